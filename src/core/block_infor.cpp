@@ -1,0 +1,24 @@
+#include "core/block_infor.h"
+
+#include <algorithm>
+
+namespace exitrow {
+
+int BlockInfor::GetWidth() const { return blockMain ? 2 : width; }
+
+int BlockInfor::GetHeight() const { return blockMain ? 1 : height; }
+
+int BlockInfor::GetMax() const { return std::max(width, height); }
+
+bool BlockInfor::IsPortrait() const { return width >= height; }
+
+int BlockInfor::GetImagePosition() const { return blockMain ? 0 : GetMax() - 1; }
+
+BlockType BlockTypeOf(const BlockInfor& block) {
+  if (block.blockMain) return kBlockMain;
+  const int length = block.GetMax();
+  if (block.IsPortrait()) return length == 3 ? kBlockAlongX3 : kBlockAlongX2;
+  return length == 2 ? kBlockAlongY2 : kBlockAlongY3;
+}
+
+}  // namespace exitrow
