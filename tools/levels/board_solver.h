@@ -1,0 +1,83 @@
+// Exact breadth-first solver over packed board keys.
+//
+// A key holds 3 bits per block: its position along its own axis, blocks in a canonical order (the
+// main block first, then by axis, line and position; blocks sharing a line never pass each other,
+// so the order is the same in every position of a set of mutually reachable positions). The
+// smallest key of such a set together with the blocks' shapes in that order names the set: two
+// levels share a set exactly when their ClusterIds are equal.
+//
+// The solver keeps its buffers between calls; a search allocates only when it needs more room than
+// any search before it.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "key_set.h"
+#include "puzzle.h"
+
+namespace exitrow::levels {
+
+struct ClusterId {
+  std::string shape;  // one byte per block: axis, line and length
+  std::uint64_t minKey = 0;
+  auto operator<=>(const ClusterId&) const = default;
+  std::string ToString() const;
+};
+
+struct SolveResult {
+  bool solvable = false;
+  int moves = 0;           // optimal number of moves; 0 when unsolvable
+  std::size_t states = 0;  // positions reachable from the start, the start and solved ones included
+  std::vector<HintInfor> steps;
+  ClusterId cluster;
+};
+
+struct Analysis {
+  std::size_t states = 0;
+  int hardest = -1;     // greatest distance to the nearest solved position; -1 when none is solved
+  Puzzle hardestStart;  // the smallest key among the positions at that distance
+  ClusterId cluster;
+};
+
+class BoardSolver {
+ public:
+  // The puzzle must be valid: pieces on the board, no overlap, piece 0 the main block in row 3.
+  SolveResult Solve(const Puzzle& puzzle);
+
+  // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
+  // solved position, by a breadth-first search from all solved positions at once.
+  Analysis Analyse(const Puzzle& puzzle);
+
+  // After Analyse: the positions of the set in search order and their distances (-1: unsolvable).
+  std::size_t AnalysedStates() const { return queue_.size(); }
+  int DistanceAt(std::size_t index) const;
+  Puzzle PuzzleAt(std::size_t index) const { return Decode(queue_[index]); }
+
+ private:
+  void Prepare(const Puzzle& puzzle);
+  // Breadth-first search from the start key over the whole set, recording each position's parent.
+  // Returns the index in queue_ of the first solved position found, or -1.
+  std::ptrdiff_t Explore();
+  Puzzle Decode(std::uint64_t key) const;
+  ClusterId Cluster() const;
+
+  template <typename Visit>
+  void ForEachNeighbour(std::uint64_t key, Visit&& visit) const;
+
+  std::vector<Piece> pieces_;  // canonical order
+  int count_ = 0;
+  std::uint64_t masks_[kMaxPieces][8] = {};
+  std::uint64_t startKey_ = 0;
+
+  KeySet seen_;
+  std::vector<std::uint64_t> queue_;
+  std::vector<std::uint32_t> parent_;
+  std::vector<std::uint16_t> distance_;
+  std::vector<std::uint32_t> frontier_;
+};
+
+}  // namespace exitrow::levels
