@@ -1,0 +1,20 @@
+#include "platform/backend_client.h"
+
+#include <fmt/format.h>
+
+namespace platform {
+
+std::string BackendError::GenerateErrorReport() const {
+  std::string report =
+      fmt::format("{}: {} ({}", apiEndpoint.empty() ? "backend" : apiEndpoint,
+                  errorMessage.empty() ? "no message" : errorMessage, errorName.empty() ? "unknown error" : errorName);
+  if (errorCode != 0) report += fmt::format(", error {}", errorCode);
+  report += httpCode != 0 ? fmt::format(", HTTP {})", httpCode) : std::string(", no HTTP answer)");
+  for (const auto& [field, problems] : errorDetails) {
+    report += fmt::format(" {}: {}", field, fmt::join(problems, "; "));
+    report += '.';
+  }
+  return report;
+}
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The hosted backend's client calls the game makes, with the request and result fields it uses.
+// Field names are the wire names of the backend's Client API.
+//
+// Contract for every implementation (the real one speaks HTTP on worker threads):
+// - Every call returns at once. Exactly one of its two callbacks runs, exactly once, on the main
+//   thread, in a later frame (from the main-thread queue the frame loop drains) — never inside the
+//   call itself, even when the call fails before anything is sent. An empty callback drops that
+//   outcome.
+// - Reads may be answered in any order. Writes (AddUserVirtualCurrency,
+//   SubtractUserVirtualCurrency, UpdateUserData, UpdateUserTitleDisplayName) are sent one at a time
+//   in call order, so their answers arrive in call order.
+// - A call made before a login succeeded fails with errorName "NotAuthenticated" (errorCode 1074,
+//   httpCode 401). The client keeps the session ticket itself; it is never handed to the game, and
+//   neither it nor the device id is ever logged in full.
+// - Nothing is retried: the game decides. A transport failure (no answer, timeout, a body that is
+//   not the backend's envelope) fails with errorName "ConnectionError", errorCode 0 and httpCode the
+//   HTTP status if there was one, else 0.
+
+struct BackendError {
+  int httpCode = 0;          // the envelope's "code" (the HTTP status); 0 when no answer came
+  std::string httpStatus;    // its name, "BadRequest"
+  std::string errorName;     // "error": "InvalidParams"
+  int errorCode = 0;         // "errorCode": 1000
+  std::string errorMessage;  // "errorMessage", for people; never branch on it
+  std::map<std::string, std::vector<std::string>> errorDetails;  // field name → problems
+  std::string apiEndpoint;                                       // "/Client/GetTitleData"
+
+  // One line for the log: the endpoint, the message, the error's name, code and HTTP status, and
+  // any per-field details.
+  std::string GenerateErrorReport() const;
+};
+
+inline constexpr int kNotAuthenticatedErrorCode = 1074;
+inline constexpr const char* kNotAuthenticatedErrorName = "NotAuthenticated";
+inline constexpr const char* kConnectionErrorName = "ConnectionError";
+
+// --- LoginWithAndroidDeviceID -------------------------------------------------------------------
+
+struct PlayerProfileViewConstraints {
+  bool ShowDisplayName = false;
+  bool ShowLocations = false;
+};
+
+struct GetPlayerCombinedInfoRequestParams {
+  bool GetPlayerProfile = false;
+  std::optional<PlayerProfileViewConstraints> ProfileConstraints;
+};
+
+struct LoginWithAndroidDeviceIDRequest {
+  std::string TitleId;  // empty: the client's configured title id
+  std::string AndroidDevice;
+  std::string OS;
+  std::string AndroidDeviceId;
+  bool CreateAccount = false;
+  std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
+};
+
+struct LocationModel {
+  std::optional<std::string> CountryCode;  // ISO 3166-1 alpha-2, upper case: "US"
+  std::optional<std::string> ContinentCode;
+  std::optional<std::string> City;
+};
+
+struct PlayerProfileModel {
+  std::string PlayerId;
+  std::optional<std::string> DisplayName;
+  std::vector<LocationModel> Locations;
+};
+
+struct GetPlayerCombinedInfoResultPayload {
+  std::optional<PlayerProfileModel> PlayerProfile;  // absent on the login that creates the account
+};
+
+struct LoginResult {
+  std::string PlayFabId;
+  bool NewlyCreated = false;
+  std::optional<GetPlayerCombinedInfoResultPayload> InfoResultPayload;
+};
+
+// --- Title data, inventory, currencies ----------------------------------------------------------
+
+struct GetTitleDataRequest {
+  std::optional<std::vector<std::string>> Keys;  // nothing: every key
+};
+
+struct GetTitleDataResult {
+  std::map<std::string, std::string> Data;  // only the keys that exist
+};
+
+struct GetUserInventoryRequest {};
+
+struct GetUserInventoryResult {
+  std::map<std::string, int> VirtualCurrency;  // code → balance
+};
+
+// The request of both AddUserVirtualCurrency and SubtractUserVirtualCurrency.
+struct ModifyUserVirtualCurrencyRequest {
+  std::string VirtualCurrency;
+  int Amount = 0;
+};
+using AddUserVirtualCurrencyRequest = ModifyUserVirtualCurrencyRequest;
+using SubtractUserVirtualCurrencyRequest = ModifyUserVirtualCurrencyRequest;
+
+struct ModifyUserVirtualCurrencyResult {
+  std::string PlayFabId;
+  std::string VirtualCurrency;
+  int BalanceChange = 0;  // what was applied
+  int Balance = 0;        // the balance after the change
+};
+
+// --- Player data and account --------------------------------------------------------------------
+
+struct GetUserDataRequest {
+  std::optional<std::vector<std::string>> Keys;  // nothing: every key
+};
+
+struct UserDataRecord {
+  std::string Value;
+};
+
+struct GetUserDataResult {
+  std::map<std::string, UserDataRecord> Data;  // only the keys that exist
+  std::uint32_t DataVersion = 0;
+};
+
+struct UpdateUserDataRequest {
+  std::map<std::string, std::string> Data;
+};
+
+struct UpdateUserDataResult {
+  std::uint32_t DataVersion = 0;
+};
+
+struct GetAccountInfoRequest {};
+
+struct UserTitleInfo {
+  std::optional<std::string> DisplayName;  // absent until one is set
+};
+
+struct UserAccountInfo {
+  std::string PlayFabId;
+  std::optional<UserTitleInfo> TitleInfo;
+};
+
+struct GetAccountInfoResult {
+  std::optional<UserAccountInfo> AccountInfo;
+};
+
+struct UpdateUserTitleDisplayNameRequest {
+  std::string DisplayName;
+};
+
+struct UpdateUserTitleDisplayNameResult {
+  std::string DisplayName;  // the name now in force (the old one if the change failed)
+};
+
+// --- The client ---------------------------------------------------------------------------------
+
+template <typename Result>
+using ResultCallback = std::function<void(const Result&)>;
+using ErrorCallback = std::function<void(const BackendError&)>;
+
+class BackendClient {
+ public:
+  virtual ~BackendClient() = default;
+
+  virtual void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
+                                        ResultCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
+  virtual void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
+                            ErrorCallback onError) = 0;
+  virtual void GetUserInventory(const GetUserInventoryRequest& request,
+                                ResultCallback<GetUserInventoryResult> onSuccess, ErrorCallback onError) = 0;
+  virtual void AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
+                                      ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
+                                      ErrorCallback onError) = 0;
+  virtual void SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
+                                           ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
+                                           ErrorCallback onError) = 0;
+  virtual void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
+                           ErrorCallback onError) = 0;
+  virtual void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onSuccess,
+                              ErrorCallback onError) = 0;
+  virtual void GetAccountInfo(const GetAccountInfoRequest& request, ResultCallback<GetAccountInfoResult> onSuccess,
+                              ErrorCallback onError) = 0;
+  virtual void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
+                                          ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
+                                          ErrorCallback onError) = 0;
+
+  // True once a login has succeeded (its success callback has run).
+  virtual bool IsClientLoggedIn() const = 0;
+};
+
+}  // namespace platform
