@@ -1,0 +1,103 @@
+#include "platform/headless/headless_backend_client.h"
+
+#include <algorithm>
+
+namespace platform::headless {
+
+std::vector<std::string> HeadlessBackendClient::PendingNames() const {
+  std::vector<std::string> names;
+  names.reserve(pending_.size());
+  for (const Call& call : pending_) names.push_back(call.name);
+  return names;
+}
+
+size_t HeadlessBackendClient::CallCount(std::string_view name) const {
+  return static_cast<size_t>(std::count(history_.begin(), history_.end(), name));
+}
+
+BackendError HeadlessBackendClient::Error(std::string errorName, int errorCode, int httpCode, std::string message) {
+  BackendError error;
+  error.errorName = std::move(errorName);
+  error.errorCode = errorCode;
+  error.httpCode = httpCode;
+  error.errorMessage = std::move(message);
+  return error;
+}
+
+size_t HeadlessBackendClient::IndexOf(std::string_view name) const {
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i].name == name) return i;
+  }
+  throw std::logic_error("HeadlessBackendClient: no pending " + std::string(name) + " call");
+}
+
+HeadlessBackendClient::Call HeadlessBackendClient::Take(size_t index, const std::type_info& resultType) {
+  if (index >= pending_.size()) throw std::logic_error("HeadlessBackendClient: no pending call to answer");
+  if (pending_[index].resultType != std::type_index(resultType)) {
+    throw std::logic_error("HeadlessBackendClient: " + pending_[index].name + " is answered with another result type");
+  }
+  Call call = std::move(pending_[index]);
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+  return call;
+}
+
+void HeadlessBackendClient::Fail(size_t index, const BackendError& error) {
+  if (index >= pending_.size()) throw std::logic_error("HeadlessBackendClient: no pending call to fail");
+  Call call = std::move(pending_[index]);
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+  BackendError sent = error;
+  if (sent.apiEndpoint.empty()) sent.apiEndpoint = "/Client/" + call.name;
+  Deliver([fail = std::move(call.fail), sent = std::move(sent)] {
+    if (fail) fail(sent);
+  });
+}
+
+void HeadlessBackendClient::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
+                                                     ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
+  Enqueue("LoginWithAndroidDeviceID", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::GetTitleData(const GetTitleDataRequest& request,
+                                         ResultCallback<GetTitleDataResult> onSuccess, ErrorCallback onError) {
+  Enqueue("GetTitleData", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::GetUserInventory(const GetUserInventoryRequest& request,
+                                             ResultCallback<GetUserInventoryResult> onSuccess, ErrorCallback onError) {
+  Enqueue("GetUserInventory", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
+                                                   ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
+                                                   ErrorCallback onError) {
+  Enqueue("AddUserVirtualCurrency", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
+                                                        ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
+                                                        ErrorCallback onError) {
+  Enqueue("SubtractUserVirtualCurrency", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
+                                        ErrorCallback onError) {
+  Enqueue("GetUserData", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::UpdateUserData(const UpdateUserDataRequest& request,
+                                           ResultCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError) {
+  Enqueue("UpdateUserData", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::GetAccountInfo(const GetAccountInfoRequest& request,
+                                           ResultCallback<GetAccountInfoResult> onSuccess, ErrorCallback onError) {
+  Enqueue("GetAccountInfo", request, std::move(onSuccess), std::move(onError));
+}
+
+void HeadlessBackendClient::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
+                                                       ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
+                                                       ErrorCallback onError) {
+  Enqueue("UpdateUserTitleDisplayName", request, std::move(onSuccess), std::move(onError));
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/key_value_store.h"
+
+namespace platform::headless {
+
+// The key-value store in memory. A test keeps it across scene loads to stand for the device's store.
+class MemoryKeyValueStore : public KeyValueStore {
+ public:
+  using Value = std::variant<int, std::string>;
+
+  // What a key holds, for assertions; nothing when it is missing.
+  std::optional<Value> Peek(std::string_view key) const;
+  const std::map<std::string, Value, std::less<>>& Contents() const { return values_; }
+  int SaveCount() const { return saves_; }
+
+ private:
+  int DoGetInt(std::string_view key, int defaultValue) const override;
+  void DoSetInt(std::string_view key, int value) override;
+  std::string DoGetString(std::string_view key, std::string_view defaultValue) const override;
+  void DoSetString(std::string_view key, std::string_view value) override;
+  bool DoHasKey(std::string_view key) const override;
+  void DoDeleteKey(std::string_view key) override;
+  void DoSave() override { ++saves_; }
+
+  std::map<std::string, Value, std::less<>> values_;
+  int saves_ = 0;
+};
+
+}  // namespace platform::headless
