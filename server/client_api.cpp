@@ -1,0 +1,418 @@
+#include "server/client_api.h"
+
+#include "engine/log.h"
+#include "server/api_error.h"
+#include "server/request_fields.h"
+#include "server/secrets.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+#include <set>
+
+namespace exitrow::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kMaxTicketLength = 1024;
+constexpr size_t kMaxDeviceIdLength = 256;
+constexpr size_t kMinDisplayName = 3;
+constexpr size_t kMaxDisplayName = 25;
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+constexpr std::array<std::string_view, 9> kCalls = {
+    "LoginWithAndroidDeviceID",    "GetTitleData", "GetUserInventory", "AddUserVirtualCurrency",
+    "SubtractUserVirtualCurrency", "GetUserData",  "UpdateUserData",   "GetAccountInfo",
+    "UpdateUserTitleDisplayName"};
+
+// The flags of InfoRequestParameters, read once so a wrong type is reported before anything else.
+struct InfoRequest {
+  bool account_info = false;
+  bool inventory = false;
+  bool virtual_currency = false;
+  bool user_data = false;
+  bool read_only_data = false;
+  bool character_inventories = false;
+  bool character_list = false;
+  bool title_data = false;
+  bool statistics = false;
+  bool profile = false;
+  std::vector<std::string> user_data_keys;
+  std::vector<std::string> title_data_keys;
+  bool constraints_given = false;
+  std::set<std::string> shown;  // Show* flags set to true
+};
+
+InfoRequest ReadInfoRequest(const json& object, RequestFields& outer) {
+  RequestFields fields(object);
+  InfoRequest info;
+  info.account_info = fields.Flag("GetUserAccountInfo");
+  info.inventory = fields.Flag("GetUserInventory");
+  info.virtual_currency = fields.Flag("GetUserVirtualCurrency");
+  info.user_data = fields.Flag("GetUserData");
+  info.read_only_data = fields.Flag("GetUserReadOnlyData");
+  info.character_inventories = fields.Flag("GetCharacterInventories");
+  info.character_list = fields.Flag("GetCharacterList");
+  info.title_data = fields.Flag("GetTitleData");
+  info.statistics = fields.Flag("GetPlayerStatistics");
+  info.profile = fields.Flag("GetPlayerProfile");
+  info.user_data_keys = fields.Strings("UserDataKeys").value_or(std::vector<std::string>{});
+  info.title_data_keys = fields.Strings("TitleDataKeys").value_or(std::vector<std::string>{});
+  fields.Strings("UserReadOnlyDataKeys");
+  fields.Strings("PlayerStatisticNames");
+  if (const json* constraints = fields.Object("ProfileConstraints")) {
+    info.constraints_given = true;
+    for (const auto& [key, value] : constraints->items()) {
+      if (value.is_null()) continue;
+      if (!value.is_boolean()) {
+        fields.Fail("ProfileConstraints", fmt::format("{} must be true or false", key));
+      } else if (value.get<bool>()) {
+        info.shown.insert(key);
+      }
+    }
+  }
+  // Report nested problems under the outer field's name, as "Outer.Inner".
+  for (const auto& [name, problems] : fields.Details())
+    for (const auto& problem : problems) outer.Fail("InfoRequestParameters." + name, problem);
+  return info;
+}
+
+size_t CodePoints(std::string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Trim(std::string_view text) {
+  const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+json EntityKey(const std::string& id) {
+  return json{{"Id", id}, {"Type", "title_player_account"}, {"TypeString", "title_player_account"}};
+}
+
+}  // namespace
+
+ClientApi::ClientApi(const TitleConfig& title, PlayerStore& store, Clock clock)
+    : title_(title), store_(store), clock_(std::move(clock)) {}
+
+bool ClientApi::IsCall(std::string_view call) { return std::find(kCalls.begin(), kCalls.end(), call) != kCalls.end(); }
+
+int64_t ClientApi::Now() const { return ToMillis(clock_()); }
+
+json ClientApi::Call(std::string_view call, std::string_view authorization, const json& body) {
+  if (call == "LoginWithAndroidDeviceID") return LoginWithAndroidDeviceID(body);
+  const std::string player = Authenticate(authorization);
+  if (call == "GetTitleData") return GetTitleData(player, body);
+  if (call == "GetUserInventory") return GetUserInventory(player, body);
+  if (call == "AddUserVirtualCurrency") return ModifyCurrency(player, body, true);
+  if (call == "SubtractUserVirtualCurrency") return ModifyCurrency(player, body, false);
+  if (call == "GetUserData") return GetUserData(player, body);
+  if (call == "UpdateUserData") return UpdateUserData(player, body);
+  if (call == "GetAccountInfo") return GetAccountInfo(player, body);
+  if (call == "UpdateUserTitleDisplayName") return UpdateUserTitleDisplayName(player, body);
+  throw ApiException(errors::InvalidApiEndpoint());
+}
+
+std::string ClientApi::Authenticate(std::string_view ticket) {
+  if (ticket.empty() || ticket.size() > kMaxTicketLength) throw ApiException(errors::NotAuthenticated());
+  auto player = store_.PlayerForTicket(Digest(ticket), Now());
+  if (!player) throw ApiException(errors::NotAuthenticated());
+  return *player;
+}
+
+json ClientApi::LoginWithAndroidDeviceID(const json& body) {
+  RequestFields fields(body);
+  const auto title_id = fields.String("TitleId");
+  const auto device_id = fields.String("AndroidDeviceId");
+  fields.String("AndroidDevice");
+  fields.String("OS");
+  const bool create_account = fields.Flag("CreateAccount");
+  InfoRequest info;
+  const json* info_object = fields.Object("InfoRequestParameters");
+  if (info_object != nullptr) info = ReadInfoRequest(*info_object, fields);
+  fields.Require("TitleId", title_id.has_value());
+  fields.Require("AndroidDeviceId", device_id.has_value());
+  if (device_id && (device_id->empty() || device_id->size() > kMaxDeviceIdLength)) {
+    fields.Fail("AndroidDeviceId", fmt::format("must be 1 to {} characters", kMaxDeviceIdLength));
+  }
+  fields.Check();
+  if (*title_id != title_.title_id) throw ApiException(errors::InvalidTitleId());
+  // Profile fields the title does not open to clients fail the whole login, before it changes anything.
+  if (info.profile) {
+    for (const auto& flag : info.shown) {
+      if (title_.client_profile_options.count(flag) == 0) {
+        throw ApiException(errors::RequestViewConstraintParamsNotAllowed(flag));
+      }
+    }
+  }
+
+  const int64_t now = Now();
+  const int64_t expires = now + std::chrono::duration_cast<std::chrono::milliseconds>(title_.ticket_lifetime).count();
+  const std::string ticket = NewSessionTicket();
+  const LoginOutcome outcome = store_.LoginWithDevice(Digest(*device_id), create_account, now, Digest(ticket), expires);
+  if (outcome.status == LoginOutcome::Status::AccountNotFound) throw ApiException(errors::AccountNotFound());
+  if (outcome.status == LoginOutcome::Status::CreationDisabled) throw ApiException(errors::PlayerCreationDisabled());
+  const PlayerAccount& account = outcome.account;
+  eng::Log::Info("login {} device {}{}", account.id, eng::Redact(*device_id),
+                 outcome.newly_created ? " (new account)" : "");
+
+  json data = {
+      {"SessionTicket", ticket},
+      {"PlayFabId", account.id},
+      {"NewlyCreated", outcome.newly_created},
+      {"LastLoginTime", outcome.previous_login_ms ? FormatTimestamp(*outcome.previous_login_ms) : kNeverTimestamp},
+      {"EntityToken",
+       {{"EntityToken", NewSessionTicket()},
+        {"TokenExpiration", FormatTimestamp(expires)},
+        {"Entity", EntityKey(account.title_player_id)}}},
+      {"SettingsForUser", {{"NeedsAttribution", false}, {"GatherDeviceInfo", true}, {"GatherFocusInfo", true}}},
+      {"TreatmentAssignment", {{"Variants", json::array()}, {"Variables", json::array()}}},
+  };
+  if (info_object == nullptr) return data;
+
+  json payload = json::object();
+  if (info.account_info) payload["AccountInfo"] = AccountInfoJson(account);
+  if (info.inventory) payload["UserInventory"] = json::array();
+  if (info.virtual_currency) {
+    json recharge = json::object();
+    payload["UserVirtualCurrency"] = CurrencyJson(account.id, recharge);
+    payload["UserVirtualCurrencyRechargeTimes"] = std::move(recharge);
+  }
+  if (info.user_data) {
+    const UserDataSnapshot snapshot = store_.ReadUserData(account.id, info.user_data_keys, false);
+    payload["UserData"] = UserDataJson(snapshot);
+    payload["UserDataVersion"] = snapshot.version;
+  }
+  if (info.read_only_data) {
+    payload["UserReadOnlyData"] = json::object();
+    payload["UserReadOnlyDataVersion"] = 0;
+  }
+  if (info.character_inventories) payload["CharacterInventories"] = json::array();
+  if (info.character_list) payload["CharacterList"] = json::array();
+  if (info.title_data) payload["TitleData"] = TitleDataFor(info.title_data_keys);
+  if (info.statistics) payload["PlayerStatistics"] = json::array();
+  // A player's profile comes into being with the account, so the login that creates it has none.
+  if (info.profile && !outcome.newly_created) {
+    const auto shows = [&](const char* flag) { return info.shown.count(flag) > 0; };
+    json profile = {{"PlayerId", account.id}, {"TitleId", title_.title_id}};
+    if ((!info.constraints_given || shows("ShowDisplayName")) && account.display_name) {
+      profile["DisplayName"] = *account.display_name;
+    }
+    if (shows("ShowCreated")) profile["Created"] = FormatTimestamp(account.created_ms);
+    if (shows("ShowLastLogin")) profile["LastLogin"] = FormatTimestamp(now);
+    if (shows("ShowOrigination")) profile["Origination"] = "Android";
+    if (shows("ShowLocations")) {
+      profile["Locations"] =
+          json::array({{{"CountryCode", title_.country_code}, {"ContinentCode", title_.continent_code}}});
+    }
+    payload["PlayerProfile"] = std::move(profile);
+  }
+  data["InfoResultPayload"] = std::move(payload);
+  return data;
+}
+
+json ClientApi::TitleDataFor(const std::vector<std::string>& keys) const {
+  json data = json::object();
+  if (keys.empty()) {
+    for (const auto& [key, value] : title_.title_data) data[key] = value;
+    return data;
+  }
+  for (const auto& key : keys) {
+    if (const auto it = title_.title_data.find(key); it != title_.title_data.end()) data[key] = it->second;
+  }
+  return data;
+}
+
+json ClientApi::GetTitleData(const std::string&, const json& body) {
+  RequestFields fields(body);
+  const auto keys = fields.Strings("Keys");
+  fields.String("OverrideLabel");
+  fields.Check();
+  return json{{"Data", TitleDataFor(keys.value_or(std::vector<std::string>{}))}};
+}
+
+json ClientApi::CurrencyJson(const std::string& player, json& recharge_times) {
+  json balances = json::object();
+  for (const auto& [code, balance] : store_.Balances(player, Now())) {
+    balances[code] = balance.balance;
+    if (balance.recharge) {
+      recharge_times[code] = {{"SecondsToRecharge", balance.recharge->seconds_to_recharge},
+                              {"RechargeTime", FormatTimestamp(balance.recharge->recharge_time_ms)},
+                              {"RechargeMax", balance.recharge->recharge_max}};
+    }
+  }
+  return balances;
+}
+
+json ClientApi::GetUserInventory(const std::string& player, const json&) {
+  json recharge = json::object();
+  json balances = CurrencyJson(player, recharge);
+  return json{{"Inventory", json::array()},
+              {"VirtualCurrency", std::move(balances)},
+              {"VirtualCurrencyRechargeTimes", std::move(recharge)}};
+}
+
+json ClientApi::ModifyCurrency(const std::string& player, const json& body, bool add) {
+  const char* call = add ? "AddUserVirtualCurrency" : "SubtractUserVirtualCurrency";
+  if (!(add ? title_.allow_client_add_currency : title_.allow_client_subtract_currency)) {
+    throw ApiException(errors::ApiNotEnabledForGameClientAccess(call));
+  }
+  RequestFields fields(body);
+  const auto code = fields.String("VirtualCurrency");
+  // A negative amount would turn one call into the other; refuse it rather than guess.
+  const auto amount = fields.Integer("Amount", 0, kInt32Max);
+  fields.Require("VirtualCurrency", code.has_value());
+  fields.Require("Amount", amount.has_value());
+  fields.Check();
+  const CurrencyConfig* currency = title_.FindCurrency(*code);
+  if (currency == nullptr) throw ApiException(errors::InvalidVirtualCurrency(*code));
+  const BalanceChange change = store_.ChangeBalance(player, *currency, add ? *amount : -*amount, Now());
+  return json{{"PlayFabId", player},
+              {"VirtualCurrency", currency->code},
+              {"BalanceChange", change.change},
+              {"Balance", change.balance}};
+}
+
+json ClientApi::UserDataJson(const UserDataSnapshot& snapshot) {
+  json data = json::object();
+  for (const auto& [key, record] : snapshot.data) {
+    data[key] = {{"Value", record.value},
+                 {"LastUpdated", FormatTimestamp(record.updated_ms)},
+                 {"Permission", record.permission}};
+  }
+  return data;
+}
+
+json ClientApi::GetUserData(const std::string& player, const json& body) {
+  RequestFields fields(body);
+  const auto keys = fields.Strings("Keys");
+  const auto target = fields.String("PlayFabId");
+  const auto if_changed = fields.Integer("IfChangedFromDataVersion", 0, std::numeric_limits<uint32_t>::max());
+  fields.Check();
+  // Another player's data is readable only where that player made it public.
+  const bool other = target && *target != player;
+  if (other && !store_.FindPlayer(*target)) throw ApiException(errors::AccountNotFound());
+  UserDataSnapshot snapshot =
+      store_.ReadUserData(other ? *target : player, keys.value_or(std::vector<std::string>{}), other);
+  if (if_changed && snapshot.version <= *if_changed) snapshot.data.clear();
+  return json{{"Data", UserDataJson(snapshot)}, {"DataVersion", snapshot.version}};
+}
+
+json ClientApi::UpdateUserData(const std::string& player, const json& body) {
+  RequestFields fields(body);
+  const auto data = fields.StringMap("Data");
+  const auto remove = fields.Strings("KeysToRemove");
+  const auto permission = fields.String("Permission");
+  if (permission && *permission != "Private" && *permission != "Public") {
+    fields.Fail("Permission", "must be \"Private\" or \"Public\"");
+  }
+  UserDataUpdate update;
+  update.permission = permission.value_or("Private");
+  const auto add_key = [&](const std::string& raw, std::optional<std::string> value) {
+    std::string key = Trim(raw);
+    if (key.empty() || key.front() == '!') {
+      fields.Fail("Data", "keys must not be empty or start with '!'");
+      return;
+    }
+    update.changes[std::move(key)] = std::move(value);
+  };
+  if (data)
+    for (const auto& [key, value] : *data) add_key(key, value);
+  if (remove)
+    for (const auto& key : *remove) add_key(key, std::nullopt);
+  fields.Check();
+
+  if (update.changes.size() > title_.user_data_max_keys_per_update) {
+    throw ApiException(errors::TooManyKeys(title_.user_data_max_keys_per_update));
+  }
+  for (const auto& [key, value] : update.changes) {
+    if (CodePoints(key) > title_.user_data_max_key_length) {
+      throw ApiException(errors::KeyLengthExceeded(key, title_.user_data_max_key_length));
+    }
+    if (!value) continue;
+    if (value->size() > title_.user_data_max_value_bytes) {
+      throw ApiException(errors::DataLengthExceeded(key, title_.user_data_max_value_bytes));
+    }
+    if (title_.require_custom_data_json && !json::accept(*value)) {
+      throw ApiException(errors::InvalidParams("This title requires user data values to be JSON",
+                                               {{"Data", {fmt::format("value of {:.32} is not JSON", key)}}}));
+    }
+  }
+  return json{{"DataVersion", store_.WriteUserData(player, update, Now())}};
+}
+
+json ClientApi::AccountInfoJson(const PlayerAccount& account) const {
+  // The device id is stored only as a digest, so AndroidDeviceInfo is left out: the id is a login
+  // secret, and the player's own device already knows it.
+  json title_info = {{"Origination", "Android"},
+                     {"Created", FormatTimestamp(account.created_ms)},
+                     {"FirstLogin", FormatTimestamp(account.created_ms)},
+                     {"isBanned", false},
+                     {"TitlePlayerAccount", EntityKey(account.title_player_id)}};
+  if (account.display_name) title_info["DisplayName"] = *account.display_name;
+  if (account.last_login_ms) title_info["LastLogin"] = FormatTimestamp(*account.last_login_ms);
+  return json{{"PlayFabId", account.id},
+              {"Created", FormatTimestamp(account.created_ms)},
+              {"TitleInfo", std::move(title_info)}};
+}
+
+json ClientApi::GetAccountInfo(const std::string& player, const json& body) {
+  RequestFields fields(body);
+  const auto by_id = fields.String("PlayFabId");
+  const auto by_username = fields.String("Username");
+  const auto by_email = fields.String("Email");
+  const auto by_name = fields.String("TitleDisplayName");
+  fields.Check();
+  std::optional<PlayerAccount> account;
+  if (by_id) {
+    account = store_.FindPlayer(*by_id);
+  } else if (by_username || by_email) {
+    // Players here have no user names or e-mail addresses.
+  } else if (by_name) {
+    if (!title_.allow_non_unique_display_names) account = store_.FindPlayerByDisplayName(*by_name);
+  } else {
+    account = store_.FindPlayer(player);
+  }
+  if (!account) throw ApiException(errors::AccountNotFound());
+  return json{{"AccountInfo", AccountInfoJson(*account)}};
+}
+
+json ClientApi::UpdateUserTitleDisplayName(const std::string& player, const json& body) {
+  RequestFields fields(body);
+  const auto name = fields.String("DisplayName");
+  fields.Require("DisplayName", name.has_value());
+  if (name) {
+    const size_t length = CodePoints(*name);
+    if (length < kMinDisplayName || length > kMaxDisplayName) {
+      fields.Fail("DisplayName", fmt::format("must be {} to {} characters", kMinDisplayName, kMaxDisplayName));
+    } else if (std::any_of(name->begin(), name->end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+      fields.Fail("DisplayName", "must not contain control characters");
+    } else if (Trim(*name).empty()) {
+      fields.Fail("DisplayName", "must not be blank");
+    }
+  }
+  fields.Check();
+  const std::string lowered = Lower(*name);
+  for (const auto& word : title_.profane_words) {
+    if (lowered.find(word) != std::string::npos) throw ApiException(errors::ProfaneDisplayName());
+  }
+  if (store_.SetDisplayName(player, *name, !title_.allow_non_unique_display_names) == PlayerStore::NameChange::Taken) {
+    throw ApiException(errors::NameNotAvailable());
+  }
+  return json{{"DisplayName", *name}};
+}
+
+}  // namespace exitrow::server

@@ -1,0 +1,156 @@
+#include "server/database.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace exitrow::server {
+namespace {
+
+// Long enough to ride out another process's write (a backup, the sqlite3 shell); short enough
+// that a stuck lock turns into an answer instead of a hung request.
+constexpr int kBusyTimeoutMs = 5000;
+
+[[noreturn]] void Throw(sqlite3* db, int code, std::string_view what) {
+  const std::string message = fmt::format("{}: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  const int primary = code & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw StoreBusy(message);
+  throw StoreError(message);
+}
+
+}  // namespace
+
+Statement::~Statement() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+  if (const int rc = sqlite3_bind_int64(stmt_, index, value); rc != SQLITE_OK) Throw(db_, rc, "bind");
+  return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view value) {
+  const int rc = sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (rc != SQLITE_OK) Throw(db_, rc, "bind");
+  return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+  if (const int rc = sqlite3_bind_null(stmt_, index); rc != SQLITE_OK) Throw(db_, rc, "bind");
+  return *this;
+}
+
+bool Statement::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Throw(db_, rc, "step");
+}
+
+void Statement::Run() {
+  while (Step()) {
+  }
+}
+
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string Statement::Text(int column) const {
+  const auto* text = sqlite3_column_text(stmt_, column);
+  if (text == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+Connection::Connection(const std::filesystem::path& file) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message =
+        fmt::format("cannot open {}: {}", file.string(), db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StoreError(message);
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // FULL: a commit is on disk before the answer that reports it leaves the server.
+    Exec("PRAGMA synchronous=FULL");
+    Exec("PRAGMA foreign_keys=ON");
+  } catch (...) {
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+Connection::~Connection() {
+  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
+
+Statement Connection::Prepare(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it == cache_.end()) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) Throw(db_, rc, "prepare");
+    it = cache_.emplace(sql, stmt).first;
+  }
+  return Statement(db_, it->second);
+}
+
+void Connection::Exec(const char* sql) {
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    const std::string message = fmt::format("{}: {}", sql, error != nullptr ? error : sqlite3_errstr(rc));
+    sqlite3_free(error);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw StoreBusy(message);
+    throw StoreError(message);
+  }
+}
+
+std::string Connection::QueryText(const char* sql) {
+  Statement statement = Prepare(sql);
+  return statement.Step() ? statement.Text(0) : std::string();
+}
+
+Database::Database(std::filesystem::path file) : file_(std::move(file)) {
+  auto first = std::make_unique<Connection>(file_);
+  // WAL lets readers run while one writer commits; the mode is stored in the file.
+  const std::string mode = first->QueryText("PRAGMA journal_mode=WAL");
+  if (mode != "wal") throw StoreError(fmt::format("{}: cannot switch to WAL mode (got \"{}\")", file_.string(), mode));
+  idle_.push_back(std::move(first));
+}
+
+Database::~Database() = default;
+
+void Database::Rollback(Connection& connection) noexcept {
+  try {
+    connection.Exec("ROLLBACK");
+  } catch (...) {
+    // SQLite may already have rolled back on its own (after a full disk, say).
+  }
+}
+
+std::unique_ptr<Connection> Database::Acquire() {
+  {
+    std::lock_guard lock(pool_mutex_);
+    if (!idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return connection;
+    }
+  }
+  return std::make_unique<Connection>(file_);
+}
+
+void Database::Release(std::unique_ptr<Connection> connection) {
+  std::lock_guard lock(pool_mutex_);
+  idle_.push_back(std::move(connection));
+}
+
+}  // namespace exitrow::server

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace exitrow::server {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The database stayed locked (by another process) past the busy timeout; the change was not made.
+class StoreBusy : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+// A prepared statement borrowed from its connection's cache; it is reset when it goes out of
+// scope. Values are always bound, never spliced into the SQL.
+class Statement {
+ public:
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, int64_t value);
+  Statement& Bind(int index, std::string_view value);
+  Statement& BindNull(int index);
+
+  // Advances to the next row; false once the statement is done.
+  bool Step();
+  // Runs a statement that returns no rows.
+  void Run();
+
+  int64_t Int(int column) const;
+  std::string Text(int column) const;
+  bool IsNull(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+};
+
+class Connection {
+ public:
+  explicit Connection(const std::filesystem::path& file);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Statement Prepare(const std::string& sql);
+  void Exec(const char* sql);
+  // The first column of the first row of a one-row query, as text.
+  std::string QueryText(const char* sql);
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+// One SQLite file in WAL mode, with a pool of connections so reads run side by side. Writes are
+// serialised inside the process before they reach SQLite (BEGIN IMMEDIATE under a mutex), so two
+// requests never interleave their read-modify-write, and a writer never spins in SQLite's busy
+// handler waiting for another thread of the same server.
+class Database {
+ public:
+  explicit Database(std::filesystem::path file);
+  ~Database();
+
+  // Runs fn(Connection&) in a read transaction, one consistent snapshot.
+  template <typename Fn>
+  auto Read(Fn&& fn) {
+    Lease lease(*this);
+    lease->Exec("BEGIN");
+    return Finish(*lease, std::forward<Fn>(fn));
+  }
+
+  // Runs fn(Connection&) in a write transaction; it is committed (and synced to disk) before
+  // Write returns, and rolled back if fn throws.
+  template <typename Fn>
+  auto Write(Fn&& fn) {
+    std::lock_guard lock(write_mutex_);
+    Lease lease(*this);
+    lease->Exec("BEGIN IMMEDIATE");
+    return Finish(*lease, std::forward<Fn>(fn));
+  }
+
+ private:
+  class Lease {
+   public:
+    explicit Lease(Database& db) : db_(db), connection_(db.Acquire()) {}
+    ~Lease() { db_.Release(std::move(connection_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Connection* operator->() { return connection_.get(); }
+    Connection& operator*() { return *connection_; }
+
+   private:
+    Database& db_;
+    std::unique_ptr<Connection> connection_;
+  };
+
+  template <typename Fn>
+  static auto Finish(Connection& connection, Fn&& fn) {
+    try {
+      if constexpr (std::is_void_v<decltype(fn(connection))>) {
+        fn(connection);
+        connection.Exec("COMMIT");
+      } else {
+        auto result = fn(connection);
+        connection.Exec("COMMIT");
+        return result;
+      }
+    } catch (...) {
+      Rollback(connection);
+      throw;
+    }
+  }
+
+  static void Rollback(Connection& connection) noexcept;
+  std::unique_ptr<Connection> Acquire();
+  void Release(std::unique_ptr<Connection> connection);
+
+  std::filesystem::path file_;
+  std::mutex pool_mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  std::mutex write_mutex_;
+};
+
+}  // namespace exitrow::server

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "server/timestamp.h"
+#include "server/title_config.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace exitrow::server {
+
+class TitleServer;
+
+struct EmbeddedOptions {
+  // Where the players' database lives; created if missing. Required.
+  std::filesystem::path data_dir;
+  // The title to serve; when unset, it is read from title_file (empty: the shipped configuration).
+  std::optional<TitleConfig> title;
+  std::filesystem::path title_file;
+  // Empty: the system clock. Tests pass their own to make sessions expire.
+  Clock clock;
+};
+
+// The title server running inside this process on 127.0.0.1 and a free port, for the desktop game
+// when it has no backend address and for tests. Construction starts it (or throws ServerError);
+// destruction stops it and joins its threads.
+class EmbeddedServer {
+ public:
+  explicit EmbeddedServer(EmbeddedOptions options);
+  ~EmbeddedServer();
+  EmbeddedServer(const EmbeddedServer&) = delete;
+  EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+  // "http://127.0.0.1:PORT": the backend client's base address, in place of
+  // https://{TitleId}.playfabapi.com.
+  const std::string& BaseUrl() const { return base_url_; }
+  const std::string& TitleId() const { return title_id_; }
+  int Port() const { return port_; }
+
+  // Stops serving and joins the server's threads; further requests are refused. Idempotent.
+  void Stop();
+
+ private:
+  std::unique_ptr<TitleServer> server_;
+  std::string base_url_;
+  std::string title_id_;
+  int port_ = 0;
+};
+
+}  // namespace exitrow::server

@@ -1,0 +1,52 @@
+// exitrow-server: the local title server as a program. Prints where it listens, then serves until
+// SIGTERM or SIGINT.
+#include "engine/log.h"
+#include "server/title_server.h"
+
+#include <signal.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  CLI::App app{"Exit Row title server: answers the backend's Client API on loopback, from SQLite."};
+  exitrow::server::ServerOptions options;
+  std::string title_file;
+  app.add_option("--listen", options.listen_address, "address to listen on; the HTTP library is fit for loopback only")
+      ->capture_default_str();
+  app.add_option("--port", options.port, "port to listen on; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  app.add_option("--data", options.data_dir, "folder holding the players' database (created if missing)")->required();
+  app.add_option("--title", title_file, "title configuration file")
+      ->default_str(exitrow::server::DefaultTitleFile().string());
+  app.add_option("--threads", options.worker_threads, "worker threads, one per open connection")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  // Signals are taken by sigwait below, so every thread the server starts must have them blocked.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  try {
+    options.title = exitrow::server::LoadTitleConfig(title_file.empty() ? exitrow::server::DefaultTitleFile()
+                                                                        : std::filesystem::path(title_file));
+    exitrow::server::TitleServer server(std::move(options));
+    server.Bind();
+    std::cout << "listening on " << server.BaseUrl() << " title " << server.TitleId() << std::endl;
+    server.Start();
+    int signal_number = 0;
+    sigwait(&stop_signals, &signal_number);
+    eng::Log::Info("title server: stopping on signal {}", signal_number);
+    server.Stop();
+  } catch (const std::exception& error) {
+    eng::Log::Error("exitrow-server: {}", error.what());
+    return 1;
+  }
+  return 0;
+}

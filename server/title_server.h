@@ -1,0 +1,58 @@
+#pragma once
+
+#include "server/timestamp.h"
+#include "server/title_config.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace exitrow::server {
+
+class ServerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ServerOptions {
+  // cpp-httplib is fit for loopback only; bind elsewhere only behind something that is not.
+  std::string listen_address = "127.0.0.1";
+  int port = 0;  // 0 picks a free port
+  std::filesystem::path data_dir;
+  TitleConfig title;
+  Clock clock;  // empty: the system clock
+  // Each open connection holds a worker while it is kept alive, so this bounds concurrent clients.
+  size_t worker_threads = 32;
+};
+
+// The title server: POST /Client/{Call} over HTTP, answered by ClientApi from the PlayerStore in
+// the data folder. Every answer carries the backend's envelope, errors included, whatever the
+// request looked like.
+class TitleServer {
+ public:
+  // Opens (or creates) the data folder's database. Throws ServerError.
+  explicit TitleServer(ServerOptions options);
+  ~TitleServer();
+  TitleServer(const TitleServer&) = delete;
+  TitleServer& operator=(const TitleServer&) = delete;
+
+  // Binds the listening socket and returns its port. Throws ServerError.
+  int Bind();
+  // Serves on a thread of its own until Stop(); Bind() first.
+  void Start();
+  // Stops accepting, lets requests in progress finish, and joins every thread. Idempotent.
+  void Stop();
+
+  int Port() const;
+  // "http://ADDR:PORT", without a trailing slash.
+  std::string BaseUrl() const;
+  const std::string& TitleId() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace exitrow::server
