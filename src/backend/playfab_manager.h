@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend/root.h"
+#include "engine/signal.h"
+#include "platform/backend_client.h"
+
+namespace exitrow {
+
+// The game's facade over the backend client: title data, the balance table, player data and the
+// account. Process-wide state, no instances. Every operation sends one request and returns at once;
+// its answer is handled on the main thread in a later frame. Failures are logged, never retried.
+class PlayFabManager {
+ public:
+  PlayFabManager() = delete;
+
+  // The client every operation goes through, set by the host or the scene before the first call.
+  // Without one, an operation logs an error line and sends nothing.
+  static void SetClient(platform::BackendClient* client);
+  static platform::BackendClient* Client();
+
+  // Back to the state of a process that has not used the facade yet (client, tables, flags and
+  // subscribers); for tests and host teardown.
+  static void Reset();
+
+  // --- Title data.
+  static inline bool IsTitleDataLoaded = false;
+  static inline Root rootData;
+
+  static void LoadTitleData();
+  static std::optional<std::string> GetTitleDataValue(std::string_view key);
+  // The value as a decimal integer; -1 when the key is absent or its value is not one.
+  static int GetTitleDataValueInInt(std::string_view key);
+
+  // --- Balances. CurrencyData is empty until the first LoadCurrency answer.
+  static inline bool IsLoggedIn = false;
+  static inline std::map<std::string, int> CurrencyData;
+  static inline eng::Signal<> OnCurrencyUpdate;
+
+  // The balance of a code from the table; 0 with a warning line when the table lacks it.
+  static int GetCurrency(std::string_view code);
+
+  static void LoadCurrency();
+  static void AddCurrency(const std::string& currency, int amount);
+  static void SubCurrency(const std::string& currency, int amount);
+
+  // --- Player data.
+  static inline bool IsUserDataLoaded = false;
+  static inline int currentStage = 0;
+
+  static void LoadUserData();
+  // Sends the default entries the loaded player data lacks. Before player data has loaded it sends
+  // nothing: defaults must never overwrite what the backend holds.
+  static void StoreUserData();
+  static void UpdateUserData(const std::string& key, const std::string& val);
+  static std::optional<std::string> GetUserDataValue(std::string_view key);
+
+  // --- Account.
+  static inline std::optional<std::string> UserDisplayName;
+  static inline bool IsAccountInfoLoaded = false;
+
+  static void LoadAccountData();
+  static void SetUserDisplayName(const std::string& name);
+
+ private:
+  static void OnTitleData(const platform::GetTitleDataResult& result);
+  static void OnUserData(const platform::GetUserDataResult& result);
+  static void SendUserData(std::map<std::string, std::string> data);
+
+  static inline platform::BackendClient* client_ = nullptr;
+  static inline std::map<std::string, std::string, std::less<>> TitleData;
+  static inline std::optional<std::map<std::string, platform::UserDataRecord, std::less<>>> UserData;
+};
+
+}  // namespace exitrow
