@@ -18,6 +18,9 @@ class BoxCollider2D : public Component {
 
   void Awake() override;
   ~BoxCollider2D() override;
+
+ private:
+  class Physics2D* physics_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/coroutine.h"
 #include "engine/object.h"
@@ -94,7 +94,7 @@ class Component : public Object {
   int FindOperation(std::string_view name) const;
 
   GameObject* object_ = nullptr;
-  std::vector<Operation> operations_;
+  std::deque<Operation> operations_;  // stable while an operation runs
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

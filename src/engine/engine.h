@@ -136,7 +136,7 @@ class Engine {
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& o : objects_) {
-      if (!Visible(*o, includeInactive)) continue;
+      if (!o || !Visible(*o, includeInactive)) continue;
       for (const auto& c : o->Components()) {
         if (c->IsDestroying()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -148,7 +148,7 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
     for (const auto& o : objects_) {
-      if (!Visible(*o, includeInactive)) continue;
+      if (!o || !Visible(*o, includeInactive)) continue;
       for (const auto& c : o->Components()) {
         if (c->IsDestroying()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
@@ -176,6 +176,7 @@ class Engine {
   friend class GameObject;
   friend class Component;
   friend class Camera;
+  friend class Scene;
 
   struct SceneEntry {
     int buildIndex;

@@ -28,7 +28,7 @@ class Tween {
   Tween& AppendScale(Vec3 target, float duration);
   Tween& AppendInterval(float duration);
   Tween& AppendCallback(std::function<void()> callback);
-  // Easing of the steps appended after this call and of those before it that have no own ease.
+  // Easing of every move and scale step (default OutQuad).
   Tween& SetEase(Ease ease);
   // Number of plays; -1 repeats for ever. Each loop restarts from the first step.
   Tween& SetLoops(int loops);

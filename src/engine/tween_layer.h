@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/object.h"
@@ -39,8 +40,6 @@ class TweenLayer {
     StepKind kind;
     Vec3 to;
     float duration;
-    bool hasEase;
-    Ease ease;
     std::function<void()> callback;
   };
   struct Entry {
@@ -67,10 +66,10 @@ class TweenLayer {
   Tween Make(GameObject* target);
   void Run(Entry& e, float dt);
   void Apply(Entry& e, const Step& s, float t);
-  void FinishStep(Entry& e, const Step& s);
+  bool NextStep(Entry& e);
   void KillEntry(Entry& e, bool complete);
 
-  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // stable while callbacks add tweens
   uint64_t nextId_ = 0;
   int advancing_ = 0;
 };

@@ -1,0 +1,166 @@
+#include "engine/tween_layer.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+
+namespace eng {
+
+TweenLayer::Entry* TweenLayer::Find(uint64_t id) {
+  for (auto& e : entries_) {
+    if (e->id == id && !e->killed) return e.get();
+  }
+  return nullptr;
+}
+
+const TweenLayer::Entry* TweenLayer::Find(uint64_t id) const {
+  for (const auto& e : entries_) {
+    if (e->id == id && !e->killed) return e.get();
+  }
+  return nullptr;
+}
+
+Tween TweenLayer::Make(GameObject* target) {
+  if (target == nullptr || target->IsDestroying()) return Tween{};
+  auto e = std::make_unique<Entry>();
+  e->id = ++nextId_;
+  e->target = target;
+  e->alive = target->Lifetime();
+  e->fresh = advancing_ > 0;
+  entries_.push_back(std::move(e));
+  return Tween(this, nextId_);
+}
+
+Tween TweenLayer::Move(GameObject* target, Vec3 to, float duration) { return Make(target).AppendMove(to, duration); }
+
+Tween TweenLayer::Scale(GameObject* target, Vec3 to, float duration) { return Make(target).AppendScale(to, duration); }
+
+Tween TweenLayer::Sequence(GameObject* target) { return Make(target); }
+
+int TweenLayer::Kill(const GameObject* target, bool complete) {
+  int killed = 0;
+  // By index: a completion may start tweens.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.killed || e.target != target) continue;
+    KillEntry(e, complete);
+    ++killed;
+  }
+  return killed;
+}
+
+bool TweenLayer::IsTweening(const GameObject* target) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const auto& e) { return !e->killed && e->playing && e->target == target; });
+}
+
+size_t TweenLayer::ActiveCount() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->killed; }));
+}
+
+void TweenLayer::KillEntry(Entry& e, bool complete) {
+  if (e.killed) return;
+  if (complete && !e.alive.expired()) {
+    for (size_t i = e.step; i < e.steps.size(); ++i) {
+      const Step& s = e.steps[i];
+      if (s.kind == StepKind::Move) e.target->SetPosition(s.to);
+      if (s.kind == StepKind::Scale) e.target->SetLocalScale(s.to);
+    }
+    e.killed = true;
+    std::function<void()> done = std::move(e.onComplete);
+    if (done) done();
+    return;
+  }
+  e.killed = true;
+  e.onComplete = nullptr;
+}
+
+void TweenLayer::Apply(Entry& e, const Step& s, float t) {
+  const float k = Evaluate(e.ease, t);
+  if (s.kind == StepKind::Move) {
+    e.target->SetPosition(t >= 1 ? s.to : Lerp(e.from, s.to, k));
+  } else if (s.kind == StepKind::Scale) {
+    e.target->SetLocalScale(t >= 1 ? s.to : Lerp(e.from, s.to, k));
+  }
+}
+
+// Moves to the next step; false when the tween has finished (completion already run).
+bool TweenLayer::NextStep(Entry& e) {
+  ++e.step;
+  e.elapsed = 0;
+  e.stepBegun = false;
+  if (e.step < e.steps.size()) return true;
+  ++e.completedLoops;
+  if (e.loops >= 0 && e.completedLoops >= static_cast<uint32_t>(e.loops)) {
+    e.playing = false;
+    if (e.autoKill) e.killed = true;
+    std::function<void()> done = std::move(e.onComplete);
+    if (done) done();
+    // Kept tweens can complete again after a restart.
+    if (!e.killed && !e.onComplete) e.onComplete = std::move(done);
+    return false;
+  }
+  e.step = 0;
+  return true;
+}
+
+void TweenLayer::Run(Entry& e, float dt) {
+  if (e.steps.empty()) {
+    e.step = 0;
+    e.completedLoops = static_cast<uint32_t>(std::max(e.loops, 1)) - 1;
+    NextStep(e);
+    return;
+  }
+  float remaining = dt;
+  // Zero-length steps would otherwise loop for ever in a tween that repeats for ever.
+  for (int guard = 0; guard < 10000 && e.playing && !e.killed; ++guard) {
+    if (e.alive.expired()) {
+      e.killed = true;
+      return;
+    }
+    const size_t index = e.step;
+    Step& s = e.steps[index];
+    if (!e.stepBegun) {
+      e.stepBegun = true;
+      e.elapsed = 0;
+      if (s.kind == StepKind::Move) e.from = e.target->Position();
+      if (s.kind == StepKind::Scale) e.from = e.target->LocalScale();
+    }
+    if (s.kind == StepKind::Callback) {
+      std::function<void()> call = std::move(s.callback);
+      if (call) call();
+      if (index < e.steps.size() && !e.steps[index].callback) e.steps[index].callback = std::move(call);
+      if (e.killed || !e.playing) return;
+      if (!NextStep(e)) return;
+      continue;
+    }
+    const float need = s.duration - e.elapsed;
+    if (remaining < need) {
+      e.elapsed += remaining;
+      Apply(e, s, s.duration > 0 ? e.elapsed / s.duration : 1);
+      return;
+    }
+    remaining -= std::max(need, 0.0f);
+    Apply(e, s, 1);
+    if (!NextStep(e)) return;
+    // Nothing left of this frame: the next step begins next frame (unless it takes no time).
+    if (remaining <= 0) {
+      const Step& next = e.steps[e.step];
+      if (next.kind != StepKind::Callback && next.duration > 0) return;
+    }
+  }
+}
+
+void TweenLayer::Advance(float scaledDelta, float unscaledDelta) {
+  ++advancing_;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.killed || !e.playing || e.fresh) continue;
+    Run(e, e.ignoreTimeScale ? unscaledDelta : scaledDelta);
+  }
+  --advancing_;
+  for (auto& e : entries_) e->fresh = false;
+  std::erase_if(entries_, [](const auto& e) { return e->killed; });
+}
+
+}  // namespace eng
