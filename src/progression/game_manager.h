@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/level.h"
+#include "engine/signal.h"
+#include "engine/text.h"
+#include "platform/internet_checker.h"
+#include "progression/data_in_game.h"
+#include "progression/game_mode_infor.h"
+#include "support/mono_handler.h"
+
+namespace exitrow {
+
+// The progression controller of the game scene: the catalogue of every mode's levels, the level
+// being played with its move count and best moves, wins, star claims and moving on.
+class GameManager : public MonoHandler {
+ public:
+  static constexpr int gridWidth = 6;
+  static constexpr int gridHeight = 6;
+  static constexpr float speedMoveBlock = 0.5f;
+  static constexpr int totalLevelInPage = 15;
+
+  static inline GameManager* instance = nullptr;
+  // Display name of the selected mode; callers set it just before selecting a mode.
+  static inline std::string GAME_MODE;
+
+  // --- Scene settings.
+  std::vector<GameModeInfor> gameModeInfors;
+  bool testMode = false;
+  eng::Text* levelText = nullptr;
+  eng::Text* packText = nullptr;
+  eng::Text* moveText = nullptr;
+  eng::Text* bestMoveText = nullptr;
+
+  // --- Catalogue, built in Awake. The level lists do not change size afterwards, so pointers into
+  // them (CurrentLevel, pages) stay valid for the life of the component.
+  std::map<int, std::vector<Level>> AllLevels;
+  int totalStarEarnAllMode = 0;
+  int totalStarAllMode = 0;
+  GameModeInfor* CurrentGameMode = nullptr;
+  int levelGameMode = 0;
+  std::vector<Level>* CurrentLevelsInGameMode = nullptr;
+
+  // --- The attempt.
+  Level* CurrentLevel = nullptr;
+  int move = 0;
+  int bestMove = 0;
+
+  GameManager();
+  ~GameManager() override;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+
+  // --- Catalogue.
+  std::vector<GameModeInfor>& GetAllGameMode() { return gameModeInfors; }
+  int GetTotalStarEarnAllMode() const { return totalStarEarnAllMode; }
+  const exitrow::DataInGame& DataInGame() const { return dataInGame_; }
+  void SetDataInGame(const exitrow::DataInGame& data) { dataInGame_ = data; }
+  void SelectedGameMode(int position);
+  std::vector<Level>& GetLevelGameMode(int position);
+  std::vector<Level*> GetListLevelPage(int page);
+  int GetTotalPageMode() const;
+  int GetLevelCompleteMode(int position) const;
+  std::string TotalStarInGameMode(int position) const;
+  std::string TotalStarInAllMode() const;
+  std::string TotalStarEarnAllMode() const;
+
+  // --- Play flow.
+  void PlayGame();
+  void UpdateMove();
+  void SetBestMove();
+  int CaculatorStarLevel() const;
+  void WinGame();
+  void StarClaimed(int star);
+  void NextLevel();
+  void SkipLevel(int skiplevel);
+  void NetworkLoaded(platform::ConnectionResult result);
+
+  // Solution length of CurrentLevel (its hint steps; 0 when there is none).
+  int SolutionLength() const;
+
+ private:
+  void BuildCatalogue();
+  void StartLevel(Level& level);
+
+  exitrow::DataInGame dataInGame_;
+  eng::Signal<platform::ConnectionResult>::ListenerId internetListener_ = 0;
+};
+
+}  // namespace exitrow
