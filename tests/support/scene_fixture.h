@@ -15,12 +15,14 @@
 //   log       log.Contains("line"), log.Count("line"), log.Texts(); the capture lives longer than the
 //             engine, so lines written during teardown are caught too.
 //
-// The engine is destroyed before the capture at the end of the test: every object goes (OnDestroy
-// runs), so static instances are clear for the next test.
+// TearDown destroys the engine (every object goes and OnDestroy runs, so static instances are clear
+// for the next test) before the test's own members and the log capture go; a test that overrides
+// TearDown calls SceneFixture::TearDown() last.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/camera.h"
@@ -32,6 +34,7 @@ class SceneFixture : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   SceneFixture();
+  void TearDown() override { world_.reset(); }
 
   // --- Building.
   eng::GameObject* Create(std::string name, eng::GameObject* parent = nullptr) {
@@ -69,7 +72,12 @@ class SceneFixture : public ::testing::Test {
   float Now() const { return engine.Time(); }
 
   eng::LogCapture log;
-  eng::Engine engine;
+
+ private:
+  std::optional<eng::Engine> world_;
+
+ protected:
+  eng::Engine& engine = world_.emplace();
   eng::Scene* scene = nullptr;
   eng::Camera* camera = nullptr;
 };
