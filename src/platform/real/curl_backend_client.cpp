@@ -1,0 +1,571 @@
+#include "platform/real/curl_backend_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+
+namespace platform::real {
+namespace {
+
+using nlohmann::json;
+
+// What came back over the wire, before anyone looked at it.
+struct Answer {
+  bool delivered = false;  // false: no complete HTTP answer (refused, timed out, aborted, too large)
+  std::string transportError;
+  long status = 0;  // 0 when no status line arrived
+  std::string body;
+};
+
+// A data member of the answer that is missing or of the wrong type.
+class MalformedAnswer : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string StatusName(long status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 400:
+      return "BadRequest";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "NotFound";
+    case 409:
+      return "Conflict";
+    case 413:
+      return "PayloadTooLarge";
+    case 429:
+      return "TooManyRequests";
+    case 500:
+      return "InternalServerError";
+    case 502:
+      return "BadGateway";
+    case 503:
+      return "ServiceUnavailable";
+    case 504:
+      return "GatewayTimeout";
+    default:
+      return {};
+  }
+}
+
+BackendError ConnectionError(const std::string& endpoint, long status, std::string message) {
+  BackendError error;
+  error.httpCode = static_cast<int>(status);
+  error.httpStatus = StatusName(status);
+  error.errorName = kConnectionErrorName;
+  error.errorCode = 0;
+  error.errorMessage = std::move(message);
+  error.apiEndpoint = endpoint;
+  return error;
+}
+
+BackendError NotAuthenticatedError(const std::string& endpoint) {
+  BackendError error;
+  error.httpCode = 401;
+  error.httpStatus = "Unauthorized";
+  error.errorName = kNotAuthenticatedErrorName;
+  error.errorCode = kNotAuthenticatedErrorCode;
+  error.errorMessage = "Not logged in: this call needs a session from a successful login";
+  error.apiEndpoint = endpoint;
+  return error;
+}
+
+int ToInt(const json& value) {
+  if (value.is_number_integer()) {
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (fits) return value.get<int>();
+  }
+  throw MalformedAnswer("a number is not a 32-bit integer");
+}
+
+// The member `key` of `object`, or null when it is missing or null.
+const json* Member(const json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+const json& Required(const json& object, const char* key) {
+  const json* value = Member(object, key);
+  if (value == nullptr) throw MalformedAnswer(std::string("\"") + key + "\" is missing");
+  return *value;
+}
+
+std::string String(const json& value, const char* key) {
+  if (!value.is_string()) throw MalformedAnswer(std::string("\"") + key + "\" is not a string");
+  return value.get<std::string>();
+}
+
+std::optional<std::string> OptionalString(const json& object, const char* key) {
+  const json* value = Member(object, key);
+  if (value == nullptr) return std::nullopt;
+  return String(*value, key);
+}
+
+const json& Object(const json& value, const char* key) {
+  if (!value.is_object()) throw MalformedAnswer(std::string("\"") + key + "\" is not an object");
+  return value;
+}
+
+std::uint32_t Version(const json& object, const char* key) {
+  const json* value = Member(object, key);
+  if (value == nullptr) return 0;
+  if (!value->is_number_unsigned() && !(value->is_number_integer() && value->get<std::int64_t>() >= 0)) {
+    throw MalformedAnswer(std::string("\"") + key + "\" is not a version number");
+  }
+  const auto number = value->get<std::uint64_t>();
+  if (number > std::numeric_limits<std::uint32_t>::max())
+    throw MalformedAnswer(std::string("\"") + key + "\" is too large");
+  return static_cast<std::uint32_t>(number);
+}
+
+// --- Results from the envelope's "data". The login also yields the session ticket.
+
+void Read(const json& data, LoginResult& result, std::string& ticket) {
+  ticket = String(Required(data, "SessionTicket"), "SessionTicket");
+  // It goes into a header line: anything but visible ASCII would let the answer write headers.
+  const bool printable = std::all_of(ticket.begin(), ticket.end(), [](char c) { return c > ' ' && c < 0x7f; });
+  if (ticket.empty() || !printable) throw MalformedAnswer("\"SessionTicket\" is not a usable ticket");
+  result.PlayFabId = OptionalString(data, "PlayFabId").value_or("");
+  if (const json* created = Member(data, "NewlyCreated")) {
+    if (!created->is_boolean()) throw MalformedAnswer("\"NewlyCreated\" is not true or false");
+    result.NewlyCreated = created->get<bool>();
+  }
+  const json* payload = Member(data, "InfoResultPayload");
+  if (payload == nullptr) return;
+  result.InfoResultPayload.emplace();
+  const json* profile = Member(Object(*payload, "InfoResultPayload"), "PlayerProfile");
+  if (profile == nullptr) return;
+  PlayerProfileModel model;
+  Object(*profile, "PlayerProfile");
+  model.PlayerId = OptionalString(*profile, "PlayerId").value_or("");
+  model.DisplayName = OptionalString(*profile, "DisplayName");
+  if (const json* locations = Member(*profile, "Locations")) {
+    if (!locations->is_array()) throw MalformedAnswer("\"Locations\" is not an array");
+    for (const json& location : *locations) {
+      Object(location, "Locations");
+      model.Locations.push_back(LocationModel{OptionalString(location, "CountryCode"),
+                                              OptionalString(location, "ContinentCode"),
+                                              OptionalString(location, "City")});
+    }
+  }
+  result.InfoResultPayload->PlayerProfile = std::move(model);
+}
+
+void Read(const json& data, GetTitleDataResult& result, std::string&) {
+  const json* entries = Member(data, "Data");
+  if (entries == nullptr) return;
+  for (const auto& [key, value] : Object(*entries, "Data").items()) {
+    if (value.is_null()) continue;
+    result.Data[key] = String(value, "Data");
+  }
+}
+
+void Read(const json& data, GetUserInventoryResult& result, std::string&) {
+  const json* balances = Member(data, "VirtualCurrency");
+  if (balances == nullptr) return;
+  for (const auto& [code, balance] : Object(*balances, "VirtualCurrency").items())
+    result.VirtualCurrency[code] = ToInt(balance);
+}
+
+void Read(const json& data, ModifyUserVirtualCurrencyResult& result, std::string&) {
+  result.PlayFabId = OptionalString(data, "PlayFabId").value_or("");
+  result.VirtualCurrency = OptionalString(data, "VirtualCurrency").value_or("");
+  result.Balance = ToInt(Required(data, "Balance"));
+  if (const json* change = Member(data, "BalanceChange")) result.BalanceChange = ToInt(*change);
+}
+
+void Read(const json& data, GetUserDataResult& result, std::string&) {
+  if (const json* entries = Member(data, "Data")) {
+    for (const auto& [key, record] : Object(*entries, "Data").items()) {
+      result.Data[key] = UserDataRecord{OptionalString(Object(record, "Data"), "Value").value_or("")};
+    }
+  }
+  result.DataVersion = Version(data, "DataVersion");
+}
+
+void Read(const json& data, UpdateUserDataResult& result, std::string&) {
+  result.DataVersion = Version(data, "DataVersion");
+}
+
+void Read(const json& data, GetAccountInfoResult& result, std::string&) {
+  const json* account = Member(data, "AccountInfo");
+  if (account == nullptr) return;
+  UserAccountInfo info;
+  info.PlayFabId = OptionalString(Object(*account, "AccountInfo"), "PlayFabId").value_or("");
+  if (const json* title = Member(*account, "TitleInfo")) {
+    info.TitleInfo = UserTitleInfo{OptionalString(Object(*title, "TitleInfo"), "DisplayName")};
+  }
+  result.AccountInfo = std::move(info);
+}
+
+void Read(const json& data, UpdateUserTitleDisplayNameResult& result, std::string&) {
+  result.DisplayName = OptionalString(data, "DisplayName").value_or("");
+}
+
+// The envelope: its "data" on success, the backend's error otherwise. The body decides; the HTTP
+// status only speaks when there is no envelope to read.
+std::variant<json, BackendError> Open(const Answer& answer, const std::string& endpoint) {
+  if (!answer.delivered) {
+    return ConnectionError(endpoint, answer.status,
+                           answer.transportError.empty() ? "no answer from the backend" : answer.transportError);
+  }
+  json body = json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
+  const json* code = body.is_object() ? Member(body, "code") : nullptr;
+  if (code == nullptr || !code->is_number_integer()) {
+    return ConnectionError(endpoint, answer.status,
+                           fmt::format("the answer (HTTP {}) is not the backend's envelope", answer.status));
+  }
+  const json* errorCode = Member(body, "errorCode");
+  const bool failed =
+      code->get<std::int64_t>() != 200 ||
+      (errorCode != nullptr && !(errorCode->is_number_integer() && errorCode->get<std::int64_t>() == 0));
+  if (!failed) {
+    const json* data = Member(body, "data");
+    if (data == nullptr || !data->is_object()) {
+      return ConnectionError(endpoint, answer.status, "the backend's answer carries no data");
+    }
+    return std::move(body["data"]);
+  }
+  BackendError error;
+  error.httpCode = code->get<std::int64_t>() >= 0 && code->get<std::int64_t>() < 1000 ? code->get<int>() : 0;
+  error.apiEndpoint = endpoint;
+  if (const json* status = Member(body, "status"); status && status->is_string()) error.httpStatus = *status;
+  if (const json* name = Member(body, "error"); name && name->is_string()) error.errorName = *name;
+  if (errorCode != nullptr && errorCode->is_number_integer()) {
+    const auto number = errorCode->get<std::int64_t>();
+    if (number > 0 && number <= std::numeric_limits<int>::max()) error.errorCode = static_cast<int>(number);
+  }
+  if (const json* message = Member(body, "errorMessage"); message && message->is_string())
+    error.errorMessage = *message;
+  if (const json* details = Member(body, "errorDetails"); details && details->is_object()) {
+    for (const auto& [field, problems] : details->items()) {
+      auto& list = error.errorDetails[field];
+      if (problems.is_string()) list.push_back(problems.get<std::string>());
+      if (!problems.is_array()) continue;
+      for (const json& problem : problems) {
+        if (problem.is_string()) list.push_back(problem.get<std::string>());
+      }
+    }
+  }
+  if (error.errorName.empty()) error.errorName = error.httpStatus.empty() ? "UnknownError" : error.httpStatus;
+  return error;
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not start");
+  });
+}
+
+// Text the game passes through as given; bytes that are not UTF-8 are replaced, not thrown on.
+std::string Dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json NullIfEmpty(const std::optional<std::vector<std::string>>& keys) {
+  if (!keys) return nullptr;
+  return json(*keys);
+}
+
+}  // namespace
+
+// One reused easy handle: the worker's connection to the backend.
+class CurlBackendClient::Transport {
+ public:
+  Transport(const CurlBackendSettings& settings, const std::atomic<bool>& stopping)
+      : settings_(settings), stopping_(stopping), handle_(curl_easy_init()) {
+    if (handle_ == nullptr) throw std::runtime_error("libcurl could not make a handle");
+  }
+  ~Transport() { curl_easy_cleanup(handle_); }
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
+
+  Answer Post(const std::string& url, const std::string& body, const std::string& ticket) {
+    Answer answer;
+    received_.clear();
+    tooLarge_ = false;
+    char problem[CURL_ERROR_SIZE] = {};
+
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: application/json; charset=utf-8");
+    headers = curl_slist_append(headers, "Accept: application/json");
+    headers = curl_slist_append(headers, "X-PlayFabSDK: ExitRow-1.0");
+    headers = curl_slist_append(headers, "Expect:");
+    if (settings_.reportErrorAsSuccess) headers = curl_slist_append(headers, "X-ReportErrorAsSuccess: true");
+    std::string authorization;
+    if (!ticket.empty()) {
+      authorization = "X-Authorization: " + ticket;
+      headers = curl_slist_append(headers, authorization.c_str());
+    }
+
+    CURL* h = handle_;
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, settings_.totalTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, problem);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transport::Write);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transport::Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+
+    const CURLcode result = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
+    // The header list holds the ticket; it must not outlive the transfer in the handle.
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headers);
+
+    if (result == CURLE_OK) {
+      answer.delivered = true;
+      answer.body = std::move(received_);
+    } else if (tooLarge_) {
+      answer.transportError = fmt::format("the answer is larger than {} bytes", settings_.maxAnswerBytes);
+    } else {
+      answer.transportError = problem[0] != '\0' ? std::string(problem) : std::string(curl_easy_strerror(result));
+    }
+    return answer;
+  }
+
+ private:
+  static size_t Write(char* data, size_t size, size_t count, void* self) {
+    auto* transport = static_cast<Transport*>(self);
+    const size_t bytes = size * count;
+    if (transport->received_.size() + bytes > transport->settings_.maxAnswerBytes) {
+      transport->tooLarge_ = true;
+      return 0;
+    }
+    transport->received_.append(data, bytes);
+    return bytes;
+  }
+  static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transport*>(self)->stopping_.load() ? 1 : 0;
+  }
+
+  const CurlBackendSettings& settings_;
+  const std::atomic<bool>& stopping_;
+  CURL* handle_;
+  std::string received_;
+  bool tooLarge_ = false;
+};
+
+struct CurlBackendClient::Job {
+  std::string call;
+  std::string body;
+  bool authenticated = false;
+  // On the worker, with the answer and the session ticket: returns the completion for the main thread.
+  std::function<std::function<void()>(const Answer&, std::string& ticket)> finish;
+};
+
+CurlBackendClient::CurlBackendClient(CurlBackendSettings settings, eng::MainThreadQueue& mainThread)
+    : settings_(std::move(settings)),
+      baseUrl_(settings_.baseUrl.empty() ? "https://" + settings_.titleId + ".playfabapi.com" : settings_.baseUrl),
+      mainThread_(mainThread),
+      alive_(std::make_shared<char>(0)) {
+  InitCurlOnce();
+  worker_ = std::thread([this, owner = eng::WeakLifetime(alive_)] { Run(owner); });
+}
+
+CurlBackendClient::~CurlBackendClient() { Shutdown(); }
+
+void CurlBackendClient::Shutdown() {
+  alive_.reset();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void CurlBackendClient::PostToMain(std::function<void()> completion) {
+  mainThread_.Post(alive_, std::move(completion));
+}
+
+void CurlBackendClient::Enqueue(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void CurlBackendClient::Run(const eng::WeakLifetime& owner) {
+  std::unique_ptr<Transport> transport;
+  std::string ticket;  // the worker's alone
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    Answer answer;
+    try {
+      if (!transport) transport = std::make_unique<Transport>(settings_, stopping_);
+      answer = transport->Post(baseUrl_ + "/Client/" + job.call, job.body, job.authenticated ? ticket : std::string());
+    } catch (const std::exception& error) {
+      answer.transportError = error.what();
+    }
+    if (stopping_) return;
+    std::function<void()> completion = job.finish(answer, ticket);
+    mainThread_.Post(owner, std::move(completion));
+  }
+}
+
+template <typename Result>
+void CurlBackendClient::Send(const char* call, std::string body, bool authenticated, ResultCallback<Result> onSuccess,
+                             ErrorCallback onError) {
+  if (!alive_) return;  // shut down: nothing runs any more
+  std::string endpoint = std::string("/Client/") + call;
+  if (authenticated && !loggedIn_) {
+    PostToMain([onError = std::move(onError), error = NotAuthenticatedError(endpoint)] {
+      if (onError) onError(error);
+    });
+    return;
+  }
+  Job job;
+  job.call = call;
+  job.body = std::move(body);
+  job.authenticated = authenticated;
+  job.finish = [this, endpoint = std::move(endpoint), onSuccess = std::move(onSuccess), onError = std::move(onError)](
+                   const Answer& answer, std::string& ticket) -> std::function<void()> {
+    auto fail = [&onError](BackendError error) -> std::function<void()> {
+      return [onError, error = std::move(error)] {
+        if (onError) onError(error);
+      };
+    };
+    auto opened = Open(answer, endpoint);
+    if (auto* error = std::get_if<BackendError>(&opened)) return fail(std::move(*error));
+    Result result;
+    std::string newTicket;
+    try {
+      Read(std::get<json>(opened), result, newTicket);
+    } catch (const std::exception& problem) {
+      return fail(
+          ConnectionError(endpoint, answer.status, fmt::format("the answer is not understood: {}", problem.what())));
+    }
+    if constexpr (std::is_same_v<Result, LoginResult>) {
+      ticket = std::move(newTicket);
+      return [this, onSuccess, result = std::move(result)] {
+        loggedIn_ = true;
+        if (onSuccess) onSuccess(result);
+      };
+    } else {
+      return [onSuccess, result = std::move(result)] {
+        if (onSuccess) onSuccess(result);
+      };
+    }
+  };
+  Enqueue(std::move(job));
+}
+
+void CurlBackendClient::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
+                                                 ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
+  json body = {{"TitleId", request.TitleId.empty() ? settings_.titleId : request.TitleId},
+               {"AndroidDevice", request.AndroidDevice},
+               {"OS", request.OS},
+               {"AndroidDeviceId", request.AndroidDeviceId},
+               {"CreateAccount", request.CreateAccount}};
+  if (request.InfoRequestParameters) {
+    const auto& info = *request.InfoRequestParameters;
+    json parameters = {{"GetUserAccountInfo", false},     {"GetUserInventory", false},
+                       {"GetUserVirtualCurrency", false}, {"GetUserData", false},
+                       {"GetUserReadOnlyData", false},    {"GetCharacterInventories", false},
+                       {"GetCharacterList", false},       {"GetTitleData", false},
+                       {"GetPlayerStatistics", false},    {"GetPlayerProfile", info.GetPlayerProfile}};
+    if (info.ProfileConstraints) {
+      parameters["ProfileConstraints"] = {{"ShowDisplayName", info.ProfileConstraints->ShowDisplayName},
+                                          {"ShowLocations", info.ProfileConstraints->ShowLocations}};
+    }
+    body["InfoRequestParameters"] = std::move(parameters);
+  }
+  Send<LoginResult>("LoginWithAndroidDeviceID", Dump(body), false, std::move(onSuccess), std::move(onError));
+}
+
+void CurlBackendClient::GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
+                                     ErrorCallback onError) {
+  const json body = {{"Keys", NullIfEmpty(request.Keys)}};
+  Send<GetTitleDataResult>("GetTitleData", Dump(body), true, std::move(onSuccess), std::move(onError));
+}
+
+void CurlBackendClient::GetUserInventory(const GetUserInventoryRequest&,
+                                         ResultCallback<GetUserInventoryResult> onSuccess, ErrorCallback onError) {
+  Send<GetUserInventoryResult>("GetUserInventory", "{}", true, std::move(onSuccess), std::move(onError));
+}
+
+void CurlBackendClient::AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
+                                               ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
+                                               ErrorCallback onError) {
+  const json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
+  Send<ModifyUserVirtualCurrencyResult>("AddUserVirtualCurrency", Dump(body), true, std::move(onSuccess),
+                                        std::move(onError));
+}
+
+void CurlBackendClient::SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
+                                                    ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
+                                                    ErrorCallback onError) {
+  const json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
+  Send<ModifyUserVirtualCurrencyResult>("SubtractUserVirtualCurrency", Dump(body), true, std::move(onSuccess),
+                                        std::move(onError));
+}
+
+void CurlBackendClient::GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
+                                    ErrorCallback onError) {
+  const json body = {{"Keys", NullIfEmpty(request.Keys)}};
+  Send<GetUserDataResult>("GetUserData", Dump(body), true, std::move(onSuccess), std::move(onError));
+}
+
+void CurlBackendClient::UpdateUserData(const UpdateUserDataRequest& request,
+                                       ResultCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError) {
+  const json body = {{"Data", request.Data}};
+  Send<UpdateUserDataResult>("UpdateUserData", Dump(body), true, std::move(onSuccess), std::move(onError));
+}
+
+void CurlBackendClient::GetAccountInfo(const GetAccountInfoRequest&, ResultCallback<GetAccountInfoResult> onSuccess,
+                                       ErrorCallback onError) {
+  Send<GetAccountInfoResult>("GetAccountInfo", "{}", true, std::move(onSuccess), std::move(onError));
+}
+
+void CurlBackendClient::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
+                                                   ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
+                                                   ErrorCallback onError) {
+  const json body = {{"DisplayName", request.DisplayName}};
+  Send<UpdateUserTitleDisplayNameResult>("UpdateUserTitleDisplayName", Dump(body), true, std::move(onSuccess),
+                                         std::move(onError));
+}
+
+}  // namespace platform::real

@@ -1,0 +1,287 @@
+#include "platform/real/sqlite_key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace platform::real {
+namespace {
+
+// Marks the file as this game's store, so another program's database is never taken for one.
+constexpr int kApplicationId = 0x45525331;  // "ERS1"
+constexpr int kSchemaVersion = 1;
+
+class StoreError : public std::runtime_error {
+ public:
+  StoreError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+std::string Describe(sqlite3* db, int code) {
+  return db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (code != SQLITE_OK) {
+    std::string text = message != nullptr ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    throw StoreError(code, text);
+  }
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    const int code = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (code != SQLITE_OK) throw StoreError(code, Describe(db, code));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // True while there is a row.
+  bool Step() {
+    const int code = sqlite3_step(stmt_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    throw StoreError(code, Describe(db_, code));
+  }
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  void BindBlob(int index, std::string_view bytes) {
+    // An empty text still needs a non-null pointer to be a blob, not NULL.
+    static const char kEmpty = 0;
+    sqlite3_bind_blob(stmt_, index, bytes.empty() ? &kEmpty : bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+  }
+  void BindInt(int index, int value) { sqlite3_bind_int(stmt_, index, value); }
+  int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+  int Type(int column) const { return sqlite3_column_type(stmt_, column); }
+  std::string Blob(int column) const {
+    const void* data = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+int PragmaInt(sqlite3* db, const char* sql) {
+  Statement statement(db, sql);
+  return statement.Step() ? statement.Int(0) : 0;
+}
+
+bool HasTables(sqlite3* db) {
+  Statement statement(db, "SELECT count(*) FROM sqlite_schema");
+  return statement.Step() && statement.Int(0) > 0;
+}
+
+}  // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  if (IsDirty()) Commit();
+  Close();
+}
+
+void SqliteKeyValueStore::Close() {
+  if (db_ == nullptr) return;
+  // Fold the log back in and shrink it, so the next start reads one file.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void SqliteKeyValueStore::Open() {
+  try {
+    OpenAndLoad();
+    return;
+  } catch (const StoreError& error) {
+    const int primary = error.Code() & 0xff;
+    Close();
+    values_.clear();
+    // Only a file that is plainly not a usable store is moved; a locked or unreadable one is left
+    // alone, and the game keeps going in memory.
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT && primary != SQLITE_FORMAT &&
+        primary != SQLITE_MISMATCH) {
+      eng::Log::Error("Key-value store {}: cannot open it ({}); keeping values in memory only", file_.string(),
+                      error.what());
+      return;
+    }
+    SetFileAside(error.what());
+  }
+  if (!setAside_) return;
+  try {
+    OpenAndLoad();
+  } catch (const StoreError& error) {
+    Close();
+    values_.clear();
+    eng::Log::Error("Key-value store {}: cannot create a fresh store ({}); keeping values in memory only",
+                    file_.string(), error.what());
+  }
+}
+
+void SqliteKeyValueStore::SetFileAside(const std::string& reason) {
+  std::error_code failed;
+  std::filesystem::path target;
+  for (int n = 1;; ++n) {
+    target = file_;
+    target += ".corrupt-" + std::to_string(n);
+    if (!std::filesystem::exists(target, failed)) break;
+  }
+  std::filesystem::rename(file_, target, failed);
+  if (failed) {
+    eng::Log::Error(
+        "Key-value store {}: {}; it could not be moved aside ({}), so it is left untouched and values are "
+        "kept in memory only",
+        file_.string(), reason, failed.message());
+    return;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path companion = file_;
+    companion += suffix;
+    if (!std::filesystem::exists(companion, failed)) continue;
+    std::filesystem::path moved = target;
+    moved += suffix;
+    std::filesystem::rename(companion, moved, failed);
+  }
+  setAside_ = target;
+  eng::Log::Error("Key-value store {}: {}; the file was kept as {} and a fresh store was started", file_.string(),
+                  reason, target.string());
+}
+
+void SqliteKeyValueStore::OpenAndLoad() {
+  if (!file_.parent_path().empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+  }
+  const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) throw StoreError(code, Describe(db_, code));
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+
+  // The first read of the header tells a database from anything else.
+  const int applicationId = PragmaInt(db_, "PRAGMA application_id");
+  const bool empty = !HasTables(db_);
+  if (!empty && applicationId != kApplicationId) {
+    throw StoreError(SQLITE_MISMATCH, "it is not this game's store");
+  }
+  {
+    Statement check(db_, "PRAGMA quick_check");
+    std::string verdict = check.Step() ? check.Blob(0) : std::string();
+    if (verdict != "ok") throw StoreError(SQLITE_CORRUPT, "it is damaged: " + verdict);
+  }
+  Exec(db_, "PRAGMA journal_mode=WAL");
+  Exec(db_, "PRAGMA synchronous=FULL");
+  Exec(db_, "PRAGMA wal_autocheckpoint=64");
+  if (empty) {
+    Exec(db_, "BEGIN IMMEDIATE");
+    Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key BLOB PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+    Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+    Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    Exec(db_, "COMMIT");
+  } else if (PragmaInt(db_, "PRAGMA user_version") > kSchemaVersion) {
+    // A newer game's store: reading it could misread, writing it could damage it.
+    throw StoreError(SQLITE_MISMATCH, "it was written by a newer version of the game");
+  }
+
+  Statement rows(db_, "SELECT key, value FROM kv");
+  while (rows.Step()) {
+    std::string key = rows.Blob(0);
+    if (rows.Type(1) == SQLITE_INTEGER) {
+      values_[std::move(key)] = rows.Int(1);
+    } else {
+      values_[std::move(key)] = rows.Blob(1);
+    }
+  }
+}
+
+bool SqliteKeyValueStore::Commit() {
+  if (pending_.empty()) return true;
+  if (db_ == nullptr) return false;
+  try {
+    Exec(db_, "BEGIN IMMEDIATE");
+    try {
+      Statement put(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+      Statement remove(db_, "DELETE FROM kv WHERE key = ?1");
+      for (const auto& [key, value] : pending_) {
+        if (!value) {
+          remove.BindBlob(1, key);
+          remove.Step();
+          remove.Reset();
+          continue;
+        }
+        put.BindBlob(1, key);
+        if (const int* number = std::get_if<int>(&*value)) {
+          put.BindInt(2, *number);
+        } else {
+          put.BindBlob(2, std::get<std::string>(*value));
+        }
+        put.Step();
+        put.Reset();
+      }
+      Exec(db_, "COMMIT");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  } catch (const StoreError& error) {
+    if (!failing_) {
+      eng::Log::Error("Key-value store {}: saving failed ({}); the changes are kept and saving is retried",
+                      file_.string(), error.what());
+    }
+    failing_ = true;
+    return false;
+  }
+  if (failing_) eng::Log::Info("Key-value store {}: saving works again", file_.string());
+  failing_ = false;
+  pending_.clear();
+  return true;
+}
+
+int SqliteKeyValueStore::DoGetInt(std::string_view key, int defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+void SqliteKeyValueStore::DoSetInt(std::string_view key, int value) {
+  values_.insert_or_assign(std::string(key), Value(value));
+  pending_.insert_or_assign(std::string(key), Value(value));
+}
+
+std::string SqliteKeyValueStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void SqliteKeyValueStore::DoSetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), Value(std::string(value)));
+  pending_.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+bool SqliteKeyValueStore::DoHasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SqliteKeyValueStore::DoDeleteKey(std::string_view key) {
+  values_.erase(std::string(key));
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+}  // namespace platform::real

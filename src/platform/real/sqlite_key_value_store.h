@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/key_value_store.h"
+
+struct sqlite3;
+
+namespace platform::real {
+
+// The key-value store in one SQLite file. Every value is held in memory; writes change memory at
+// once and are kept as pending until Save commits all of them in one transaction. Save is a no-op
+// when nothing is pending, so calling it every frame costs nothing in frames without writes.
+//
+// Durability: WAL with synchronous=FULL, so each commit syncs the log before Save returns; a saved
+// value survives a crash of the process and a loss of power. The game writes only on player actions
+// (a won level, a setting, the daily bonus), so that is one sync per such frame. The log is folded
+// back into the database by SQLite's automatic checkpoint once it passes 64 pages, which keeps it
+// small for a store of a few hundred keys, and truncated on close.
+//
+// A file that is not a database, is damaged, or is some other program's database is never written
+// over: it is renamed to "<file>.corrupt-N" (with its -wal and -shm), one error line says so, and a
+// fresh store starts. If even that fails, the store logs one error line and keeps working in memory.
+class SqliteKeyValueStore : public KeyValueStore {
+ public:
+  explicit SqliteKeyValueStore(std::filesystem::path file);
+  ~SqliteKeyValueStore() override;
+  SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+  SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+  // Writes not yet committed.
+  bool IsDirty() const { return !pending_.empty(); }
+  // Commits the pending writes; true when everything written so far is durable. A failed commit
+  // keeps the writes pending for the next try and logs one error line (not one per frame).
+  bool Commit();
+  // False while the store runs in memory only (its file could not be opened or created).
+  bool IsPersistent() const { return db_ != nullptr; }
+  const std::filesystem::path& File() const { return file_; }
+  // Where a damaged file was moved at open, if one was.
+  const std::optional<std::filesystem::path>& SetAside() const { return setAside_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+
+  int DoGetInt(std::string_view key, int defaultValue) const override;
+  void DoSetInt(std::string_view key, int value) override;
+  std::string DoGetString(std::string_view key, std::string_view defaultValue) const override;
+  void DoSetString(std::string_view key, std::string_view value) override;
+  bool DoHasKey(std::string_view key) const override;
+  void DoDeleteKey(std::string_view key) override;
+  void DoSave() override { Commit(); }
+
+  void Open();
+  void OpenAndLoad();
+  void Close();
+  void SetFileAside(const std::string& reason);
+
+  std::filesystem::path file_;
+  std::optional<std::filesystem::path> setAside_;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  // Key → its new value, or nothing for a deletion; applied in one transaction by Commit.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool failing_ = false;
+};
+
+}  // namespace platform::real
