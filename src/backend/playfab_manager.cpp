@@ -1,0 +1,312 @@
+#include "backend/playfab_manager.h"
+
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+#include "backend/country_codes.h"
+#include "backend/main_manager.h"
+#include "backend/playfab_tier_achievements.h"
+#include "backend/playfab_tier_blockers.h"
+#include "backend/playfab_tiers.h"
+#include "backend/title_data_format_error.h"
+#include "engine/log.h"
+#include "platform/services.h"
+#include "progression/game_manager.h"
+
+namespace exitrow {
+namespace {
+
+using platform::BackendError;
+
+const std::vector<std::string> kTitleDataKeys = {"Version", "Noob",        "Pro",   "Master",           "StarsRequired",
+                                                 "Stage",   "LevelBlocks", "Tiers", "TierAchievements", "TierBlockers"};
+const std::vector<std::string> kUserDataKeys = {"Level", "Starter", "Better", "SuperPro"};
+
+// The two error lines of a failed call: what failed, then the backend's report.
+platform::ErrorCallback LogFailure(std::string failedLine) {
+  return [failedLine = std::move(failedLine)](const BackendError& error) {
+    eng::Log::Error(failedLine);
+    eng::Log::Error(error.GenerateErrorReport());
+  };
+}
+
+// A decimal integer, optionally signed and surrounded by spaces; nothing when the text is not one.
+std::optional<int> ParseDecimal(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Parses one title-data record; a bad value logs one line and gives nothing.
+template <typename Record>
+std::optional<Record> ParseRecord(const std::string& key, const std::string& value) {
+  try {
+    return Record::FromJson(value);
+  } catch (const TitleDataFormatError& error) {
+    eng::Log::Error("Title data \"{}\" cannot be read ({}); the previous value is kept.", key, error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void PlayFabManager::SetClient(platform::BackendClient* client) { client_ = client; }
+
+platform::BackendClient* PlayFabManager::Client() {
+  return client_ != nullptr ? client_ : platform::Services::Current().backendClient;
+}
+
+void PlayFabManager::Reset() {
+  client_ = nullptr;
+  IsTitleDataLoaded = false;
+  rootData = Root{};
+  TitleData.clear();
+  IsLoggedIn = false;
+  CurrencyData.clear();
+  OnCurrencyUpdate.RemoveAllListeners();
+  IsUserDataLoaded = false;
+  currentStage = 0;
+  UserData.reset();
+  UserDisplayName.reset();
+  IsAccountInfoLoaded = false;
+}
+
+namespace {
+
+// The client for a call, or nothing (with an error line) when the host installed none.
+platform::BackendClient* ClientFor(const char* call) {
+  platform::BackendClient* client = PlayFabManager::Client();
+  if (client == nullptr) eng::Log::Error("PlayFabManager: no backend client is set; {} was not sent.", call);
+  return client;
+}
+
+}  // namespace
+
+// --- Title data ---------------------------------------------------------------------------------
+
+void PlayFabManager::LoadTitleData() {
+  platform::BackendClient* client = ClientFor("GetTitleData");
+  if (client == nullptr) return;
+  client->GetTitleData(platform::GetTitleDataRequest{kTitleDataKeys}, &PlayFabManager::OnTitleData,
+                       LogFailure("GetTitleData failed."));
+}
+
+void PlayFabManager::OnTitleData(const platform::GetTitleDataResult& result) {
+  for (const auto& [key, value] : result.Data) {
+    TitleData.insert_or_assign(key, value);
+    eng::Log::Info("GetTitleData completed." + value);
+  }
+
+  const auto find = [&result](const char* key) -> const std::string* {
+    const auto it = result.Data.find(key);
+    return it != result.Data.end() ? &it->second : nullptr;
+  };
+
+  if (const std::string* levelBlocks = find("LevelBlocks")) {
+    if (auto root = ParseRecord<Root>("LevelBlocks", *levelBlocks)) rootData = std::move(*root);
+  } else {
+    eng::Log::Warning("Title data has no \"LevelBlocks\"; the level blocks are left as they were.");
+  }
+
+  MainManager* main = MainManager::instance;
+  const std::string* tiers = find("Tiers");
+  const std::string* blockers = find("TierBlockers");
+  const std::string* achievements = find("TierAchievements");
+  if (main == nullptr && (tiers || blockers || achievements)) {
+    eng::Log::Warning("Title data: there is no MainManager, so the tiers, blockers and achievements are not applied.");
+  } else if (main != nullptr) {
+    if (tiers != nullptr) {
+      if (auto parsed = ParseRecord<PlayfabTiers>("Tiers", *tiers)) {
+        main->playfabTiers = std::move(*parsed);
+        main->playerTier = CountryCodes::GetPlayerTier(main->playerCountryCode);
+      }
+    }
+    if (blockers != nullptr) {
+      if (auto parsed = ParseRecord<PlayfabTierBlockers>("TierBlockers", *blockers)) {
+        main->playfabBlocker = std::move(*parsed);
+        main->currentBlockers = main->playfabBlocker.GetBlockersByTier();
+      }
+    }
+    if (achievements != nullptr) {
+      if (auto parsed = ParseRecord<PlayfabTierAchievements>("TierAchievements", *achievements)) {
+        main->playfabAchievements = std::move(*parsed);
+        main->currentAchievements = main->playfabAchievements.GetAchievementByTier();
+      }
+    }
+  }
+
+  if (MainManager::OnDataLoaded.HasListeners()) MainManager::OnDataLoaded.Invoke(30);
+  IsTitleDataLoaded = true;
+}
+
+std::optional<std::string> PlayFabManager::GetTitleDataValue(std::string_view key) {
+  const auto it = TitleData.find(key);
+  if (it == TitleData.end()) return std::nullopt;
+  return it->second;
+}
+
+int PlayFabManager::GetTitleDataValueInInt(std::string_view key) {
+  const auto it = TitleData.find(key);
+  if (it == TitleData.end()) return -1;
+  if (const auto number = ParseDecimal(it->second)) return *number;
+  eng::Log::Warning("Title data \"{}\" is not a whole number; reading -1.", key);
+  return -1;
+}
+
+// --- Balances -----------------------------------------------------------------------------------
+
+int PlayFabManager::GetCurrency(std::string_view code) {
+  const auto it = CurrencyData.find(std::string(code));
+  if (it != CurrencyData.end()) return it->second;
+  eng::Log::Warning("Balance \"{}\" is not in the balance table; reading 0.", code);
+  return 0;
+}
+
+void PlayFabManager::LoadCurrency() {
+  platform::BackendClient* client = ClientFor("GetUserInventory");
+  if (client == nullptr) return;
+  // A failure is not logged: the start-up simply does not get this share.
+  client->GetUserInventory(
+      platform::GetUserInventoryRequest{},
+      [](const platform::GetUserInventoryResult& result) {
+        CurrencyData = result.VirtualCurrency;
+        if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
+        if (MainManager::OnDataLoaded.HasListeners()) MainManager::OnDataLoaded.Invoke(60);
+      },
+      nullptr);
+}
+
+namespace {
+
+void ApplyBalance(const std::string& code, int balance, bool added) {
+  eng::Log::Info("{}", balance);
+  if (added && code == "LV" && GameManager::instance != nullptr && GameManager::instance->CurrentGameMode != nullptr) {
+    GameManager::instance->CurrentGameMode->currentLevel = balance;
+  }
+  PlayFabManager::CurrencyData.insert_or_assign(code, balance);
+  if (PlayFabManager::OnCurrencyUpdate.HasListeners()) PlayFabManager::OnCurrencyUpdate.Invoke();
+}
+
+void LogChangeFailure(const BackendError& error) {
+  eng::Log::Info(error.errorMessage.empty() ? error.GenerateErrorReport() : error.errorMessage);
+}
+
+}  // namespace
+
+void PlayFabManager::AddCurrency(const std::string& currency, int amount) {
+  platform::BackendClient* client = ClientFor("AddUserVirtualCurrency");
+  if (client == nullptr) return;
+  client->AddUserVirtualCurrency(
+      platform::AddUserVirtualCurrencyRequest{currency, amount},
+      [currency](const platform::ModifyUserVirtualCurrencyResult& result) {
+        ApplyBalance(currency, result.Balance, true);
+      },
+      &LogChangeFailure);
+}
+
+void PlayFabManager::SubCurrency(const std::string& currency, int amount) {
+  platform::BackendClient* client = ClientFor("SubtractUserVirtualCurrency");
+  if (client == nullptr) return;
+  client->SubtractUserVirtualCurrency(
+      platform::SubtractUserVirtualCurrencyRequest{currency, amount},
+      [currency](const platform::ModifyUserVirtualCurrencyResult& result) {
+        ApplyBalance(currency, result.Balance, false);
+      },
+      &LogChangeFailure);
+}
+
+// --- Player data --------------------------------------------------------------------------------
+
+void PlayFabManager::LoadUserData() {
+  platform::BackendClient* client = ClientFor("GetUserData");
+  if (client == nullptr) return;
+  client->GetUserData(platform::GetUserDataRequest{kUserDataKeys}, &PlayFabManager::OnUserData,
+                      LogFailure("GetUserData failed."));
+}
+
+void PlayFabManager::OnUserData(const platform::GetUserDataResult& result) {
+  eng::Log::Info("GetUserData completed.");
+  UserData.emplace(result.Data.begin(), result.Data.end());
+  IsUserDataLoaded = true;
+  if (!UserData->contains("Level") || !UserData->contains("Starter")) StoreUserData();
+  if (MainManager::OnDataLoaded.HasListeners()) MainManager::OnDataLoaded.Invoke(30);
+  const std::string& level = UserData->at("Level").Value;
+  if (const auto stage = ParseDecimal(level)) {
+    currentStage = *stage;
+  } else {
+    eng::Log::Warning("Player data \"Level\" is not a whole number; the stage stays {}.", currentStage);
+  }
+}
+
+void PlayFabManager::StoreUserData() {
+  if (!IsUserDataLoaded || !UserData) {
+    eng::Log::Warning("StoreUserData: player data has not been loaded yet, so no defaults were sent.");
+    return;
+  }
+  const bool hasLevel = UserData->contains("Level");
+  if (hasLevel && UserData->contains("Starter")) return;
+  std::map<std::string, std::string> defaults;
+  if (!hasLevel) defaults["Level"] = "1";
+  for (const char* flag : {"Starter", "Better", "SuperPro"}) defaults[flag] = "0";
+  for (const auto& [key, value] : defaults) UserData->insert_or_assign(key, platform::UserDataRecord{value});
+  SendUserData(std::move(defaults));
+}
+
+void PlayFabManager::UpdateUserData(const std::string& key, const std::string& val) {
+  if (!UserData) UserData.emplace();
+  UserData->insert_or_assign(key, platform::UserDataRecord{val});
+  SendUserData({{key, val}});
+}
+
+void PlayFabManager::SendUserData(std::map<std::string, std::string> data) {
+  platform::BackendClient* client = ClientFor("UpdateUserData");
+  if (client == nullptr) return;
+  client->UpdateUserData(
+      platform::UpdateUserDataRequest{std::move(data)},
+      [](const platform::UpdateUserDataResult&) { eng::Log::Info("UpdateUserData completed."); },
+      LogFailure("UpdateUserData failed."));
+}
+
+std::optional<std::string> PlayFabManager::GetUserDataValue(std::string_view key) {
+  if (!UserData) return std::nullopt;
+  const auto it = UserData->find(key);
+  if (it == UserData->end()) return std::nullopt;
+  return it->second.Value;
+}
+
+// --- Account ------------------------------------------------------------------------------------
+
+void PlayFabManager::LoadAccountData() {
+  platform::BackendClient* client = ClientFor("GetAccountInfo");
+  if (client == nullptr) return;
+  client->GetAccountInfo(
+      platform::GetAccountInfoRequest{},
+      [](const platform::GetAccountInfoResult& result) {
+        eng::Log::Info("GetAccountInfo completed.");
+        UserDisplayName.reset();
+        if (result.AccountInfo && result.AccountInfo->TitleInfo) {
+          UserDisplayName = result.AccountInfo->TitleInfo->DisplayName;
+        }
+        IsAccountInfoLoaded = true;
+      },
+      LogFailure("GetAccountInfo failed."));
+}
+
+void PlayFabManager::SetUserDisplayName(const std::string& name) {
+  UserDisplayName = name;
+  platform::BackendClient* client = ClientFor("UpdateUserTitleDisplayName");
+  if (client == nullptr) return;
+  client->UpdateUserTitleDisplayName(
+      platform::UpdateUserTitleDisplayNameRequest{name},
+      [](const platform::UpdateUserTitleDisplayNameResult&) {
+        eng::Log::Info("UpdateUserTitleDisplayName completed.");
+      },
+      LogFailure("UpdateUserTitleDisplayName failed."));
+}
+
+}  // namespace exitrow
