@@ -88,7 +88,8 @@ struct TitleServer::Impl {
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(options.title.max_body_bytes);
     http.set_keep_alive_max_count(1000);
-    http.set_keep_alive_timeout(5);
+    // An idle kept-alive connection holds a worker, and Stop() waits for it, so keep that short.
+    http.set_keep_alive_timeout(1);
     http.set_read_timeout(10);
     http.set_write_timeout(10);
     http.set_tcp_nodelay(true);
@@ -144,19 +145,24 @@ struct TitleServer::Impl {
         return true;
       });
     }
+    const bool json_body = IsJsonContentType(req.get_header_value("Content-Type"));
     if (!read || too_large) {
       // The rest of the body may still be on the connection, so it must not be reused.
       res.set_header("Connection", "close");
-      ReplyError(req, res,
-                 too_large || res.status == 413 ? errors::BodyTooLarge(limit)
-                                                : errors::InvalidParams("The request body could not be read"));
+      if (too_large || res.status == 413) {
+        ReplyError(req, res, errors::BodyTooLarge(limit));
+      } else {
+        ReplyError(
+            req, res,
+            json_body ? errors::InvalidParams("The request body could not be read") : errors::InvalidContentType());
+      }
       return;
     }
 
     const std::string call = req.matches[1];
     try {
       if (!ClientApi::IsCall(call)) throw ApiException(errors::InvalidApiEndpoint());
-      if (!IsJsonContentType(req.get_header_value("Content-Type"))) throw ApiException(errors::InvalidContentType());
+      if (!json_body) throw ApiException(errors::InvalidContentType());
       const json request = ParseBody(body, options.title.max_json_depth);
       if (!request.is_object()) throw ApiException(errors::InvalidParams("The request body must be a JSON object"));
       Reply(res, api->Call(call, req.get_header_value("X-Authorization"), request));

@@ -1,0 +1,101 @@
+// Session tickets: who they let in, and for how long.
+#include "server_fixture.h"
+
+#include <set>
+
+namespace exitrow::server::testing {
+namespace {
+
+using AuthTest = ServerTest;
+
+TEST_F(AuthTest, CallsWithoutAUsableTicketAreNotAuthenticated) {
+  const std::string valid = Login("device-auth");
+  const std::string tickets[] = {"", "garbage", valid + "x", valid.substr(1), std::string(5000, 'A')};
+  const char* calls[] = {"GetTitleData", "GetUserInventory", "AddUserVirtualCurrency", "SubtractUserVirtualCurrency",
+                         "GetUserData",  "UpdateUserData",   "GetAccountInfo",         "UpdateUserTitleDisplayName"};
+  for (const auto& ticket : tickets) {
+    for (const char* call : calls) {
+      const Answer answer = Call(call, {{"VirtualCurrency", "DM"}, {"Amount", 1}, {"DisplayName", "Somebody"}}, ticket);
+      EXPECT_EQ(answer.http_status, 401) << call << " with " << ticket.substr(0, 20);
+      EXPECT_EQ(answer.Error(), "NotAuthenticated") << call;
+      EXPECT_EQ(answer.ErrorCode(), 1074) << call;
+    }
+  }
+  // Nothing was changed by the refused calls.
+  EXPECT_EQ(Call("GetUserInventory", json::object(), valid).Data()["VirtualCurrency"]["DM"], 0);
+}
+
+TEST_F(AuthTest, TicketsExpireAfterTheirLifetime) {
+  const std::string ticket = Login("device-expiry");
+  clock_.Advance(title_.ticket_lifetime - std::chrono::seconds(1));
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+  clock_.Advance(std::chrono::seconds(1));
+  const Answer expired = Call("GetUserInventory", json::object(), ticket);
+  EXPECT_EQ(expired.http_status, 401);
+  EXPECT_EQ(expired.Error(), "NotAuthenticated");
+  // Logging in again gives a fresh ticket to the same account.
+  const json again = LoginData("device-expiry");
+  EXPECT_FALSE(again["NewlyCreated"].get<bool>());
+  EXPECT_EQ(Call("GetUserInventory", json::object(), again["SessionTicket"]).http_status, 200);
+}
+
+TEST_F(AuthTest, ATicketReachesOnlyItsOwnPlayer) {
+  const std::string first = Login("device-first");
+  const std::string second = Login("device-second");
+  ASSERT_EQ(Call("AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 40}}, first).http_status, 200);
+  ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"Level", "7"}}}}, first).http_status, 200);
+
+  EXPECT_EQ(Call("GetUserInventory", json::object(), second).Data()["VirtualCurrency"]["DM"], 0);
+  const Answer own = Call("GetUserData", json::object(), second);
+  EXPECT_TRUE(own.Data()["Data"].empty());
+  const std::string first_id = Call("GetAccountInfo", json::object(), first).Data()["AccountInfo"]["PlayFabId"];
+  // Naming the first player reaches none of its private data.
+  const Answer named = Call("GetUserData", {{"PlayFabId", first_id}}, second);
+  EXPECT_EQ(named.http_status, 200);
+  EXPECT_TRUE(named.Data()["Data"].empty());
+  // The second player's changes land on the second player only.
+  ASSERT_EQ(
+      Call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 5}, {"PlayFabId", first_id}}, second)
+          .http_status,
+      200);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), first).Data()["VirtualCurrency"]["DM"], 40);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), second).Data()["VirtualCurrency"]["DM"], -5);
+}
+
+TEST_F(AuthTest, TicketsAreFreshOpaqueAndOfVaryingLength) {
+  std::set<std::string> tickets;
+  std::set<size_t> lengths;
+  for (int i = 0; i < 40; ++i) {
+    const std::string ticket = Login("device-tickets");
+    tickets.insert(ticket);
+    lengths.insert(ticket.size());
+    EXPECT_GE(ticket.size(), 43u);
+  }
+  EXPECT_EQ(tickets.size(), 40u);
+  EXPECT_GT(lengths.size(), 1u);
+  // An earlier ticket stays valid after later logins.
+  for (const auto& ticket : tickets) EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+}
+
+TEST_F(AuthTest, TicketsSurviveARestartButNotTheirExpiry) {
+  const std::string ticket = Login("device-restart");
+  Restart();
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+  clock_.Advance(title_.ticket_lifetime);
+  Restart();
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 401);
+}
+
+TEST_F(AuthTest, AShorterConfiguredLifetimeApplies) {
+  TitleConfig title = ShippedTitle();
+  title.ticket_lifetime = std::chrono::seconds(60);
+  Restart(title);
+  const std::string ticket = Login("device-short");
+  clock_.Advance(std::chrono::seconds(59));
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+  clock_.Advance(std::chrono::seconds(1));
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 401);
+}
+
+}  // namespace
+}  // namespace exitrow::server::testing
