@@ -79,7 +79,7 @@ void Engine::Step(double elapsedSeconds) {
   // 6. Per-frame steps.
   RunUpdates();
   // 7. Tweens.
-  tweens_.Advance(deltaTime_, unscaledDeltaTime_);
+  tweens_.AdvanceTicks(scaled, ticks);
   // 8. End of frame.
   scheduler_.RunEndOfFrame();
   RunLoads();

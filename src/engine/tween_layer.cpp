@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/scheduler.h"
 
 namespace eng {
 
@@ -104,14 +105,14 @@ bool TweenLayer::NextStep(Entry& e) {
   return true;
 }
 
-void TweenLayer::Run(Entry& e, float dt) {
+void TweenLayer::Run(Entry& e, int64_t dt) {
   if (e.steps.empty()) {
     e.step = 0;
     e.completedLoops = static_cast<uint32_t>(std::max(e.loops, 1)) - 1;
     NextStep(e);
     return;
   }
-  float remaining = dt;
+  int64_t remaining = dt;
   // Zero-length steps would otherwise loop for ever in a tween that repeats for ever.
   for (int guard = 0; guard < 10000 && e.playing && !e.killed; ++guard) {
     if (e.alive.expired()) {
@@ -134,29 +135,34 @@ void TweenLayer::Run(Entry& e, float dt) {
       if (!NextStep(e)) return;
       continue;
     }
-    const float need = s.duration - e.elapsed;
+    const int64_t duration = std::max<int64_t>(0, Scheduler::ToTicks(s.duration));
+    const int64_t need = duration - e.elapsed;
     if (remaining < need) {
       e.elapsed += remaining;
-      Apply(e, s, s.duration > 0 ? e.elapsed / s.duration : 1);
+      Apply(e, s, static_cast<float>(static_cast<double>(e.elapsed) / static_cast<double>(duration)));
       return;
     }
-    remaining -= std::max(need, 0.0f);
+    remaining -= std::max<int64_t>(need, 0);
     Apply(e, s, 1);
     if (!NextStep(e)) return;
     // Nothing left of this frame: the next step begins next frame (unless it takes no time).
     if (remaining <= 0) {
       const Step& next = e.steps[e.step];
-      if (next.kind != StepKind::Callback && next.duration > 0) return;
+      if (next.kind != StepKind::Callback && Scheduler::ToTicks(next.duration) > 0) return;
     }
   }
 }
 
 void TweenLayer::Advance(float scaledDelta, float unscaledDelta) {
+  AdvanceTicks(Scheduler::ToTicks(scaledDelta), Scheduler::ToTicks(unscaledDelta));
+}
+
+void TweenLayer::AdvanceTicks(int64_t scaledMicros, int64_t unscaledMicros) {
   ++advancing_;
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = *entries_[i];
     if (e.killed || !e.playing || e.fresh) continue;
-    Run(e, e.ignoreTimeScale ? unscaledDelta : scaledDelta);
+    Run(e, e.ignoreTimeScale ? unscaledMicros : scaledMicros);
   }
   --advancing_;
   for (auto& e : entries_) e->fresh = false;

@@ -30,8 +30,10 @@ class TweenLayer {
   bool IsTweening(const GameObject* target) const;
   size_t ActiveCount() const;
 
-  // The engine's tween step.
+  // The engine's tween step, in seconds or in whole microseconds (as the engine's clocks count, so
+  // that frame times add up exactly).
   void Advance(float scaledDelta, float unscaledDelta);
+  void AdvanceTicks(int64_t scaledMicros, int64_t unscaledMicros);
 
  private:
   friend class Tween;
@@ -48,7 +50,7 @@ class TweenLayer {
     WeakLifetime alive;
     std::vector<Step> steps;
     size_t step = 0;
-    float elapsed = 0;  // in the current step
+    int64_t elapsed = 0;  // microseconds into the current step
     bool stepBegun = false;
     Vec3 from;
     Ease ease = kDefaultEase;
@@ -64,7 +66,7 @@ class TweenLayer {
   Entry* Find(uint64_t id);
   const Entry* Find(uint64_t id) const;
   Tween Make(GameObject* target);
-  void Run(Entry& e, float dt);
+  void Run(Entry& e, int64_t dt);
   void Apply(Entry& e, const Step& s, float t);
   bool NextStep(Entry& e);
   void KillEntry(Entry& e, bool complete);
