@@ -2,6 +2,7 @@
 
 #include "core/json_helper.h"
 #include "engine/log.h"
+#include "support/local_store.h"
 
 namespace exitrow {
 namespace {
@@ -33,5 +34,24 @@ void Level::Load() {
   LoadHint();
   LoadBlock();
 }
+
+std::string Level::StarKey() const { return fmt::format("Star_{0}_{1}", gameMode, levelStage); }
+
+std::string Level::MoveKey() const { return fmt::format("Move_{0}_{1}", gameMode, levelStage); }
+
+int Level::GetStar() const { return LocalStore::GetInt(StarKey(), 0); }
+
+void Level::SaveStar(int starEarn) {
+  valueAddTotalStar = 0;
+  const int old = GetStar();
+  if (old >= starEarn) return;
+  star = starEarn;
+  valueAddTotalStar = starEarn - old;
+  LocalStore::SetInt(StarKey(), starEarn);
+}
+
+void Level::SaveBestMove(int bestMove) { LocalStore::SetInt(MoveKey(), bestMove); }
+
+int Level::LoadBestMove() const { return LocalStore::GetInt(MoveKey(), 0); }
 
 }  // namespace exitrow

@@ -32,6 +32,18 @@ class Level {
   // LoadHint, then LoadBlock.
   void Load();
 
+  // --- The level's bests on the device, under "Star_{0}_{1}" and "Move_{0}_{1}" ({0} gameMode,
+  // {1} levelStage). Missing keys read as 0.
+  int GetStar() const;
+  // Records a star result: the stored best never goes down. valueAddTotalStar is the improvement
+  // over the stored best (0 when there is none); star and the store change only on an improvement.
+  void SaveStar(int starEarn);
+  // Writes unconditionally; the caller decides that it is an improvement.
+  void SaveBestMove(int bestMove);
+  int LoadBestMove() const;
+  std::string StarKey() const;
+  std::string MoveKey() const;
+
  private:
   // Texts already reported as malformed, so a level shown and then played logs once.
   std::optional<std::string> rejectedData_;

@@ -87,7 +87,15 @@ class GameManager : public MonoHandler {
 
  private:
   void BuildCatalogue();
+  GameModeInfor* ModeOf(const Level& level);
+  // The first level from entry `index` of mode `mode` on that parses and passes the level check.
+  Level* PlayableFrom(int mode, int index);
+  bool Playable(Level& level);
+  bool LevelCheck(const Level& level);
   void StartLevel(Level& level);
+  // The play controller's side of starting and skipping a level.
+  void LayOutBoard(float waitTime);
+  void ClearBoardGrid();
 
   exitrow::DataInGame dataInGame_;
   eng::Signal<platform::ConnectionResult>::ListenerId internetListener_ = 0;

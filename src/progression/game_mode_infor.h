@@ -18,7 +18,9 @@ class GameModeInfor {
   int totalStarInMode = 0;
   // The levelStage of the player's first unfinished level (one counter for every mode).
   int currentLevel = 0;
-  // Text resource names of the level texts, in play order, and of the matching hint texts.
+  // The whole texts of the mode's level text resources, in play order, and of the matching hint
+  // texts (entry i of hintsData belongs to entry i of datas). GameModeContent fills them from the
+  // shipped content.
   std::vector<std::string> datas;
   std::vector<std::string> hintsData;
 

@@ -1,0 +1,34 @@
+#include "ui/popups/popup_message.h"
+
+#include <fmt/format.h>
+
+#include "backend/main_manager.h"
+
+namespace exitrow {
+namespace {
+
+constexpr const char* kUpdateNotice = "A new update is available, Please Download From Store!";
+constexpr const char* kStarsNeeded = "You need {0} stars to proceed further!";
+
+void SetShown(eng::GameObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+}  // namespace
+
+void PopupMessage::UpdatePopup(bool val) {
+  isStage = val;
+  if (!val) {
+    if (textLabel != nullptr) textLabel->text = kUpdateNotice;
+    // The update notice can only lead to the store.
+    SetShown(_closeButton, false);
+    SetShown(offerWallBtn, false);
+    return;
+  }
+  const int required = MainManager::instance != nullptr ? MainManager::instance->diamondRequired : 0;
+  if (textLabel != nullptr) textLabel->text = fmt::format(fmt::runtime(kStarsNeeded), required);
+  SetShown(_closeButton, true);
+  SetShown(offerWallBtn, true);
+}
+
+}  // namespace exitrow
