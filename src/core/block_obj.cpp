@@ -1,0 +1,128 @@
+#include "core/block_obj.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/grid_container.h"
+#include "core/playing_manager.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace exitrow {
+namespace {
+
+void SetActive(eng::GameObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+float DampAxis(float current, float target, float& velocity, float omega, float dt) {
+  const float offset = current - target;
+  const float j = velocity + omega * offset;
+  const float decay = std::exp(-omega * dt);
+  velocity = (velocity - omega * j * dt) * decay;
+  return target + (offset + j * dt) * decay;
+}
+
+}  // namespace
+
+eng::Vec3 SmoothDamp(eng::Vec3 current, eng::Vec3 target, eng::Vec3& velocity, float smoothTime, float dt) {
+  // A zero smoothing time would divide by zero; the shortest one still arrives within a frame.
+  const float omega = 2.0f / std::max(0.0001f, smoothTime);
+  return {DampAxis(current.x, target.x, velocity.x, omega, dt), DampAxis(current.y, target.y, velocity.y, omega, dt),
+          DampAxis(current.z, target.z, velocity.z, omega, dt)};
+}
+
+int BlockObj::GetIntPositionX() const { return static_cast<int>(gameObject()->Position().x); }
+
+int BlockObj::GetIntPositionY() const { return static_cast<int>(gameObject()->Position().y); }
+
+void BlockObj::SetUp(eng::Vec3 position) {
+  isUpdate = false;
+  originPosition = position;
+  gameObject()->SetPosition(position);
+  UpdateBoxGrid();
+  VisibleImageObj(true);
+  VisibleHintObj(false);
+  VisibleFade(false);
+}
+
+void BlockObj::UpdateBoxGrid() {
+  PlayingManager* board = PlayingManager::instance;
+  if (board == nullptr) return;
+  const int a = GetIntPositionX();
+  const int b = GetIntPositionY();
+  for (size_t i = 0; i < boxs.size(); ++i) {
+    eng::GameObject* box = boxs[i];
+    const int step = static_cast<int>(i);
+    const int x = horizontal ? a + step : a;
+    const int y = horizontal ? b : b + step;
+    // A block part-way off the board (sliding out after a win) only claims the cells it is on.
+    if (x < 0 || x >= kBoardSize || y < 0 || y >= kBoardSize) continue;
+    board->gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)] = box;
+    if (box == nullptr) continue;
+    // Formatted in place: this runs on every drop, and the name fits the string's own buffer.
+    char name[32];
+    const auto written = fmt::format_to_n(name, sizeof name, "Grid_{0}_{1}", y, x);
+    box->name.assign(name, std::min(written.size, sizeof name));
+  }
+}
+
+bool BlockObj::Occupied(int x, int y) {
+  const PlayingManager* board = PlayingManager::instance;
+  if (board == nullptr || x < 0 || x >= kBoardSize || y < 0 || y >= kBoardSize) return false;
+  return board->gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)] != nullptr;
+}
+
+int BlockObj::PointCanMoveInLine(bool max) const {
+  const int a = GetIntPositionX();
+  const int b = GetIntPositionY();
+  // Along the block's axis: `at` is the origin coordinate, `cell(k)` reads cell k of the block's line.
+  const int at = horizontal ? a : b;
+  auto occupied = [&](int k) { return horizontal ? Occupied(k, b) : Occupied(a, k); };
+  if (!max) {
+    for (int k = at - 1; k >= 0; --k) {
+      if (occupied(k)) return k + 1;
+    }
+    return 0;
+  }
+  const int end = at + blockRange;
+  if (end > kBoardSize - 1) return at;
+  for (int k = end; k < kBoardSize; ++k) {
+    if (occupied(k)) return at + (k - end);
+  }
+  return at + kBoardSize - end;
+}
+
+void BlockObj::VisibleImageObj(bool visible) {
+  SetActive(boxsObj, visible);
+  if (image != nullptr) SetActive(image->gameObject(), visible);
+}
+
+void BlockObj::VisibleHintObj(bool visible) { SetActive(hintObj, visible); }
+
+void BlockObj::VisibleFade(bool visible) {
+  SetActive(fadeObj, visible);
+  SetActive(boxsObj, !visible);
+}
+
+void BlockObj::VisibleBoxs(bool visible) { SetActive(boxsObj, visible); }
+
+eng::Vec3 BlockObj::GetHintPosition(int move) const {
+  eng::Vec3 at = gameObject()->Position();
+  if (horizontal) {
+    at.x += static_cast<float>(move);
+  } else {
+    at.y += static_cast<float>(move);
+  }
+  return at;
+}
+
+void BlockObj::Update() {
+  if (!isUpdate) return;
+  eng::GameObject* self = gameObject();
+  self->SetPosition(SmoothDamp(self->Position(), winTarget, velocity, smoothSpeed, GetEngine().DeltaTime()));
+}
+
+}  // namespace exitrow

@@ -1,0 +1,208 @@
+#include "core/playing_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/block_obj.h"
+#include "core/level.h"
+#include "core/level_check.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "progression/game_manager.h"
+
+namespace exitrow {
+
+int RoundHalfEven(float value) {
+  const float below = std::floor(value);
+  const float fraction = value - below;
+  int result = static_cast<int>(below);
+  if (fraction > 0.5f || (fraction == 0.5f && result % 2 != 0)) ++result;
+  return result;
+}
+
+PlayingManager::PlayingManager() {
+  // Room for a long attempt, so that counted moves do not grow the stack while play goes on.
+  undoActions.reserve(64);
+}
+
+PlayingManager::~PlayingManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void PlayingManager::Awake() { instance = this; }
+
+void PlayingManager::Update() { SelectedAndDragBlock(); }
+
+Level* PlayingManager::CurrentLevel() {
+  GameManager* game = GameManager::instance;
+  return game != nullptr ? game->CurrentLevel : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Building a board
+
+void PlayingManager::PlayGame(float waitTime) {
+  isPause = false;
+  blockObjsInGame.clear();
+  listStartPosition.clear();
+  Delay(waitTime, [this] { BuildBoard(); });
+}
+
+void PlayingManager::BuildBoard() {
+  Reset(false);
+  ClearAllGrid();
+  Level* level = CurrentLevel();
+  if (level == nullptr) {
+    eng::Log::Error("PlayingManager: there is no current level to lay out; the board stays empty.");
+    return;
+  }
+  if (const auto fault = ValidateLevel(level->levelData)) {
+    eng::Log::Error("Level {0} of game mode {1} is refused: {2}. No board is built.", level->levelStage,
+                    level->gameMode, *fault);
+    return;
+  }
+  auto& entries = level->levelData.blockInfors;
+  for (size_t i = 0; i + 1 < entries.size(); ++i) {
+    BlockInfor& entry = entries[i];
+    if (i == 0) entry.blockMain = true;
+    BlockObj* block = GetBlockObj(entry.width >= entry.height, std::max(entry.width, entry.height), entry.blockMain);
+    if (block == nullptr) {
+      eng::Log::Error("PlayingManager: no block template for entry {0} of level {1}; the board is incomplete.", i,
+                      level->levelStage);
+      return;
+    }
+    block->gameObject()->SetActive(true);
+    entry.y = std::min(entry.y, kBoardSize - 1);
+    entry.x = std::min(entry.x, kBoardSize - 1);
+    block->gameObject()->name = fmt::format("Block_{0}", i);
+    const eng::Vec3 at{static_cast<float>(entry.x), static_cast<float>(entry.y), 0};
+    block->SetUp(at);
+    blockObjsInGame.push_back(block);
+    listStartPosition.push_back(at);
+  }
+}
+
+int PlayingManager::GetBlockType(bool isPortrait, int width, bool special) const {
+  if (special) return kBlockMain;
+  if (isPortrait) return width == 3 ? kBlockAlongX3 : kBlockAlongX2;
+  return width == 2 ? kBlockAlongY2 : kBlockAlongY3;
+}
+
+std::vector<BlockObj*>* PlayingManager::PoolOf(int type) {
+  switch (type) {
+    case kBlockAlongX2:
+      return &blockObjsWidth2;
+    case kBlockAlongX3:
+      return &blockObjsWidth3;
+    case kBlockAlongY2:
+      return &blockObjsHeight2;
+    case kBlockAlongY3:
+      return &blockObjsHeight3;
+    default:
+      return nullptr;
+  }
+}
+
+BlockObj* PlayingManager::GetBlockObj(bool isPortrait, int width, bool special) {
+  const int type = GetBlockType(isPortrait, width, special);
+  if (type == kBlockMain && blockSpecial != nullptr) return blockSpecial;
+  std::vector<BlockObj*>* pool = PoolOf(type);
+  if (pool != nullptr) {
+    for (size_t i = 0; i < pool->size(); ++i) {
+      BlockObj* block = (*pool)[i];
+      if (block->gameObject()->activeInHierarchy()) continue;
+      if (type == kBlockAlongY3) eng::Log::Info("blockObjsHeight3[i] : False");
+      return block;
+    }
+  }
+  const auto slot = static_cast<size_t>(type);
+  if (slot >= blockTemplates.size() || !blockTemplates[slot]) {
+    eng::Log::Error("PlayingManager: block template {0} is not set.", type);
+    return nullptr;
+  }
+  eng::GameObject* clone = GetEngine().Instantiate(blockTemplates[slot], blockContainer);
+  BlockObj* block = clone != nullptr ? clone->GetComponent<BlockObj>() : nullptr;
+  if (block == nullptr) {
+    eng::Log::Error("PlayingManager: block template {0} makes no BlockObj.", type);
+    return nullptr;
+  }
+  if (pool != nullptr) {
+    pool->push_back(block);
+  } else {
+    blockSpecial = block;
+  }
+  return block;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The occupancy grid
+
+void PlayingManager::ClearAllGrid() {
+  for (GridContainer& row : gridInGame) std::fill(row.grids.begin(), row.grids.end(), nullptr);
+}
+
+void PlayingManager::UpdateAllGrid() {
+  ClearAllGrid();
+  for (BlockObj* block : blockObjsInGame) block->UpdateBoxGrid();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Play state
+
+float PlayingManager::InputLockSeconds() const {
+  const Level* level = CurrentLevel();
+  const auto entries = level != nullptr ? level->levelData.blockInfors.size() : 0;
+  return static_cast<float>(entries) / 1.7f * 0.45f;
+}
+
+void PlayingManager::Reset(bool move) {
+  isWinGame = false;
+  if (arrowImage != nullptr) arrowImage->SetActive(true);
+  isMoveBeginGame = move;
+  if (!move) VisibleButton(false);
+  undoActions.clear();
+  SetButtonInteractable(2, false);
+  isHint = false;
+  countHint = 0;
+  selectedBlock = nullptr;
+  if (shadowBlock != nullptr) {
+    shadowBlock->gameObject()->SetActive(false);
+    shadowBlock = nullptr;
+  }
+  // Never cancelled: an earlier reset's step still opens the input when its time comes.
+  Delay(InputLockSeconds(), [this] {
+    isMoveBeginGame = true;
+    VisibleButton(true);
+  });
+}
+
+void PlayingManager::VisibleButton(bool visible) {
+  for (eng::Button* button : buttonsInGame) {
+    if (button != nullptr) button->interactable = visible;
+  }
+}
+
+void PlayingManager::SetButtonInteractable(size_t index, bool interactable) {
+  if (index < buttonsInGame.size() && buttonsInGame[index] != nullptr)
+    buttonsInGame[index]->interactable = interactable;
+}
+
+void PlayingManager::HideHintHand() {
+  if (hintHand != nullptr) hintHand->Deactivate();
+}
+
+void PlayingManager::HideAllBlock() {
+  for (BlockObj* block : blockObjsInGame) {
+    block->isUpdate = false;
+    block->VisibleBoxs(false);
+    block->gameObject()->SetActive(false);
+  }
+  if (shadowBlock != nullptr) {
+    shadowBlock->gameObject()->SetActive(false);
+    shadowBlock = nullptr;
+  }
+  HideHintHand();
+}
+
+}  // namespace exitrow

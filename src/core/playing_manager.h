@@ -1,0 +1,131 @@
+#pragma once
+
+#include <vector>
+
+#include "core/grid_container.h"
+#include "core/undo_action.h"
+#include "engine/button.h"
+#include "engine/hint_hand.h"
+#include "engine/scene.h"
+#include "engine/vec3.h"
+#include "support/mono_handler.h"
+
+namespace exitrow {
+
+class BlockObj;
+class Level;
+
+// The play controller: owns the board of the level being played (GameManager::instance->CurrentLevel)
+// — its pooled blocks, the occupancy grid and the undo stack — and runs the drag step every frame.
+//
+// Order within the game (what callers rely on):
+//   - PlayGame(wait) builds the board `wait` seconds later; the build resets the play state, so the
+//     input and every in-game button stay shut for n / 1.7 × 0.45 s (n = entries of the block list,
+//     the unplaced last one included). That delayed step enables every button, also those a hint
+//     disabled in between, and a later reset does not cancel an earlier one's step.
+//   - A drop on the hint's shadow shows the next step (or ends the hint) before the dropped block is
+//     placed, so the next shadow is measured from where the block was let go.
+//   - The win is tested during the drag too; the win step runs 1 s after it is detected.
+// Board set-up is in playing_manager.cpp, the drag step in playing_manager_drag.cpp, hints in
+// playing_manager_hint.cpp, undo, replay and pause in playing_manager_undo.cpp.
+class PlayingManager : public MonoHandler {
+ public:
+  static inline PlayingManager* instance = nullptr;
+
+  // Rows 0 … 5 (y) of 6 entries (x); sized once, only cleared and refilled.
+  std::vector<GridContainer> gridInGame = std::vector<GridContainer>(kBoardSize);
+  // --- Scene settings: one template per block type (see BlockType), the parent of every block made,
+  // the exit arrow, the in-game buttons (entry 1 is disabled while a hint runs, entry 2 is undo) and
+  // the hint hand.
+  std::vector<eng::Template> blockTemplates;
+  eng::GameObject* blockContainer = nullptr;
+  eng::GameObject* arrowImage = nullptr;
+  std::vector<BlockObj*> blockObjsInGame;
+  std::vector<eng::Button*> buttonsInGame;
+  eng::HintHand* hintHand = nullptr;
+
+  eng::Vec2 FirstSelectPoint;
+  eng::Vec2 FirstBlockPoint;
+  eng::Vec3 selectedPositionBlock;
+  std::vector<eng::Vec3> listStartPosition;
+  std::vector<UndoAction> undoActions;
+  BlockObj* blockSpecial = nullptr;
+  eng::GameObject* selectedBlock = nullptr;
+  BlockObj* shadowBlock = nullptr;
+  bool isMoveBeginGame = false;
+  int blockMovePointMax = 0;
+  int blockMovePointMin = 0;
+  std::vector<BlockObj*> blockObjsWidth2;
+  std::vector<BlockObj*> blockObjsWidth3;
+  std::vector<BlockObj*> blockObjsHeight2;
+  std::vector<BlockObj*> blockObjsHeight3;
+  bool blockDrag = false;
+  eng::Vec3 originPositionBlock;
+  int countHint = 0;
+  bool isHint = false;
+  bool isPause = false;
+  // Game-clock seconds of the press; double so that the flick window's ends hold exactly.
+  double startDrag = 0;
+  eng::Vec3 startInput;
+  bool autoMoveBlock = false;
+  bool triggerAutoMoveBlock = false;
+  bool isWinGame = false;
+
+  // The flick window and its animation, in game-clock seconds.
+  static constexpr double kFlickMin = 0.1;
+  static constexpr double kFlickMax = 0.25;
+  static constexpr float kFlickSeconds = 0.3f;
+  // The win step runs this long after the win is detected.
+  static constexpr float kWinDelay = 1.0f;
+
+  PlayingManager();
+  ~PlayingManager() override;
+
+  void Awake() override;
+  void Update() override;
+
+  std::vector<GridContainer>& GridInGame() { return gridInGame; }
+
+  // --- Board set-up.
+  void PlayGame(float waitTime);
+  BlockObj* GetBlockObj(bool isPortrait, int width, bool blockSpecial);
+  int GetBlockType(bool isPortrait, int width, bool blockSpecial) const;
+  void ClearAllGrid();
+  void UpdateAllGrid();
+  void Reset(bool move);
+  void VisibleButton(bool visible);
+  void HideAllBlock();
+  // Seconds the input stays shut after a reset: n / 1.7 × 0.45.
+  float InputLockSeconds() const;
+
+  // --- Drag, snap and win.
+  void SelectedAndDragBlock();
+  void NewPositionSelectedBlock();
+  bool CheckWinGame(BlockObj* block);
+  void WinGame();
+
+  // --- Hints.
+  void HintGame();
+  void ShowHintGame(int position, int numberHint);
+  void FinishHintGame();
+
+  // --- Undo, replay, pause, skip.
+  void UndoGame();
+  void ReplayGame(bool move);
+  void OnEventPause(bool pause);
+  void NextLevel();
+
+ private:
+  // The level the board is built from; null when no progression controller holds one.
+  static Level* CurrentLevel();
+  void BuildBoard();
+  std::vector<BlockObj*>* PoolOf(int type);
+  void SetButtonInteractable(size_t index, bool interactable);
+  void HideHintHand();
+};
+
+// Rounds to the nearest integer, halves to the even one (2.5 gives 2, 3.5 gives 4), whatever the
+// floating-point environment says.
+int RoundHalfEven(float value);
+
+}  // namespace exitrow

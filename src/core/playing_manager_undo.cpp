@@ -1,0 +1,42 @@
+// Undo, replay, pause and the clearing before a skipped level.
+#include "core/block_obj.h"
+#include "core/playing_manager.h"
+#include "engine/game_object.h"
+#include "progression/game_manager.h"
+
+namespace exitrow {
+
+void PlayingManager::UndoGame() {
+  if (!undoActions.empty()) {
+    undoActions.back().Action();
+    undoActions.pop_back();
+    UpdateAllGrid();
+    // An undo counts as a move.
+    if (GameManager* game = GameManager::instance) game->UpdateMove();
+  }
+  if (undoActions.empty()) SetButtonInteractable(2, false);
+}
+
+void PlayingManager::ReplayGame(bool move) {
+  Reset(!move);
+  ClearAllGrid();
+  for (size_t i = 0; i < blockObjsInGame.size() && i < listStartPosition.size(); ++i) {
+    BlockObj* block = blockObjsInGame[i];
+    block->SetUp(listStartPosition[i]);
+    block->gameObject()->SetActive(true);
+  }
+  HideHintHand();
+  if (GameManager* game = GameManager::instance) game->PlayGame();
+}
+
+void PlayingManager::OnEventPause(bool pause) { isPause = pause; }
+
+void PlayingManager::NextLevel() {
+  for (BlockObj* block : blockObjsInGame) {
+    block->VisibleBoxs(false);
+    block->gameObject()->SetActive(false);
+  }
+  VisibleButton(false);
+}
+
+}  // namespace exitrow
