@@ -77,6 +77,7 @@ class Component : public Object {
   // active and enabled.
   CoroutineId StartCoroutine(Coroutine coroutine);
   void StopCoroutine(CoroutineId id);
+  // Stops every sequence and every delay timer of this component (not its delayed calls by name).
   void StopAllCoroutines();
 
  protected:
