@@ -136,6 +136,57 @@ void Database::Rollback(Connection& connection) noexcept {
   }
 }
 
+void Database::Submit(Job& job) {
+  std::unique_lock lock(queue_mutex_);
+  queue_.push_back(&job);
+  while (!job.done) {
+    if (committing_) {
+      committed_.wait(lock);
+      continue;
+    }
+    committing_ = true;
+    std::vector<Job*> batch;
+    batch.swap(queue_);
+    lock.unlock();
+    RunBatch(batch);
+    lock.lock();
+    for (Job* done : batch) done->done = true;
+    committing_ = false;
+    committed_.notify_all();
+  }
+  lock.unlock();
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+void Database::RunBatch(const std::vector<Job*>& batch) {
+  try {
+    Lease lease(*this);
+    Connection& c = *lease;
+    c.Exec("BEGIN IMMEDIATE");
+    try {
+      for (Job* job : batch) {
+        c.Exec("SAVEPOINT change");
+        try {
+          job->run(c);
+        } catch (...) {
+          job->error = std::current_exception();
+          c.Exec("ROLLBACK TO change");
+        }
+        c.Exec("RELEASE change");
+      }
+      c.Exec("COMMIT");
+    } catch (...) {
+      Rollback(c);
+      throw;
+    }
+  } catch (...) {
+    // Nothing of this batch was committed: every write in it fails.
+    const std::exception_ptr error = std::current_exception();
+    for (Job* job : batch)
+      if (!job->error) job->error = error;
+  }
+}
+
 std::unique_ptr<Connection> Database::Acquire() {
   {
     std::lock_guard lock(pool_mutex_);

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -71,10 +75,13 @@ class Connection {
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
-// One SQLite file in WAL mode, with a pool of connections so reads run side by side. Writes are
-// serialised inside the process before they reach SQLite (BEGIN IMMEDIATE under a mutex), so two
-// requests never interleave their read-modify-write, and a writer never spins in SQLite's busy
-// handler waiting for another thread of the same server.
+// One SQLite file in WAL mode, with a pool of connections so reads run side by side.
+//
+// Writes are group-committed: a writer that finds no commit in progress takes every write queued
+// so far, runs each in a savepoint of one BEGIN IMMEDIATE transaction, commits (one fsync for the
+// lot) and only then releases the writers, so no change is reported before it is on disk. Each
+// write still sees the ones before it, so two requests never interleave their read-modify-write,
+// and one that fails rolls back alone.
 class Database {
  public:
   explicit Database(std::filesystem::path file);
@@ -85,17 +92,35 @@ class Database {
   auto Read(Fn&& fn) {
     Lease lease(*this);
     lease->Exec("BEGIN");
-    return Finish(*lease, std::forward<Fn>(fn));
+    try {
+      if constexpr (std::is_void_v<std::invoke_result_t<Fn&, Connection&>>) {
+        fn(*lease);
+        lease->Exec("COMMIT");
+      } else {
+        auto result = fn(*lease);
+        lease->Exec("COMMIT");
+        return result;
+      }
+    } catch (...) {
+      Rollback(*lease);
+      throw;
+    }
   }
 
-  // Runs fn(Connection&) in a write transaction; it is committed (and synced to disk) before
-  // Write returns, and rolled back if fn throws.
+  // Runs fn(Connection&) as one atomic write; it is committed (and synced to disk) before Write
+  // returns, and rolled back if fn throws, which Write then rethrows.
   template <typename Fn>
   auto Write(Fn&& fn) {
-    std::lock_guard lock(write_mutex_);
-    Lease lease(*this);
-    lease->Exec("BEGIN IMMEDIATE");
-    return Finish(*lease, std::forward<Fn>(fn));
+    using Result = std::invoke_result_t<Fn&, Connection&>;
+    if constexpr (std::is_void_v<Result>) {
+      Job job{[&](Connection& c) { fn(c); }, nullptr, false};
+      Submit(job);
+    } else {
+      std::optional<Result> result;
+      Job job{[&](Connection& c) { result.emplace(fn(c)); }, nullptr, false};
+      Submit(job);
+      return std::move(*result);
+    }
   }
 
  private:
@@ -113,22 +138,15 @@ class Database {
     std::unique_ptr<Connection> connection_;
   };
 
-  template <typename Fn>
-  static auto Finish(Connection& connection, Fn&& fn) {
-    try {
-      if constexpr (std::is_void_v<decltype(fn(connection))>) {
-        fn(connection);
-        connection.Exec("COMMIT");
-      } else {
-        auto result = fn(connection);
-        connection.Exec("COMMIT");
-        return result;
-      }
-    } catch (...) {
-      Rollback(connection);
-      throw;
-    }
-  }
+  struct Job {
+    std::function<void(Connection&)> run;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  // Queues the job and returns once it is committed; rethrows its error.
+  void Submit(Job& job);
+  void RunBatch(const std::vector<Job*>& batch);
 
   static void Rollback(Connection& connection) noexcept;
   std::unique_ptr<Connection> Acquire();
@@ -137,7 +155,11 @@ class Database {
   std::filesystem::path file_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
-  std::mutex write_mutex_;
+
+  std::mutex queue_mutex_;
+  std::condition_variable committed_;
+  std::vector<Job*> queue_;
+  bool committing_ = false;
 };
 
 }  // namespace exitrow::server
