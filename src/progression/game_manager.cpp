@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <any>
+#include <optional>
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "core/level_check.h"
+#include "core/playing_manager.h"
 #include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "support/local_store.h"
@@ -295,7 +298,28 @@ Level* GameManager::PlayableFrom(int mode, int index) {
 bool GameManager::Playable(Level& level) {
   level.LoadHint();
   level.LoadBlock();
-  return LevelCheck(level);
+  // A text that does not parse leaves no blocks; the parse has said why.
+  if (level.levelData.blockInfors.empty()) return false;
+  const std::optional<std::string> fault = ValidateLevel(level.levelData);
+  if (!fault) return true;
+  if (refusedReported_.insert(&level).second) {
+    eng::Log::Error("Level {0} of game mode {1} is refused: {2}. It is skipped.", level.levelStage, level.gameMode,
+                    *fault);
+  }
+  return false;
+}
+
+void GameManager::LayOutBoard(float waitTime) {
+  if (PlayingManager::instance != nullptr) {
+    PlayingManager::instance->PlayGame(waitTime);
+  } else {
+    eng::Log::Warning("GameManager: there is no play controller to lay out level {}.",
+                      CurrentLevel != nullptr ? CurrentLevel->levelShowStage : 0);
+  }
+}
+
+void GameManager::ClearBoardGrid() {
+  if (PlayingManager::instance != nullptr) PlayingManager::instance->ClearAllGrid();
 }
 
 void GameManager::StartLevel(Level& level) {
@@ -314,15 +338,5 @@ void GameManager::NetworkLoaded(platform::ConnectionResult result) {
     popups->Hide("nointernet");
   }
 }
-
-}  // namespace exitrow
-
-namespace exitrow {
-
-bool GameManager::LevelCheck(const Level& level) { return !level.levelData.blockInfors.empty(); }
-
-void GameManager::LayOutBoard(float /*waitTime*/) {}
-
-void GameManager::ClearBoardGrid() {}
 
 }  // namespace exitrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,13 +92,14 @@ class GameManager : public MonoHandler {
   // The first level from entry `index` of mode `mode` on that parses and passes the level check.
   Level* PlayableFrom(int mode, int index);
   bool Playable(Level& level);
-  bool LevelCheck(const Level& level);
   void StartLevel(Level& level);
   // The play controller's side of starting and skipping a level.
   void LayOutBoard(float waitTime);
   void ClearBoardGrid();
 
   exitrow::DataInGame dataInGame_;
+  // Levels whose refusal has been logged, so passing one again stays quiet.
+  std::set<const Level*> refusedReported_;
   eng::Signal<platform::ConnectionResult>::ListenerId internetListener_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "core/playing_manager.h"
 #include "progression_fixture.h"
 
 namespace exitrow::testing {
@@ -195,6 +196,53 @@ TEST_F(PlayFlowTest, RefusedLevelsArePassedOver) {
   game->NextLevel();
   ASSERT_NE(game->CurrentLevel, nullptr);
   EXPECT_EQ(game->CurrentLevel->levelStage, 3);
+}
+
+TEST_F(PlayFlowTest, ALevelTheBoardCannotHoldIsRefusedOnceAndSkipped) {
+  // Two blocks on the same cells: valid JSON, not a board.
+  const std::string overlapping =
+      R"({"private_ad":[{"blockMain":true,"x":0,"y":3,"width":2,"height":1},)"
+      R"({"blockMain":false,"x":1,"y":2,"width":1,"height":2},{"blockMain":false,"x":0,"y":0,"width":0,"height":0}]})";
+  GameModeInfor mode = Mode("Easy", 3);
+  mode.datas[1] = overlapping;
+  BuildGame({mode});
+
+  for (int round = 0; round < 2; ++round) {
+    game->CurrentLevel = &game->AllLevels[0][0];
+    game->NextLevel();
+    ASSERT_NE(game->CurrentLevel, nullptr);
+    EXPECT_EQ(game->CurrentLevel->levelStage, 3);
+  }
+  size_t refusals = 0;
+  for (const std::string& line : log.Texts()) {
+    if (line.rfind("Level 2 of game mode 0 is refused: ", 0) == 0) ++refusals;
+  }
+  EXPECT_EQ(refusals, 1U);
+}
+
+TEST_F(PlayFlowTest, MovingOnHasThePlayControllerLayTheBoardOut) {
+  BuildGame({Mode("Easy", 5)});
+  PlayingManager* board = nullptr;
+  eng::GameObject* arrow = nullptr;
+  Build([&] {
+    board = Add<PlayingManager>("PlayingManager");
+    arrow = Create("Arrow");
+    board->arrowImage = arrow;
+  });
+  StepFrame();
+  arrow->SetActive(false);
+  board->isPause = true;
+  eng::GameObject* box = Create("Box");
+  board->gridInGame[3].grids[2] = box;
+
+  game->CurrentLevel = &game->AllLevels[0][0];
+  game->SkipLevel(2);
+  EXPECT_EQ(board->gridInGame[3].grids[2], nullptr);  // cleared before anything else
+  EXPECT_FALSE(board->isPause);                       // the build has been asked for
+  StepSeconds(0.05);
+  EXPECT_FALSE(arrow->activeSelf());
+  StepSeconds(0.02);
+  EXPECT_TRUE(arrow->activeSelf());  // the build's reset ran 0.06 s later
 }
 
 TEST_F(PlayFlowTest, NoPlayableLevelKeepsTheCurrentOne) {
