@@ -1,0 +1,77 @@
+// The game's facade over the real client and the title server, as the desktop game runs it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
+#include "client_fixture.h"
+
+namespace exitrow {
+namespace {
+
+class PlayFabOverServerTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    PlayFabManager::Reset();
+    MainManager::ResetEvents();
+    main = Add<MainManager>("MainManager");
+    client = &NewClient();
+    PlayFabManager::SetClient(client);
+  }
+  void TearDown() override {
+    PlayFabManager::Reset();
+    MainManager::ResetEvents();
+    ClientTest::TearDown();
+  }
+
+  MainManager* main = nullptr;
+  platform::real::CurlBackendClient* client = nullptr;
+};
+
+TEST_F(PlayFabOverServerTest, StartUpLoadsTitleDataAndBalancesFromTheShippedTitle) {
+  ASSERT_TRUE(Login(*client, "desk-device").result.has_value());
+  const auto again = Login(*client, "desk-device");
+  ASSERT_TRUE(again.result.has_value());
+  main->playerCountryCode = *again.result->InfoResultPayload->PlayerProfile->Locations.at(0).CountryCode;
+
+  int share = 0;
+  MainManager::OnDataLoaded.AddListener([&](int loaded) { share += loaded; });
+  PlayFabManager::LoadTitleData();
+  PlayFabManager::LoadCurrency();
+  StepUntil([&] { return share == 90; });
+
+  EXPECT_TRUE(PlayFabManager::IsTitleDataLoaded);
+  EXPECT_EQ(main->playerTier, PlayerCountryTier::Tier1);
+  ASSERT_TRUE(main->currentBlockers.has_value());
+  EXPECT_FALSE(main->currentBlockers->empty());
+  ASSERT_TRUE(main->currentAchievements.has_value());
+  EXPECT_EQ(main->currentAchievements->size(), 3u);
+  EXPECT_TRUE(PlayFabManager::rootData.level_block.has_value());
+  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), Title().FindCurrency("LV")->initial_deposit);
+  EXPECT_TRUE(log.Texts(eng::LogLevel::Error).empty());
+  EXPECT_TRUE(log.Texts(eng::LogLevel::Warning).empty());
+}
+
+TEST_F(PlayFabOverServerTest, ManyChangesInARowLeaveTheTableAtTheLastBalance) {
+  ASSERT_TRUE(Login(*client, "eager-device").result.has_value());
+  int updates = 0;
+  PlayFabManager::OnCurrencyUpdate.AddListener([&] { ++updates; });
+  PlayFabManager::LoadCurrency();
+  StepUntil([&] { return updates == 1; });
+  const int start = PlayFabManager::GetCurrency("HT");
+
+  constexpr int kChanges = 100;
+  for (int i = 0; i < kChanges; ++i) {
+    if (i % 4 == 3) {
+      PlayFabManager::SubCurrency("HT", 1);
+    } else {
+      PlayFabManager::AddCurrency("HT", 1);
+    }
+  }
+  StepUntil([&] { return updates == 1 + kChanges; });
+  EXPECT_EQ(PlayFabManager::GetCurrency("HT"), start + kChanges / 2);
+}
+
+}  // namespace
+}  // namespace exitrow
