@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -66,9 +68,139 @@ TEST(BoardSolverTest, MatchesThePublicPuzzleTable) {
     EXPECT_EQ(result.states, states) << line;
     EXPECT_EQ(result.steps.size(), static_cast<std::size_t>(result.moves)) << line;
     EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << line;
-    if (result.moves != moves || result.states != states) ++failures;
+    // Each line is also the hardest start of its set, which the whole-set analysis must find.
+    const Analysis analysis = solver.Analyse(puzzle);
+    EXPECT_EQ(analysis.hardest, moves) << line;
+    EXPECT_EQ(analysis.states, states) << line;
+    EXPECT_EQ(analysis.cluster, result.cluster) << line;
+    if (result.moves != moves || result.states != states || analysis.hardest != moves) ++failures;
   }
   EXPECT_EQ(lines, 3370);
+}
+
+// A board of random blocks, main block in row 3 left of the exit; blocks that do not fit are
+// skipped, so boards vary in how crowded they are.
+Puzzle RandomPuzzle(std::mt19937& rng) {
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::vector<BlockInfor> blocks{{true, below(4), 3, 2, 1}};
+  std::uint64_t used = 0;
+  auto cells = [](const BlockInfor& b) {
+    std::uint64_t mask = 0;
+    for (int x = b.x; x < b.x + b.width; ++x) {
+      for (int y = b.y; y < b.y + b.height; ++y) mask |= std::uint64_t{1} << (y * 6 + x);
+    }
+    return mask;
+  };
+  used = cells(blocks[0]);
+  const int tries = 4 + below(20);
+  for (int t = 0; t < tries; ++t) {
+    const int length = below(3) == 0 ? 3 : 2;
+    BlockInfor block{false, 0, 0, 1, 1};
+    (below(2) == 0 ? block.width : block.height) = length;
+    block.x = below(7 - block.width);
+    block.y = below(7 - block.height);
+    if (cells(block) & used) continue;
+    used |= cells(block);
+    blocks.push_back(block);
+  }
+  blocks.push_back({});
+  ParsedLevel parsed = LevelText::FromBlocks(blocks);
+  EXPECT_TRUE(parsed.Ok()) << parsed.error;
+  return parsed.puzzle;
+}
+
+// Plain breadth-first search over whole boards, trying every block by every distance: slow, but
+// shares nothing with the solver but Puzzle::Apply.
+struct NaiveResult {
+  int moves = -1;
+  std::size_t states = 0;
+};
+NaiveResult NaiveSolve(const Puzzle& start) {
+  std::map<std::string, int> distance{{start.ToBoardString(), 0}};
+  std::vector<Puzzle> queue{start};
+  NaiveResult result;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const Puzzle here = queue[head];
+    const int d = distance[here.ToBoardString()];
+    if (here.Solved() && result.moves < 0) result.moves = d;
+    for (const Piece& piece : here.pieces) {
+      for (int delta = -5; delta <= 5; ++delta) {
+        Puzzle next = here;
+        if (!next.Apply({piece.entry, delta})) continue;
+        if (distance.emplace(next.ToBoardString(), d + 1).second) queue.push_back(next);
+      }
+    }
+  }
+  result.states = queue.size();
+  return result;
+}
+
+// Random boards: the solver agrees with the naive search, and every solution it returns replays
+// legally to the exit in exactly the reported number of moves, with one solver reused throughout.
+TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
+  std::mt19937 rng(20261223);
+  BoardSolver solver;
+  int solvable = 0;
+  int compared = 0;
+  for (int round = 0; round < 400; ++round) {
+    const Puzzle puzzle = RandomPuzzle(rng);
+    const SolveResult result = solver.Solve(puzzle);
+    // Sparse boards open huge sets; the naive search is kept to the ones it finishes quickly.
+    if (result.states > 3000) continue;
+    ++compared;
+    const NaiveResult naive = NaiveSolve(puzzle);
+    ASSERT_EQ(result.states, naive.states) << puzzle.ToBoardString();
+    ASSERT_EQ(result.solvable, naive.moves >= 0) << puzzle.ToBoardString();
+    if (!result.solvable) {
+      EXPECT_TRUE(result.steps.empty());
+      continue;
+    }
+    ++solvable;
+    EXPECT_EQ(result.moves, naive.moves) << puzzle.ToBoardString();
+    EXPECT_EQ(result.steps.size(), static_cast<std::size_t>(result.moves));
+    EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << puzzle.ToBoardString();
+    EXPECT_EQ(result.steps.back().blockIndex, 0) << "the last move takes the main block out";
+  }
+  EXPECT_GT(compared, 100);
+  EXPECT_GT(solvable, 50);
+}
+
+// Blocks named in another order, or a different start from the same set, name the same set; a
+// board one block short names another.
+TEST(BoardSolverTest, ClusterIdNamesTheSetOfPositions) {
+  BoardSolver solver;
+  const auto blocks = testing::BlocksFromBoardString("BBBoooooDoooAADoooCCCooooooooooooooo");
+  ASSERT_TRUE(blocks);
+  const Puzzle puzzle = LevelText::FromBlocks(*blocks).puzzle;
+  const SolveResult result = solver.Solve(puzzle);
+
+  std::vector<BlockInfor> reordered = *blocks;
+  std::swap(reordered[1], reordered[3]);
+  const SolveResult same = solver.Solve(LevelText::FromBlocks(reordered).puzzle);
+  EXPECT_EQ(same.cluster, result.cluster);
+  EXPECT_EQ(same.moves, result.moves);
+  EXPECT_EQ(same.steps.size(), result.steps.size());
+
+  Puzzle moved = puzzle;
+  ASSERT_TRUE(moved.Apply(result.steps.front()));
+  EXPECT_EQ(solver.Solve(moved).cluster, result.cluster);
+  EXPECT_EQ(solver.Solve(moved).moves, result.moves - 1);
+
+  std::vector<BlockInfor> fewer = *blocks;
+  fewer.erase(fewer.begin() + 1);
+  EXPECT_NE(solver.Solve(LevelText::FromBlocks(fewer).puzzle).cluster, result.cluster);
+}
+
+TEST(BoardSolverTest, ReportsAnUnsolvableSetWithItsSize) {
+  // A block along x right of the main block can never leave the exit row.
+  const auto blocks = testing::BlocksFromBoardString("ooooooooooooAAooBBoooooooooooooooooo");
+  ASSERT_TRUE(blocks);
+  BoardSolver solver;
+  const SolveResult result = solver.Solve(LevelText::FromBlocks(*blocks).puzzle);
+  EXPECT_FALSE(result.solvable);
+  EXPECT_EQ(result.states, 6u);  // every pair of places with the main block left of the other
+  const Analysis analysis = solver.Analyse(LevelText::FromBlocks(*blocks).puzzle);
+  EXPECT_EQ(analysis.hardest, -1);
 }
 
 }  // namespace

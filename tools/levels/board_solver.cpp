@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::uint32_t kNoParent = ~std::uint32_t{0};
 constexpr std::uint16_t kUnreached = 0xFFFF;
+// Each block has at most 4 other places along its line.
+constexpr int kMaxNeighbours = kMaxPieces * (kBoardSize - 2);
 
 bool SolvedKey(std::uint64_t key) { return (key & 7) == kExitColumn; }
 
@@ -22,25 +24,49 @@ std::string ClusterId::ToString() const {
   return fmt::format("{}:{:x}", text, minKey);
 }
 
+// kReach[length - 2][pos][line] holds, as bits, the positions a piece of that length at pos can
+// slide to along a line whose other occupied cells are the 6 bits of `line`.
+struct ReachTable {
+  std::uint8_t reach[2][5][64] = {};
+  constexpr ReachTable() {
+    for (int length = 2; length <= 3; ++length) {
+      for (int pos = 0; pos <= kBoardSize - length; ++pos) {
+        for (int line = 0; line < 64; ++line) {
+          std::uint8_t bits = 0;
+          auto free = [&](int at) { return ((line >> at) & ((1 << length) - 1)) == 0; };
+          for (int to = pos - 1; to >= 0 && free(to); --to) bits = static_cast<std::uint8_t>(bits | (1 << to));
+          for (int to = pos + 1; to <= kBoardSize - length && free(to); ++to) {
+            bits = static_cast<std::uint8_t>(bits | (1 << to));
+          }
+          reach[length - 2][pos][line] = bits;
+        }
+      }
+    }
+  }
+};
+constexpr ReachTable kReach;
+
 template <typename Visit>
 void BoardSolver::ForEachNeighbour(std::uint64_t key, Visit&& visit) const {
   int pos[kMaxPieces];
-  std::uint64_t occupied = 0;
+  std::uint64_t lines[2] = {0, 0};  // [0] by column, [1] by row
   for (int i = 0; i < count_; ++i) {
     pos[i] = static_cast<int>((key >> (3 * i)) & 7);
-    occupied |= masks_[i][pos[i]];
+    lines[0] |= columnMasks_[i][pos[i]];
+    lines[1] |= rowMasks_[i][pos[i]];
   }
   for (int i = 0; i < count_; ++i) {
-    const std::uint64_t* mask = masks_[i];
     const int at = pos[i];
-    const std::uint64_t others = occupied ^ mask[at];
+    const int length = length_[i];
+    const unsigned own = ((1u << length) - 1) << at;
+    const auto line = static_cast<unsigned>((lines[alongX_[i]] >> lineShift_[i]) & 63) & ~own;
+    unsigned reach = kReach.reach[length - 2][at][line];
     const int shift = 3 * i;
-    for (int to = at - 1; to >= 0 && (mask[to] & others) == 0; --to) {
-      visit(key - (static_cast<std::uint64_t>(at - to) << shift));
-    }
-    const int last = pieces_[static_cast<std::size_t>(i)].MaxPos();
-    for (int to = at + 1; to <= last && (mask[to] & others) == 0; ++to) {
-      visit(key + (static_cast<std::uint64_t>(to - at) << shift));
+    const std::uint64_t base = key - (static_cast<std::uint64_t>(at) << shift);
+    while (reach != 0) {
+      const int to = std::countr_zero(reach);
+      reach &= reach - 1;
+      visit(base + (static_cast<std::uint64_t>(to) << shift));
     }
   }
 }
@@ -57,31 +83,60 @@ void BoardSolver::Prepare(const Puzzle& puzzle) {
   startKey_ = 0;
   for (int i = 0; i < count_; ++i) {
     const Piece& piece = pieces_[static_cast<std::size_t>(i)];
-    for (int at = 0; at < 8; ++at) masks_[i][at] = at <= piece.MaxPos() ? piece.MaskAt(at) : 0;
+    for (int at = 0; at < 8; ++at) {
+      rowMasks_[i][at] = 0;
+      columnMasks_[i][at] = 0;
+      for (int k = 0; at <= piece.MaxPos() && k < piece.length; ++k) {
+        const int x = piece.alongX ? at + k : piece.line;
+        const int y = piece.alongX ? piece.line : at + k;
+        rowMasks_[i][at] |= std::uint64_t{1} << (y * kBoardSize + x);
+        columnMasks_[i][at] |= std::uint64_t{1} << (x * kBoardSize + y);
+      }
+    }
+    alongX_[i] = piece.alongX;
+    lineShift_[i] = piece.line * kBoardSize;
+    length_[i] = piece.length;
     startKey_ |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
   }
 }
 
-std::ptrdiff_t BoardSolver::Explore() {
+std::ptrdiff_t BoardSolver::Explore(std::size_t limit, bool links) {
   seen_.Clear();
   queue_.clear();
   parent_.clear();
+  edges_.clear();
+  edgeStart_.clear();
   queue_.push_back(startKey_);
   parent_.push_back(kNoParent);
-  seen_.Insert(startKey_, 0);
+  seen_.FindOrInsert(startKey_, 0);
   std::ptrdiff_t firstSolved = -1;
-  for (std::size_t head = 0; head < queue_.size(); ++head) {
+  std::size_t head = 0;
+  for (; head < queue_.size() && queue_.size() <= limit; ++head) {
     const std::uint64_t key = queue_[head];
     // Breadth-first order: the first solved position taken from the queue is a nearest one.
     if (firstSolved < 0 && SolvedKey(key)) firstSolved = static_cast<std::ptrdiff_t>(head);
     const auto from = static_cast<std::uint32_t>(head);
-    ForEachNeighbour(key, [&](std::uint64_t next) {
-      if (seen_.Insert(next, static_cast<std::uint32_t>(queue_.size()))) {
-        queue_.push_back(next);
+    if (links) edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
+    // Gather the neighbours first and prefetch their slots: the probes then overlap their misses.
+    std::uint64_t next[kMaxNeighbours];
+    int count = 0;
+    ForEachNeighbour(key, [&](std::uint64_t neighbour) {
+      next[count++] = neighbour;
+      seen_.Prefetch(neighbour);
+    });
+    seen_.Reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+      const auto fresh = static_cast<std::uint32_t>(queue_.size());
+      const std::uint32_t index = seen_.FindOrInsert(next[k], fresh);
+      if (index == fresh) {
+        queue_.push_back(next[k]);
         parent_.push_back(from);
       }
-    });
+      if (links) edges_.push_back(index);
+    }
   }
+  if (links) edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
+  explored_ += head;
   return firstSolved;
 }
 
@@ -105,7 +160,7 @@ ClusterId BoardSolver::Cluster() const {
 
 SolveResult BoardSolver::Solve(const Puzzle& puzzle) {
   Prepare(puzzle);
-  const std::ptrdiff_t solved = Explore();
+  const std::ptrdiff_t solved = Explore(SIZE_MAX, false);
   SolveResult result;
   result.states = queue_.size();
   result.cluster = Cluster();
@@ -127,10 +182,15 @@ SolveResult BoardSolver::Solve(const Puzzle& puzzle) {
   return result;
 }
 
-Analysis BoardSolver::Analyse(const Puzzle& puzzle) {
+Analysis BoardSolver::Analyse(const Puzzle& puzzle, std::size_t limit) {
   Prepare(puzzle);
-  Explore();
+  Explore(limit, true);
   Analysis analysis;
+  if (queue_.size() > limit) {
+    analysis.tooLarge = true;
+    distance_.clear();
+    return analysis;
+  }
   analysis.states = queue_.size();
   analysis.cluster = Cluster();
   distance_.assign(queue_.size(), kUnreached);
@@ -147,13 +207,13 @@ Analysis BoardSolver::Analyse(const Puzzle& puzzle) {
   for (std::size_t head = 0; head < frontier_.size(); ++head) {
     const std::uint32_t index = frontier_[head];
     const auto next = static_cast<std::uint16_t>(distance_[index] + 1);
-    ForEachNeighbour(queue_[index], [&](std::uint64_t key) {
-      const std::uint32_t found = seen_.Find(key);
-      if (distance_[found] == kUnreached) {
-        distance_[found] = next;
-        frontier_.push_back(found);
+    for (std::uint32_t e = edgeStart_[index]; e < edgeStart_[index + 1]; ++e) {
+      const std::uint32_t neighbour = edges_[e];
+      if (distance_[neighbour] == kUnreached) {
+        distance_[neighbour] = next;
+        frontier_.push_back(neighbour);
       }
-    });
+    }
   }
   // The last positions reached are the farthest; among them take the smallest key.
   const std::uint16_t farthest = distance_[frontier_.back()];

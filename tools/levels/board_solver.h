@@ -41,6 +41,7 @@ struct Analysis {
   int hardest = -1;     // greatest distance to the nearest solved position; -1 when none is solved
   Puzzle hardestStart;  // the smallest key among the positions at that distance
   ClusterId cluster;
+  bool tooLarge = false;  // the set grew past the limit given to Analyse; nothing else is filled
 };
 
 class BoardSolver {
@@ -50,18 +51,24 @@ class BoardSolver {
 
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
   // solved position, by a breadth-first search from all solved positions at once.
-  Analysis Analyse(const Puzzle& puzzle);
+  // Gives up on sets larger than `limit` positions.
+  Analysis Analyse(const Puzzle& puzzle, std::size_t limit = SIZE_MAX);
 
   // After Analyse: the positions of the set in search order and their distances (-1: unsolvable).
   std::size_t AnalysedStates() const { return queue_.size(); }
   int DistanceAt(std::size_t index) const;
+
+  // Positions visited by every search of this solver so far.
+  std::uint64_t ExploredStates() const { return explored_; }
   Puzzle PuzzleAt(std::size_t index) const { return Decode(queue_[index]); }
 
  private:
   void Prepare(const Puzzle& puzzle);
   // Breadth-first search from the start key over the whole set, recording each position's parent.
-  // Returns the index in queue_ of the first solved position found, or -1.
-  std::ptrdiff_t Explore();
+  // Returns the index in queue_ of the first solved position found, or -1. Stops early, leaving
+  // more than `limit` positions in queue_, when the set is larger than that. With `links`, also
+  // records every position's neighbours (by index) in edges_, from edgeStart_[i] to edgeStart_[i + 1].
+  std::ptrdiff_t Explore(std::size_t limit, bool links);
   Puzzle Decode(std::uint64_t key) const;
   ClusterId Cluster() const;
 
@@ -70,12 +77,21 @@ class BoardSolver {
 
   std::vector<Piece> pieces_;  // canonical order
   int count_ = 0;
-  std::uint64_t masks_[kMaxPieces][8] = {};
+  // Per piece and position: its cells row by row (bit y * 6 + x) and column by column (bit x * 6 + y).
+  std::uint64_t rowMasks_[kMaxPieces][8] = {};
+  std::uint64_t columnMasks_[kMaxPieces][8] = {};
+  // Per piece: whether it runs along a row, the shift of its line in the matching mask, its length.
+  bool alongX_[kMaxPieces] = {};
+  int lineShift_[kMaxPieces] = {};
+  int length_[kMaxPieces] = {};
   std::uint64_t startKey_ = 0;
+  std::uint64_t explored_ = 0;
 
   KeySet seen_;
   std::vector<std::uint64_t> queue_;
   std::vector<std::uint32_t> parent_;
+  std::vector<std::uint32_t> edges_;
+  std::vector<std::uint32_t> edgeStart_;
   std::vector<std::uint16_t> distance_;
   std::vector<std::uint32_t> frontier_;
 };

@@ -7,30 +7,31 @@ constexpr int kInitialBits = 12;
 }
 
 KeySet::KeySet() {
-  keys_.assign(std::size_t{1} << kInitialBits, kEmpty);
-  values_.assign(keys_.size(), 0);
-  mask_ = keys_.size() - 1;
+  slots_.assign(std::size_t{1} << kInitialBits, Slot{kEmpty, 0});
+  mask_ = slots_.size() - 1;
   shift_ = 64 - kInitialBits;
 }
 
 void KeySet::Clear() {
-  for (std::uint32_t slot : used_) keys_[slot] = kEmpty;
+  for (std::uint32_t slot : used_) slots_[slot].key = kEmpty;
   used_.clear();
   size_ = 0;
+  mask_ = (std::size_t{1} << kInitialBits) - 1;
+  shift_ = 64 - kInitialBits;
 }
 
 void KeySet::Grow() {
-  std::vector<std::uint64_t> oldKeys(keys_.size() * 2, kEmpty);
-  std::vector<std::uint32_t> oldValues(keys_.size() * 2, 0);
-  oldKeys.swap(keys_);
-  oldValues.swap(values_);
-  mask_ = keys_.size() - 1;
-  --shift_;
+  moving_.clear();
+  for (std::uint32_t slot : used_) {
+    moving_.push_back(slots_[slot]);
+    slots_[slot].key = kEmpty;
+  }
   used_.clear();
   size_ = 0;
-  for (std::size_t slot = 0; slot < oldKeys.size(); ++slot) {
-    if (oldKeys[slot] != kEmpty) Insert(oldKeys[slot], oldValues[slot]);
-  }
+  mask_ = mask_ * 2 + 1;
+  --shift_;
+  if (slots_.size() < mask_ + 1) slots_.resize(mask_ + 1, Slot{kEmpty, 0});
+  for (const Slot& slot : moving_) FindOrInsert(slot.key, slot.value);
 }
 
 }  // namespace exitrow::levels
