@@ -33,6 +33,7 @@ ApiError ApiNotEnabledForGameClientAccess(const std::string& call) {
               fmt::format("{} is not enabled for game client access on this title", call));
 }
 ApiError InternalServerError() { return Make(500, "InternalServerError", 1110, "Internal server error"); }
+ApiError ServiceUnavailable() { return Make(503, "ServiceUnavailable", 1123, "Service unavailable; retry later"); }
 ApiError InvalidApiEndpoint() { return Make(404, "InvalidAPIEndpoint", 1131, "Unknown API endpoint"); }
 ApiError ConcurrentEditError() {
   return Make(409, "ConcurrentEditError", 1133, "The player's data is being changed by another request; retry");

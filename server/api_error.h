@@ -38,6 +38,7 @@ ApiError NameNotAvailable();
 ApiError NotAuthenticated();
 ApiError ApiNotEnabledForGameClientAccess(const std::string& call);
 ApiError InternalServerError();
+ApiError ServiceUnavailable();
 ApiError InvalidApiEndpoint();
 ApiError ConcurrentEditError();
 ApiError InvalidContentType();

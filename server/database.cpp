@@ -162,19 +162,19 @@ void Database::RunBatch(const std::vector<Job*>& batch) {
   try {
     Lease lease(*this);
     Connection& c = *lease;
-    c.Exec("BEGIN IMMEDIATE");
+    c.Run("BEGIN IMMEDIATE");
     try {
       for (Job* job : batch) {
-        c.Exec("SAVEPOINT change");
+        c.Run("SAVEPOINT change");
         try {
           job->run(c);
         } catch (...) {
           job->error = std::current_exception();
-          c.Exec("ROLLBACK TO change");
+          c.Run("ROLLBACK TO change");
         }
-        c.Exec("RELEASE change");
+        c.Run("RELEASE change");
       }
-      c.Exec("COMMIT");
+      c.Run("COMMIT");
     } catch (...) {
       Rollback(c);
       throw;

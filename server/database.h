@@ -66,7 +66,10 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   Statement Prepare(const std::string& sql);
+  // Runs SQL that may hold several statements (parsed each time).
   void Exec(const char* sql);
+  // Runs one statement through the cache: for the transaction statements of every request.
+  void Run(const std::string& sql) { Prepare(sql).Run(); }
   // The first column of the first row of a one-row query, as text.
   std::string QueryText(const char* sql);
 
@@ -91,14 +94,14 @@ class Database {
   template <typename Fn>
   auto Read(Fn&& fn) {
     Lease lease(*this);
-    lease->Exec("BEGIN");
+    lease->Run("BEGIN");
     try {
       if constexpr (std::is_void_v<std::invoke_result_t<Fn&, Connection&>>) {
         fn(*lease);
-        lease->Exec("COMMIT");
+        lease->Run("COMMIT");
       } else {
         auto result = fn(*lease);
-        lease->Exec("COMMIT");
+        lease->Run("COMMIT");
         return result;
       }
     } catch (...) {

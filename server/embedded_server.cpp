@@ -1,7 +1,5 @@
 #include "server/embedded_server.h"
 
-#include "server/title_server.h"
-
 namespace exitrow::server {
 
 EmbeddedServer::EmbeddedServer(EmbeddedOptions options) {
@@ -10,6 +8,7 @@ EmbeddedServer::EmbeddedServer(EmbeddedOptions options) {
   server.port = 0;
   server.data_dir = std::move(options.data_dir);
   server.clock = std::move(options.clock);
+  server.faults = std::move(options.faults);
   if (options.title) {
     server.title = std::move(*options.title);
   } else {

@@ -2,6 +2,7 @@
 
 #include "server/timestamp.h"
 #include "server/title_config.h"
+#include "server/title_server.h"
 
 #include <filesystem>
 #include <memory>
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace exitrow::server {
-
-class TitleServer;
 
 struct EmbeddedOptions {
   // Where the players' database lives; created if missing. Required.
@@ -20,6 +19,8 @@ struct EmbeddedOptions {
   std::filesystem::path title_file;
   // Empty: the system clock. Tests pass their own to make sessions expire.
   Clock clock;
+  // Failures to act out per call (tests of the client's error handling); empty: none.
+  FaultHook faults;
 };
 
 // The title server running inside this process on 127.0.0.1 and a free port, for the desktop game

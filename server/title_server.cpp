@@ -165,7 +165,12 @@ struct TitleServer::Impl {
       if (!json_body) throw ApiException(errors::InvalidContentType());
       const json request = ParseBody(body, options.title.max_json_depth);
       if (!request.is_object()) throw ApiException(errors::InvalidParams("The request body must be a JSON object"));
-      Reply(res, api->Call(call, req.get_header_value("X-Authorization"), request));
+      const Fault fault = options.faults ? options.faults(call) : Fault{};
+      if (fault.delay.count() > 0) std::this_thread::sleep_for(fault.delay);
+      if (fault.kind != Fault::Kind::None && !fault.apply_first) return Inject(req, res, fault);
+      json data = api->Call(call, req.get_header_value("X-Authorization"), request);
+      if (fault.kind != Fault::Kind::None) return Inject(req, res, fault);
+      Reply(res, std::move(data));
     } catch (const ApiException& error) {
       ReplyError(req, res, error.Error());
     } catch (const StoreBusy& error) {
@@ -174,6 +179,23 @@ struct TitleServer::Impl {
     } catch (const std::exception& error) {
       eng::Log::Error("title server: {} failed: {}", call, error.what());
       ReplyError(req, res, errors::InternalServerError());
+    }
+  }
+
+  void Inject(const httplib::Request& req, httplib::Response& res, const Fault& fault) {
+    switch (fault.kind) {
+      case Fault::Kind::InternalServerError:
+        return ReplyError(req, res, errors::InternalServerError());
+      case Fault::Kind::ServiceUnavailable:
+        return ReplyError(req, res, errors::ServiceUnavailable());
+      case Fault::Kind::DropReply:
+        // A provider that fails makes httplib abandon the answer and close the connection.
+        res.set_header("Connection", "close");
+        res.set_content_provider(
+            64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; }, nullptr);
+        return;
+      case Fault::Kind::None:
+        return;
     }
   }
 

@@ -3,8 +3,10 @@
 #include "server/timestamp.h"
 #include "server/title_config.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,22 @@ class ServerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure to act out for one call, so a client's handling of lost answers can be tested.
+struct Fault {
+  enum class Kind {
+    None,
+    InternalServerError,  // 500 InternalServerError (1110)
+    ServiceUnavailable,   // 503 ServiceUnavailable (1123)
+    DropReply,            // the connection is closed before a full answer is written
+  };
+  Kind kind = Kind::None;
+  // Make the change first and then fail: the case where retrying would apply it twice.
+  bool apply_first = false;
+  std::chrono::milliseconds delay{0};  // held before answering
+};
+// Asked once per well-formed request, with the call's name; runs on the server's threads.
+using FaultHook = std::function<Fault(const std::string& call)>;
+
 struct ServerOptions {
   // cpp-httplib is fit for loopback only; bind elsewhere only behind something that is not.
   std::string listen_address = "127.0.0.1";
@@ -25,6 +43,7 @@ struct ServerOptions {
   Clock clock;  // empty: the system clock
   // Each open connection holds a worker while it is kept alive, so this bounds concurrent clients.
   size_t worker_threads = 32;
+  FaultHook faults;  // tests only; empty in the program
 };
 
 // The title server: POST /Client/{Call} over HTTP, answered by ClientApi from the PlayerStore in

@@ -1,6 +1,7 @@
 // The wire around every call: envelope, content types, bodies the server must refuse cleanly.
 #include "server_fixture.h"
 
+#include <mutex>
 #include <set>
 
 namespace exitrow::server::testing {
@@ -216,6 +217,73 @@ TEST_F(TransportTest, StoppedServerRefusesConnections) {
   httplib::Client client = NewClient(base);
   client.set_connection_timeout(std::chrono::seconds(2));
   EXPECT_FALSE(client.Post("/Client/GetTitleData", "{}", "application/json"));
+}
+
+}  // namespace
+}  // namespace exitrow::server::testing
+
+namespace exitrow::server::testing {
+namespace {
+
+class FaultTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    server_.reset();
+    EmbeddedOptions options;
+    options.data_dir = data_dir_;
+    options.title = title_;
+    options.faults = [this](const std::string& call) {
+      std::lock_guard lock(mutex_);
+      return call == faulty_call_ ? fault_ : Fault{};
+    };
+    server_ = std::make_unique<EmbeddedServer>(options);
+    ticket_ = Login("device-faults");
+  }
+  void Plan(const std::string& call, Fault fault) {
+    std::lock_guard lock(mutex_);
+    faulty_call_ = call;
+    fault_ = fault;
+  }
+  int Stars() { return Call("GetUserInventory", json::object(), ticket_).Data()["VirtualCurrency"]["DM"]; }
+
+  std::mutex mutex_;
+  std::string faulty_call_;
+  Fault fault_;
+  std::string ticket_;
+};
+
+TEST_F(FaultTest, InjectedFailuresAnswerWithTheirEnvelopeOrNotAtAll) {
+  const json add = {{"VirtualCurrency", "DM"}, {"Amount", 1}};
+  const struct {
+    Fault::Kind kind;
+    bool apply_first;
+    int http_status;  // 0: no answer at all
+    const char* error;
+    int stars_after;
+  } cases[] = {
+      {Fault::Kind::InternalServerError, false, 500, "InternalServerError", 0},
+      {Fault::Kind::ServiceUnavailable, false, 503, "ServiceUnavailable", 0},
+      {Fault::Kind::InternalServerError, true, 500, "InternalServerError", 1},
+      {Fault::Kind::DropReply, false, 0, nullptr, 1},
+      {Fault::Kind::DropReply, true, 0, nullptr, 2},
+  };
+  for (const auto& c : cases) {
+    Plan("AddUserVirtualCurrency", Fault{c.kind, c.apply_first, {}});
+    const auto result =
+        NewClient(server_->BaseUrl())
+            .Post("/Client/AddUserVirtualCurrency", {{"X-Authorization", ticket_}}, add.dump(), "application/json");
+    if (c.http_status == 0) {
+      EXPECT_FALSE(result && result->status == 200 && !result->body.empty()) << static_cast<int>(c.kind);
+    } else {
+      const Answer answer = ToAnswer(result);
+      EXPECT_EQ(answer.http_status, c.http_status);
+      EXPECT_EQ(answer.Error(), c.error);
+    }
+    EXPECT_EQ(Stars(), c.stars_after) << static_cast<int>(c.kind) << c.apply_first;
+  }
+  Plan("", Fault{});
+  EXPECT_EQ(Call("AddUserVirtualCurrency", add, ticket_).Data()["Balance"], 3);
 }
 
 }  // namespace
