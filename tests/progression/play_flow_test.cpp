@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveOnTest,
                                            MoveOnCase{"SkipWithinMode", {400, 5}, 0, 10, 100, 0, 110},
                                            MoveOnCase{"SkipPastTheEndDropsTheOvershoot", {400, 5}, 0, 350, 100, 1, 1},
                                            MoveOnCase{"SkipOneIsTheNextLevel", {10}, 0, 4, 1, 0, 5}),
-                         [](const ::testing::TestParamInfo<MoveOnCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MoveOnCase>& param) { return param.param.name; });
 
 TEST_F(PlayFlowTest, RefusedLevelsArePassedOver) {
   GameModeInfor mode = Mode("Easy", 4);
