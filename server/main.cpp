@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   sigaddset(&stop_signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  // A client that hangs up while its answer is written must not end the server.
+  signal(SIGPIPE, SIG_IGN);
 
   try {
     options.title = exitrow::server::LoadTitleConfig(title_file.empty() ? exitrow::server::DefaultTitleFile()

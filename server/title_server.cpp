@@ -265,6 +265,10 @@ void TitleServer::Start() {
   });
   // Stop() only reaches a server that is already in its accept loop.
   while (!impl.http.is_running() && !impl.finished) std::this_thread::yield();
+  if (impl.finished) {
+    impl.thread.join();
+    throw ServerError(fmt::format("the server on {} stopped as soon as it started", BaseUrl()));
+  }
 }
 
 void TitleServer::Stop() {
