@@ -1,5 +1,6 @@
 #include "backend/main_manager.h"
 
+#include <cctype>
 #include <charconv>
 #include <string_view>
 
@@ -48,6 +49,18 @@ bool MainManager::IsUpdateNeeed() const {
     return false;
   }
   return *latest > *current;
+}
+
+std::optional<std::string> MainManager::CountryFromLogin(const platform::LoginResult& result) {
+  if (!result.InfoResultPayload || !result.InfoResultPayload->PlayerProfile) return std::nullopt;
+  const auto& locations = result.InfoResultPayload->PlayerProfile->Locations;
+  if (locations.empty() || !locations.front().CountryCode) return std::nullopt;
+  const std::string& code = *locations.front().CountryCode;
+  // The backend also reports "Unknown"; only a real two-letter code names a country.
+  const bool usable = code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
+                      std::isupper(static_cast<unsigned char>(code[1]));
+  if (!usable) return std::nullopt;
+  return code;
 }
 
 void MainManager::SendTenjinEvents(int level) {

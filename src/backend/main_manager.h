@@ -11,6 +11,7 @@
 #include "backend/playfab_tier_blockers.h"
 #include "backend/playfab_tiers.h"
 #include "engine/signal.h"
+#include "platform/backend_client.h"
 #include "platform/internet_checker.h"
 #include "support/singleton.h"
 
@@ -49,6 +50,11 @@ class MainManager : public Singleton<MainManager> {
   // True when the title data's "Version" announces a newer app: the second dot-separated numbers
   // are compared as numbers. A missing or malformed version on either side gives false.
   bool IsUpdateNeeed() const;
+
+  // The player's country from a login result: the first location's code when it is two upper-case
+  // letters; nothing when the result has no profile (the login that creates the account has none),
+  // no locations, or no usable code.
+  static std::optional<std::string> CountryFromLogin(const platform::LoginResult& result);
 
   // The attribution milestones of a won level. Logs only until the attribution clients are wired.
   void SendTenjinEvents(int level);

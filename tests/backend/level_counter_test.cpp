@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "backend_fixture.h"
+#include "progression/game_manager.h"
+
+namespace exitrow {
+namespace {
+
+class LevelCounterTest : public BackendFixture {
+ protected:
+  LevelCounterTest() {
+    game = Add<GameManager>("GameManager");
+    game->gameModeInfors.resize(2);
+    game->CurrentGameMode = &game->gameModeInfors[0];
+  }
+  static platform::ModifyUserVirtualCurrencyResult Balance(int balance) {
+    platform::ModifyUserVirtualCurrencyResult result;
+    result.VirtualCurrency = "LV";
+    result.Balance = balance;
+    return result;
+  }
+  GameManager* game = nullptr;
+};
+
+TEST_F(LevelCounterTest, AnAddAnswerForLVSetsTheModeSelectedWhenItArrives) {
+  PlayFabManager::AddCurrency("LV", 1);
+  game->CurrentGameMode = &game->gameModeInfors[1];
+  platform.backend.Release("AddUserVirtualCurrency", Balance(8));
+  StepFrame();
+  EXPECT_EQ(game->gameModeInfors[1].currentLevel, 8);
+  EXPECT_EQ(game->gameModeInfors[0].currentLevel, 0);
+  EXPECT_EQ(PlayFabManager::CurrencyData.at("LV"), 8);
+}
+
+TEST_F(LevelCounterTest, SubtractAnswersAndOtherCodesLeaveTheModeAlone) {
+  game->gameModeInfors[0].currentLevel = 5;
+  PlayFabManager::SubCurrency("LV", 1);
+  PlayFabManager::AddCurrency("DM", 1);
+  platform.backend.Release("SubtractUserVirtualCurrency", Balance(4));
+  platform.backend.Release("AddUserVirtualCurrency", Balance(9));
+  StepFrame();
+  EXPECT_EQ(game->gameModeInfors[0].currentLevel, 5);
+  EXPECT_EQ(PlayFabManager::CurrencyData.at("LV"), 4);
+}
+
+TEST_F(LevelCounterTest, WithoutASelectedModeOnlyTheTableChanges) {
+  game->CurrentGameMode = nullptr;
+  PlayFabManager::AddCurrency("LV", 1);
+  platform.backend.Release("AddUserVirtualCurrency", Balance(3));
+  StepFrame();
+  EXPECT_EQ(PlayFabManager::CurrencyData.at("LV"), 3);
+}
+
+// --- The country of a login ---------------------------------------------------------------------
+
+TEST(CountryFromLogin, OnlyAFirstLocationWithATwoLetterCodeCounts) {
+  auto withLocations = [](std::vector<platform::LocationModel> locations) {
+    platform::LoginResult result;
+    result.InfoResultPayload.emplace();
+    result.InfoResultPayload->PlayerProfile = platform::PlayerProfileModel{"P", std::nullopt, std::move(locations)};
+    return result;
+  };
+  platform::LoginResult noPayload;
+  platform::LoginResult noProfile;
+  noProfile.InfoResultPayload.emplace();
+  EXPECT_EQ(MainManager::CountryFromLogin(noPayload), std::nullopt);
+  EXPECT_EQ(MainManager::CountryFromLogin(noProfile), std::nullopt);
+  EXPECT_EQ(MainManager::CountryFromLogin(withLocations({})), std::nullopt);
+  EXPECT_EQ(MainManager::CountryFromLogin(withLocations({{std::nullopt, "EU", {}}, {"DE", {}, {}}})), std::nullopt);
+  EXPECT_EQ(MainManager::CountryFromLogin(withLocations({{"Unknown", {}, {}}})), std::nullopt);
+  EXPECT_EQ(MainManager::CountryFromLogin(withLocations({{"us", {}, {}}})), std::nullopt);
+  EXPECT_EQ(MainManager::CountryFromLogin(withLocations({{"BR", {}, {}}, {"US", {}, {}}})), "BR");
+}
+
+}  // namespace
+}  // namespace exitrow
