@@ -15,6 +15,7 @@
 #include "platform/real/curl_backend_client.h"
 #include "server/embedded_server.h"
 #include "server/title_config.h"
+#include "server/title_server.h"
 #include "support/scene_fixture.h"
 
 // A fresh folder under the test's temporary HOME.
@@ -67,6 +68,7 @@ class ClientTest : public SceneFixture {
     options.data_dir = dataDir_;
     options.title = title;
     options.clock = clock_.AsClock();
+    options.faults = faults_;
     server_ = std::make_unique<exitrow::server::EmbeddedServer>(options);
   }
 
@@ -133,6 +135,8 @@ class ClientTest : public SceneFixture {
 
   std::filesystem::path dataDir_;
   TestClock clock_;
+  // Set before StartServer to make the server act out failures.
+  exitrow::server::FaultHook faults_;
   std::unique_ptr<exitrow::server::EmbeddedServer> server_;
   std::vector<std::unique_ptr<platform::real::CurlBackendClient>> clients_;
 };

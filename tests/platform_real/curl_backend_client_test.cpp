@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <mutex>
+#include <utility>
 
 #include "client_fixture.h"
 #include "server/title_server.h"
@@ -293,6 +295,46 @@ TEST_F(CurlBackendClientTest, AccountAndDisplayNames) {
   ASSERT_TRUE(taken.error.has_value());
   EXPECT_EQ(taken.error->errorName, "NameNotAvailable");
   EXPECT_EQ(account().result->AccountInfo->TitleInfo->DisplayName, "Taken");
+}
+
+TEST_F(CurlBackendClientTest, ServerFailuresAreReportedAndNothingIsRetried) {
+  using Kind = exitrow::server::Fault::Kind;
+  struct Case {
+    const char* what;
+    exitrow::server::Fault fault;
+    const char* errorName;
+    int httpCode;      // -1: whatever status line made it through before the drop
+    int balanceAfter;  // DM, starting from 0
+  };
+  const std::vector<Case> cases = {
+      {"internal error", {Kind::InternalServerError, false, {}}, "InternalServerError", 500, 0},
+      {"unavailable", {Kind::ServiceUnavailable, false, {}}, "ServiceUnavailable", 503, 0},
+      {"reply dropped", {Kind::DropReply, false, {}}, "ConnectionError", -1, 0},
+      // Applied, then the reply was lost: the change stands once, it is not sent again.
+      {"applied, reply dropped", {Kind::DropReply, true, {}}, "ConnectionError", -1, 1},
+  };
+  std::mutex mutex;
+  exitrow::server::Fault next;
+  faults_ = [&](const std::string& call) {
+    std::lock_guard lock(mutex);
+    return call == "AddUserVirtualCurrency" ? std::exchange(next, exitrow::server::Fault{}) : exitrow::server::Fault{};
+  };
+  StartServer(Title());
+  for (const Case& c : cases) {
+    CurlBackendClient& client = Player(std::string("faulty-") + c.what);
+    {
+      std::lock_guard lock(mutex);
+      next = c.fault;
+    }
+    const auto outcome = Add(client, "DM", 1);
+    ASSERT_TRUE(outcome.error.has_value()) << c.what;
+    EXPECT_EQ(outcome.error->errorName, c.errorName) << c.what;
+    if (c.httpCode >= 0) {
+      EXPECT_EQ(outcome.error->httpCode, c.httpCode) << c.what;
+    }
+    // The same client goes on working on a new connection.
+    EXPECT_EQ(Balances(client).at("DM"), c.balanceAfter) << c.what;
+  }
 }
 
 // --- Order and shutdown -------------------------------------------------------------------------
