@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/app_facilities.h"
+
+namespace exitrow::desktop {
+
+// The desktop as the game sees it: the window's drawable size, the whole of it safe, and a device id
+// made once per install and kept in the data folder (it is the silent login's credential, so the
+// file is readable by its owner only and the id is never logged).
+class DesktopAppFacilities : public platform::AppFacilities {
+ public:
+  explicit DesktopAppFacilities(std::filesystem::path dataDir);
+
+  void SetScreen(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+  bool QuitRequested() const { return quit_; }
+
+  int ScreenWidth() const override { return width_; }
+  int ScreenHeight() const override { return height_; }
+  platform::ScreenRect SafeArea() const override;
+  void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+  int TargetFrameRate() const override { return targetFrameRate_; }
+  std::string Version() const override;
+  platform::RuntimePlatform Platform() const override { return platform::RuntimePlatform::Desktop; }
+  std::string DeviceModel() const override;
+  std::string OperatingSystem() const override;
+  std::string DeviceId() const override { return deviceId_; }
+  void OpenURL(std::string_view url) override;
+  void Quit() override { quit_ = true; }
+
+ private:
+  // The id stored under the data folder, made on first use.
+  static std::string LoadOrMakeDeviceId(const std::filesystem::path& dataDir);
+
+  int width_ = 540;
+  int height_ = 960;
+  int targetFrameRate_ = -1;
+  bool quit_ = false;
+  std::string deviceId_;
+};
+
+}  // namespace exitrow::desktop

@@ -1,0 +1,395 @@
+#include "desktop_host.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
+#include "desktop_app_facilities.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "file_text_resources.h"
+#include "platform/headless/fake_android_bridge.h"
+#include "platform/headless/headless_ad_layer.h"
+#include "platform/headless/headless_attribution.h"
+#include "platform/headless/headless_http_client.h"
+#include "platform/headless/headless_internet_checker.h"
+#include "platform/headless/headless_web_view.h"
+#include "platform/headless/memory_files.h"
+#include "platform/real/curl_backend_client.h"
+#include "platform/real/sqlite_key_value_store.h"
+#include "platform/real/store_auto_save.h"
+#include "platform/services.h"
+#include "pointer_input.h"
+#include "scene_renderer.h"
+#include "scenes/start_scene.h"
+#include "sdl_audio_output.h"
+#include "server/embedded_server.h"
+#include "system_wall_clock.h"
+
+#ifndef EXITROW_CONTENT_DIR
+#define EXITROW_CONTENT_DIR "content"
+#endif
+#ifndef EXITROW_FONT_FILE
+#define EXITROW_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace exitrow::desktop {
+
+namespace {
+
+// The longest step the wall clock may take in one frame: after a stall (a dragged window, a
+// debugger) the game moves on by this much rather than jumping.
+constexpr double kLongestFrame = 0.1;
+constexpr double kPacedFrame = 1.0 / 60.0;
+
+std::string TitleIdOf(const std::filesystem::path& titleFile) {
+  std::ifstream in(titleFile);
+  if (!in) return {};
+  const nlohmann::json title = nlohmann::json::parse(in, nullptr, false);
+  if (title.is_discarded() || !title.is_object() || !title.contains("TitleId") || !title["TitleId"].is_string()) {
+    return {};
+  }
+  return title["TitleId"].get<std::string>();
+}
+
+}  // namespace
+
+struct DesktopHost::Impl {
+  HostOptions options;
+  bool sdlStarted = false;
+  bool ttfStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SceneRenderer> drawing;
+  PointerInput pointer;
+  int pixelWidth = 1;
+  int pixelHeight = 1;
+  int windowWidth = 1;
+  int windowHeight = 1;
+
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<platform::real::SqliteKeyValueStore> store;
+  std::unique_ptr<FileTextResources> texts;
+  std::unique_ptr<DesktopAppFacilities> app;
+  std::unique_ptr<SdlAudioOutput> audio;
+  std::unique_ptr<server::EmbeddedServer> server;
+  std::unique_ptr<platform::real::CurlBackendClient> backend;
+  SystemWallClock clock;
+  // Facilities this build has no desktop form of yet: present, and quiet.
+  platform::headless::HeadlessInternetChecker internet;
+  platform::headless::HeadlessAdLayer ads;
+  platform::headless::HeadlessAttribution attribution;
+  platform::headless::HeadlessWebViews webViews;
+  platform::headless::FakeAndroidBridge android;
+  platform::headless::HeadlessHttpClient http;
+  platform::headless::MemoryFiles files;
+  std::unique_ptr<platform::ScopedServices> services;
+
+  uint64_t lastCounter = 0;
+  bool quit = false;
+  bool paused = false;
+  int screenshotCount = 0;
+
+  ~Impl();
+  bool StartWindow();
+  bool StartBackend();
+  void UpdateSizes();
+  void SetPaused(bool pause);
+  double NextDeltaTime();
+  void Pace(uint64_t frameStart) const;
+};
+
+DesktopHost::Impl::~Impl() {
+  // The client posts to the engine's queue: it goes quiet before the engine goes.
+  if (backend) backend->Shutdown();
+  engine.reset();
+  PlayFabManager::Reset();
+  MainManager::ResetEvents();
+  services.reset();
+  backend.reset();
+  server.reset();
+  audio.reset();
+  store.reset();
+  drawing.reset();
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  if (ttfStarted) TTF_Quit();
+  if (sdlStarted) SDL_Quit();
+}
+
+std::filesystem::path DesktopHost::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "exitrow";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".local" / "share" / "exitrow";
+  return {};
+}
+
+std::filesystem::path DesktopHost::DefaultContentDir() { return EXITROW_CONTENT_DIR; }
+std::filesystem::path DesktopHost::DefaultFontFile() { return EXITROW_FONT_FILE; }
+
+DesktopHost::DesktopHost(HostOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  HostOptions& o = impl_->options;
+  if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (o.fontFile.empty()) o.fontFile = DefaultFontFile();
+  if (o.screenshotDir.empty() && !o.dataDir.empty()) o.screenshotDir = o.dataDir / "screenshots";
+}
+
+DesktopHost::~DesktopHost() = default;
+
+eng::Engine& DesktopHost::Engine() { return *impl_->engine; }
+SDL_Window* DesktopHost::Window() const { return impl_->window; }
+SDL_Renderer* DesktopHost::Renderer() const { return impl_->renderer; }
+const HostOptions& DesktopHost::Options() const { return impl_->options; }
+
+bool DesktopHost::Impl::StartWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    eng::Log::Error("Window: SDL could not start: {0}", SDL_GetError());
+    return false;
+  }
+  sdlStarted = true;
+  if (TTF_Init() != 0) {
+    eng::Log::Error("Window: SDL_ttf could not start: {0}", TTF_GetError());
+    return false;
+  }
+  ttfStarted = true;
+  window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    eng::Log::Error("Window: cannot open a {0} x {1} window: {2}", options.width, options.height, SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  if (!options.softwareRenderer) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (options.fixedDeltaTime <= 0) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer == nullptr) {
+      eng::Log::Info("Window: no accelerated renderer ({0}); drawing in software.", SDL_GetError());
+    }
+  }
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    eng::Log::Error("Window: cannot draw into the window: {0}", SDL_GetError());
+    return false;
+  }
+  drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile);
+  return true;
+}
+
+bool DesktopHost::Impl::StartBackend() {
+  platform::real::CurlBackendSettings settings;
+  if (options.backendUrl.empty()) {
+    server::EmbeddedOptions embedded;
+    embedded.data_dir = options.dataDir / "server";
+    const std::filesystem::path titleFile = options.contentDir / "title.json";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(titleFile, error)) embedded.title_file = titleFile;
+    try {
+      server = std::make_unique<server::EmbeddedServer>(std::move(embedded));
+    } catch (const std::exception& e) {
+      eng::Log::Error("Backend: the local title server did not start: {0}", e.what());
+      return false;
+    }
+    settings.baseUrl = server->BaseUrl();
+    settings.titleId = server->TitleId();
+    eng::Log::Info("Backend: local title server at {0}, players kept in {1}", server->BaseUrl(),
+                   (options.dataDir / "server").string());
+  } else {
+    settings.baseUrl = options.backendUrl;
+    settings.titleId = options.titleId.empty() ? TitleIdOf(options.contentDir / "title.json") : options.titleId;
+    if (settings.titleId.empty()) {
+      eng::Log::Error("Backend: no title id: pass one, or ship content/title.json with a \"TitleId\".");
+      return false;
+    }
+    eng::Log::Info("Backend: {0}, title {1}", settings.baseUrl, settings.titleId);
+  }
+  backend = std::make_unique<platform::real::CurlBackendClient>(settings, engine->MainThread());
+  return true;
+}
+
+bool DesktopHost::Start() {
+  Impl& s = *impl_;
+  const HostOptions& o = s.options;
+  if (o.dataDir.empty()) {
+    eng::Log::Error("Data: no data folder: set HOME or XDG_DATA_HOME, or name one.");
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(o.dataDir, error);
+  if (error) {
+    eng::Log::Error("Data: cannot make {0}: {1}", o.dataDir.string(), error.message());
+    return false;
+  }
+  if (!s.StartWindow()) return false;
+
+  s.engine = std::make_unique<eng::Engine>();
+  s.engine->GetApp().platform = eng::RuntimePlatform::Desktop;
+  s.store = std::make_unique<platform::real::SqliteKeyValueStore>(o.dataDir / "game.sqlite");
+  s.texts = std::make_unique<FileTextResources>(o.contentDir);
+  s.app = std::make_unique<DesktopAppFacilities>(o.dataDir);
+  s.audio = std::make_unique<SdlAudioOutput>(o.contentDir, o.audio);
+  if (!s.StartBackend()) return false;
+
+  platform::Services services;
+  services.keyValueStore = s.store.get();
+  services.textResources = s.texts.get();
+  services.backendClient = s.backend.get();
+  services.internetChecker = &s.internet;
+  services.adLayer = &s.ads;
+  services.attribution = &s.attribution;
+  services.webViews = &s.webViews;
+  services.androidBridge = &s.android;
+  services.audioOutput = s.audio.get();
+  services.httpClient = &s.http;
+  services.files = &s.files;
+  services.app = s.app.get();
+  services.wallClock = &s.clock;
+  s.services = std::make_unique<platform::ScopedServices>(services);
+  PlayFabManager::SetClient(s.backend.get());
+
+  s.UpdateSizes();
+  eng::GameObject* saver = s.engine->CreateObject("StoreAutoSave");
+  s.engine->DontDestroyOnLoad(saver);
+  saver->AddComponent<platform::real::StoreAutoSave>(*s.store);
+
+  RegisterScenes(*s.engine);
+  if (!s.engine->LoadScene(StartScene::kBuildIndex)) return false;
+  s.lastCounter = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void DesktopHost::Impl::UpdateSizes() {
+  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  if (SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0) {
+    pixelWidth = windowWidth;
+    pixelHeight = windowHeight;
+  }
+  pointer.SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
+  engine->SetScreenSize(pixelWidth, pixelHeight);
+  app->SetScreen(pixelWidth, pixelHeight);
+}
+
+void DesktopHost::Impl::SetPaused(bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  engine->SetApplicationPaused(pause);
+}
+
+double DesktopHost::Impl::NextDeltaTime() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double measured = static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter = now;
+  if (options.fixedDeltaTime > 0) return options.fixedDeltaTime;
+  return std::clamp(measured, 0.0, kLongestFrame);
+}
+
+void DesktopHost::Impl::Pace(uint64_t frameStart) const {
+  // With vsync the present already waits; a software renderer and a virtual clock do not pace.
+  if (options.fixedDeltaTime > 0) return;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) return;
+  const int fps = app->TargetFrameRate() > 0 ? app->TargetFrameRate() : 0;
+  const double target = fps > 0 ? 1.0 / fps : kPacedFrame;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+}
+
+bool DesktopHost::Frame() {
+  Impl& s = *impl_;
+  const uint64_t frameStart = SDL_GetPerformanceCounter();
+  s.UpdateSizes();
+  eng::Input& input = s.engine->GetInput();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        s.quit = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        s.SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        s.SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) s.SetPaused(true);
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) s.SetPaused(false);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateSizes();
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+          const auto file = s.options.screenshotDir / ("exitrow-" + std::to_string(++s.screenshotCount) + ".bmp");
+          if (SaveScreenshot(file)) eng::Log::Info("Screenshot: {0}", file.string());
+          break;
+        }
+        s.pointer.Handle(event, input);
+        break;
+      default:
+        s.pointer.Handle(event, input);
+        break;
+    }
+  }
+  s.engine->Step(s.NextDeltaTime());
+  s.drawing->Draw(*s.engine);
+  SDL_RenderPresent(s.renderer);
+  if (s.engine->GetApp().QuitRequested() || s.app->QuitRequested()) s.quit = true;
+  s.Pace(frameStart);
+  return !s.quit;
+}
+
+int DesktopHost::Run() {
+  while (Frame()) {
+  }
+  return 0;
+}
+
+SDL_FPoint DesktopHost::ScreenToWindow(float x, float y) const {
+  const Impl& s = *impl_;
+  const float sx = static_cast<float>(s.windowWidth) / static_cast<float>(s.pixelWidth);
+  const float sy = static_cast<float>(s.windowHeight) / static_cast<float>(s.pixelHeight);
+  return {x * sx, (static_cast<float>(s.pixelHeight) - y) * sy};
+}
+
+SDL_FPoint DesktopHost::WorldToWindow(float x, float y) const {
+  const eng::Camera* camera = impl_->engine->MainCamera();
+  if (camera == nullptr) return {0, 0};
+  const eng::Vec3 screen = camera->WorldToScreenPoint({x, y, 0});
+  return ScreenToWindow(screen.x, screen.y);
+}
+
+SDL_Surface* DesktopHost::CaptureFrame() {
+  Impl& s = *impl_;
+  s.drawing->Draw(*s.engine);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.pixelWidth, s.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    eng::Log::Error("Screenshot: cannot read the frame back: {0}", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+bool DesktopHost::SaveScreenshot(const std::filesystem::path& file) {
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  SDL_Surface* surface = CaptureFrame();
+  if (surface == nullptr) return false;
+  const bool saved = SDL_SaveBMP(surface, file.c_str()) == 0;
+  if (!saved) eng::Log::Error("Screenshot: cannot write {0}: {1}", file.string(), SDL_GetError());
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+}  // namespace exitrow::desktop

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace eng {
+class Engine;
+}  // namespace eng
+
+namespace exitrow::desktop {
+
+struct HostOptions {
+  // The shipped content: level packs, modes.json, title.json, sounds.
+  std::filesystem::path contentDir;
+  // Saved progress, the device id and the local server's players. Empty: $XDG_DATA_HOME/exitrow,
+  // or ~/.local/share/exitrow.
+  std::filesystem::path dataDir;
+  // The backend's base address ("https://host:port"). Empty: the title server runs inside the
+  // game on 127.0.0.1.
+  std::string backendUrl;
+  // The title on that backend. Empty: the one content/title.json names.
+  std::string titleId;
+  // The window's size in pixels: a portrait phone.
+  int width = 540;
+  int height = 960;
+  // > 0: a virtual clock that moves this many seconds per frame (tests, recordings), with no frame
+  // pacing. 0: the wall clock, paced by vsync or to 60 frames a second.
+  double fixedDeltaTime = 0;
+  // SDL's software renderer (no GPU; what the window tests use).
+  bool softwareRenderer = false;
+  bool audio = true;
+  std::filesystem::path fontFile;
+  // Where F12 writes screenshots (BMP). Empty: the data folder.
+  std::filesystem::path screenshotDir;
+  std::string windowTitle = "Exit Row";
+};
+
+// The desktop game: an SDL window that shows the engine's scenes and feeds it mouse, touch and keys.
+// Start wires the real facilities (SQLite store, libcurl backend client, the embedded title server
+// when no backend is named, SDL audio, the content folder's texts) and loads the start scene; each
+// Frame then reports input, steps the engine, draws and presents.
+class DesktopHost {
+ public:
+  explicit DesktopHost(HostOptions options);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // False (with the reason logged) when the window, the data folder or the backend cannot be set up.
+  bool Start();
+  // One frame; false once the game should end (window closed, the game quit).
+  bool Frame();
+  // Frames until the game ends; the process exit code.
+  int Run();
+
+  eng::Engine& Engine();
+  SDL_Window* Window() const;
+  SDL_Renderer* Renderer() const;
+  const HostOptions& Options() const;
+  // Window coordinates of a world point seen through the main camera (for tests that drive the
+  // pointer with SDL events), and of a screen pixel with the engine's bottom-left origin.
+  SDL_FPoint WorldToWindow(float x, float y) const;
+  SDL_FPoint ScreenToWindow(float x, float y) const;
+
+  // The frame as it stands, drawn again and read back (ARGB8888); the caller frees it.
+  SDL_Surface* CaptureFrame();
+  // CaptureFrame written as a BMP; false (logged) on failure.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+  // The data folder the options name, or the default one.
+  static std::filesystem::path DefaultDataDir();
+  static std::filesystem::path DefaultContentDir();
+  static std::filesystem::path DefaultFontFile();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace exitrow::desktop

@@ -1,0 +1,109 @@
+#include "scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/button.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/rect_area.h"
+#include "engine/text.h"
+#include "scenes/canvas_layout.h"
+
+namespace exitrow::desktop {
+
+namespace {
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(const eng::Color& color, bool faded) {
+  return SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a * (faded ? 0.45f : 1.0f))};
+}
+
+// The engine's screen has its origin at the bottom-left; SDL's at the top-left.
+SDL_FRect ToWindow(const ScreenBox& box, int screenHeight) {
+  return SDL_FRect{box.x, static_cast<float>(screenHeight) - box.y - box.height, box.width, box.height};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : renderer_(renderer), painter_(renderer), texts_(renderer, std::move(fontFile)) {}
+
+void SceneRenderer::Collect(const eng::GameObject& object, bool onCanvas, bool faded) {
+  if (!object.activeInHierarchy() || object.IsDestroying()) return;
+  onCanvas = onCanvas || object.GetComponent<eng::RectArea>() != nullptr;
+  if (const auto* button = object.GetComponent<eng::Button>(); button != nullptr && !button->interactable) {
+    faded = true;
+  }
+  const auto* image = object.GetComponent<eng::Image>();
+  const auto* text = object.GetComponent<eng::Text>();
+  if (onCanvas) {
+    if ((image != nullptr && image->enabled()) || (text != nullptr && text->enabled())) {
+      canvas_.push_back({&object, faded});
+    }
+  } else if (image != nullptr && image->enabled()) {
+    world_.push_back({object.Position().z, world_.size(), &object});
+  }
+  for (const eng::GameObject* child : object.Children()) Collect(*child, onCanvas, faded);
+}
+
+void SceneRenderer::Draw(const eng::Engine& engine) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+  SDL_RenderClear(renderer_);
+
+  world_.clear();
+  canvas_.clear();
+  for (const eng::Scene* scene : engine.LoadedScenes()) {
+    for (const eng::GameObject* root : scene->RootObjects()) Collect(*root, false, false);
+  }
+  if (const eng::Camera* camera = engine.MainCamera()) {
+    std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
+    for (const WorldItem& item : world_) DrawWorld(engine, *camera, item);
+  }
+  for (const CanvasItem& item : canvas_) DrawCanvas(engine, item);
+  texts_.EndFrame();
+}
+
+void SceneRenderer::DrawWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item) {
+  const auto* image = item.object->GetComponent<eng::Image>();
+  const eng::Vec3 center = camera.WorldToScreenPoint(item.object->Position());
+  const eng::Vec3 scale = item.object->LossyScale();
+  const float pixelsPerUnit = static_cast<float>(engine.ScreenHeight()) / (2 * camera.orthographicSize);
+  ScreenBox box;
+  box.width = std::abs(scale.x) * pixelsPerUnit;
+  box.height = std::abs(scale.y) * pixelsPerUnit;
+  box.x = center.x - box.width / 2;
+  box.y = center.y - box.height / 2;
+  box.width *= image->fillAmount();
+  painter_.Paint(image->sprite, ToWindow(box, engine.ScreenHeight()), ToSdl(image->color, false));
+}
+
+void SceneRenderer::DrawCanvas(const eng::Engine& engine, const CanvasItem& item) {
+  const int width = engine.ScreenWidth();
+  const int height = engine.ScreenHeight();
+  const auto box = CanvasLayout::BoxOf(*item.object, width, height);
+  if (!box) return;
+  if (const auto* image = item.object->GetComponent<eng::Image>(); image != nullptr && image->enabled()) {
+    ScreenBox filled = *box;
+    filled.width *= image->fillAmount();
+    painter_.Paint(image->sprite, ToWindow(filled, height), ToSdl(image->color, item.faded));
+  }
+  const auto* text = item.object->GetComponent<eng::Text>();
+  if (text == nullptr || !text->enabled()) return;
+  const float scale = CanvasLayout::ScaleOf(*item.object, width, height);
+  int w = 0;
+  int h = 0;
+  SDL_Texture* texture =
+      texts_.Get(text->text, static_cast<int>(std::lround(text->fontSize * scale)), ToSdl(text->color, false), w, h);
+  if (texture == nullptr) return;
+  SDL_SetTextureAlphaMod(texture, item.faded ? 115 : 255);
+  const float fit = w > 0 && w > box->width ? box->width / static_cast<float>(w) : 1.0f;
+  const SDL_FRect window = ToWindow(*box, height);
+  const SDL_FRect dest{window.x + (window.w - w * fit) / 2, window.y + (window.h - h * fit) / 2, w * fit, h * fit};
+  SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+}
+
+}  // namespace exitrow::desktop

@@ -1,0 +1,113 @@
+#include "sprite_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "scenes/sprites.h"
+
+namespace exitrow::desktop {
+
+namespace {
+
+constexpr int kArcSegments = 8;
+constexpr int kEllipseSegments = 48;
+
+SDL_Vertex Vertex(SDL_FPoint p, SDL_Color color) { return SDL_Vertex{p, color, SDL_FPoint{0, 0}}; }
+
+}  // namespace
+
+void SpritePainter::Paint(std::string_view sprite, const SDL_FRect& box, SDL_Color color) {
+  if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+  const float side = std::min(box.w, box.h);
+  if (sprite == sprites::kRounded) {
+    FillRoundedRect(box, side * 0.18f, color);
+  } else if (sprite == sprites::kOutline) {
+    OutlineRoundedRect(box, side * 0.18f, std::max(2.0f, side * 0.08f), color);
+  } else if (sprite == sprites::kArrow) {
+    FillArrow(box, color);
+  } else if (sprite == sprites::kCircle) {
+    FillEllipse(box, color);
+  } else {
+    FillRect(box, color);
+  }
+}
+
+void SpritePainter::FillRect(const SDL_FRect& box, SDL_Color color) {
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &box);
+}
+
+void SpritePainter::RoundedOutline(const SDL_FRect& box, float radius, std::vector<SDL_FPoint>& points) const {
+  points.clear();
+  radius = std::clamp(radius, 0.0f, std::min(box.w, box.h) / 2);
+  // Corner centres, clockwise on screen (y down) from the top-left, with the angle each arc starts at.
+  const SDL_FPoint centers[4] = {{box.x + radius, box.y + radius},
+                                 {box.x + box.w - radius, box.y + radius},
+                                 {box.x + box.w - radius, box.y + box.h - radius},
+                                 {box.x + radius, box.y + box.h - radius}};
+  constexpr float kPi = std::numbers::pi_v<float>;
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = kPi + corner * kPi / 2;
+    for (int i = 0; i <= kArcSegments; ++i) {
+      const float angle = start + (kPi / 2) * static_cast<float>(i) / kArcSegments;
+      points.push_back({centers[corner].x + radius * std::cos(angle), centers[corner].y + radius * std::sin(angle)});
+    }
+  }
+}
+
+void SpritePainter::FillPolygon(const std::vector<SDL_FPoint>& points, SDL_FPoint center, SDL_Color color) {
+  vertices_.clear();
+  for (size_t i = 0; i < points.size(); ++i) {
+    vertices_.push_back(Vertex(center, color));
+    vertices_.push_back(Vertex(points[i], color));
+    vertices_.push_back(Vertex(points[(i + 1) % points.size()], color));
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void SpritePainter::FillRoundedRect(const SDL_FRect& box, float radius, SDL_Color color) {
+  RoundedOutline(box, radius, outer_);
+  FillPolygon(outer_, {box.x + box.w / 2, box.y + box.h / 2}, color);
+}
+
+void SpritePainter::OutlineRoundedRect(const SDL_FRect& box, float radius, float thickness, SDL_Color color) {
+  thickness = std::min(thickness, std::min(box.w, box.h) / 2);
+  RoundedOutline(box, radius, outer_);
+  const SDL_FRect inside{box.x + thickness, box.y + thickness, box.w - 2 * thickness, box.h - 2 * thickness};
+  RoundedOutline(inside, std::max(0.0f, radius - thickness), inner_);
+  vertices_.clear();
+  // Both outlines have the same number of points, so the ring is a strip of quads between them.
+  for (size_t i = 0; i < outer_.size(); ++i) {
+    const size_t j = (i + 1) % outer_.size();
+    for (SDL_FPoint p : {outer_[i], outer_[j], inner_[i], inner_[i], outer_[j], inner_[j]}) {
+      vertices_.push_back(Vertex(p, color));
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void SpritePainter::FillEllipse(const SDL_FRect& box, SDL_Color color) {
+  outer_.clear();
+  const SDL_FPoint center{box.x + box.w / 2, box.y + box.h / 2};
+  for (int i = 0; i < kEllipseSegments; ++i) {
+    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kEllipseSegments;
+    outer_.push_back({center.x + box.w / 2 * std::cos(angle), center.y + box.h / 2 * std::sin(angle)});
+  }
+  FillPolygon(outer_, center, color);
+}
+
+void SpritePainter::FillArrow(const SDL_FRect& box, SDL_Color color) {
+  // A shaft over the left part and a head over the right part, pointing to +x. Drawn as a rectangle
+  // and one triangle: SDL's software renderer reads pairs of triangles as rectangles, so a fan with
+  // collinear points would come out wrong.
+  const float midY = box.y + box.h / 2;
+  const float shaftHalf = box.h * 0.17f;
+  const float headStart = box.x + box.w * 0.45f;
+  FillRect({box.x, midY - shaftHalf, headStart - box.x + 0.5f, 2 * shaftHalf}, color);
+  const SDL_Vertex head[3] = {Vertex({headStart, box.y}, color), Vertex({box.x + box.w, midY}, color),
+                              Vertex({headStart, box.y + box.h}, color)};
+  SDL_RenderGeometry(renderer_, nullptr, head, 3, nullptr, 0);
+}
+
+}  // namespace exitrow::desktop

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string_view>
+#include <vector>
+
+namespace exitrow::desktop {
+
+// Paints the scene's named pictures (scenes/sprites.h) as tinted shapes with SDL's geometry
+// renderer, alpha-blended. Boxes are in window pixels, origin top-left.
+class SpritePainter {
+ public:
+  explicit SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  void Paint(std::string_view sprite, const SDL_FRect& box, SDL_Color color);
+
+  void FillRect(const SDL_FRect& box, SDL_Color color);
+  void FillRoundedRect(const SDL_FRect& box, float radius, SDL_Color color);
+  void OutlineRoundedRect(const SDL_FRect& box, float radius, float thickness, SDL_Color color);
+  void FillEllipse(const SDL_FRect& box, SDL_Color color);
+  void FillArrow(const SDL_FRect& box, SDL_Color color);
+
+ private:
+  // The outline of a rounded rectangle, clockwise from the top-left corner's arc.
+  void RoundedOutline(const SDL_FRect& box, float radius, std::vector<SDL_FPoint>& points) const;
+  void FillPolygon(const std::vector<SDL_FPoint>& points, SDL_FPoint center, SDL_Color color);
+
+  SDL_Renderer* renderer_;
+  std::vector<SDL_FPoint> outer_;
+  std::vector<SDL_FPoint> inner_;
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace exitrow::desktop

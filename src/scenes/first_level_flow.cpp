@@ -1,0 +1,69 @@
+#include "scenes/first_level_flow.h"
+
+#include <algorithm>
+
+#include "core/level.h"
+#include "core/level_check.h"
+#include "core/playing_manager.h"
+#include "engine/log.h"
+#include "engine/popup_manager.h"
+#include "progression/game_manager.h"
+
+namespace exitrow {
+
+namespace {
+
+// The game screen's delays: the board area turns on after the first, the board is laid out after
+// the second.
+constexpr float kBoardOnDelay = 0.04f;
+constexpr float kLayOutDelay = 0.06f;
+
+}  // namespace
+
+Level* FirstLevelFlow::CounterLevel(int mode) {
+  GameManager* game = GameManager::instance;
+  if (game == nullptr || mode < 0 || static_cast<size_t>(mode) >= game->gameModeInfors.size()) return nullptr;
+  std::vector<Level>& levels = game->GetLevelGameMode(mode);
+  if (levels.empty()) return nullptr;
+  const int stage =
+      std::clamp(game->gameModeInfors[static_cast<size_t>(mode)].currentLevel, 1, static_cast<int>(levels.size()));
+  return &levels[static_cast<size_t>(stage - 1)];
+}
+
+void FirstLevelFlow::Start() {
+  GameManager* game = GameManager::instance;
+  if (game == nullptr) {
+    eng::Log::Error("FirstLevelFlow: there is no GameManager in the scene.");
+    return;
+  }
+  GameManager::GAME_MODE = gameModeName;
+  game->SelectedGameMode(gameMode);
+  Level* level = CounterLevel(gameMode);
+  if (level == nullptr) {
+    eng::Log::Error("FirstLevelFlow: game mode {0} has no levels to play.", gameMode);
+    return;
+  }
+  Open(*level);
+}
+
+void FirstLevelFlow::Open(Level& level) {
+  GameManager* game = GameManager::instance;
+  level.Load();
+  game->CurrentLevel = &level;
+  if (ValidateLevel(level.levelData)) {
+    // The progression controller passes over refused levels in play order.
+    game->NextLevel();
+    return;
+  }
+  game->PlayGame();
+  Delay(kBoardOnDelay, [] {
+    if (PlayingManager::instance != nullptr) PlayingManager::instance->PlayGame(kLayOutDelay);
+  });
+}
+
+void FirstLevelFlow::OnNextLevel() {
+  if (eng::PopupManager* popups = eng::PopupManager::Instance()) popups->Hide("win");
+  if (GameManager::instance != nullptr) GameManager::instance->NextLevel();
+}
+
+}  // namespace exitrow

@@ -1,0 +1,51 @@
+#include "scenes/start_scene.h"
+
+#include "backend/main_manager.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "scenes/game_scene.h"
+#include "scenes/sprites.h"
+#include "scenes/start_up_loader.h"
+#include "scenes/ui_builder.h"
+
+namespace exitrow {
+
+namespace {
+
+constexpr eng::Color kBarBackColor{0.17f, 0.2f, 0.26f, 1};
+constexpr eng::Color kBarColor{0.9f, 0.2f, 0.22f, 1};
+
+}  // namespace
+
+void StartScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
+  UiBuilder ui(engine);
+  eng::GameObject* cameraObject = engine.CreateObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->SetPosition(GameScene::kCameraPosition);
+  cameraObject->AddComponent<eng::Camera>();
+
+  engine.CreateObject("MainManager")->AddComponent<MainManager>();
+
+  eng::GameObject* canvas = ui.Canvas("Canvas", GameScene::kReferenceSize);
+  ui.Label(ui.Element("Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {500, 90}), "Exit Row", 72,
+           UiBuilder::kLabelColor);
+  eng::GameObject* back = ui.Element("LoadingBarBack", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {360, 22});
+  ui.Picture(back, sprites::kRounded, kBarBackColor);
+  eng::GameObject* bar = ui.Element("LoadingBar", back, {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 22});
+  eng::Image* fill = ui.Picture(bar, sprites::kRounded, kBarColor);
+  fill->SetFillAmount(0);
+  eng::Text* status = ui.Label(ui.Element("Status", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {500, 40}), "", 22,
+                               UiBuilder::kCaptionColor);
+
+  auto* loader = engine.CreateObject("StartUpLoader")->AddComponent<StartUpLoader>();
+  loader->loadingBar = fill;
+  loader->statusText = status;
+  loader->gameSceneIndex = GameScene::kBuildIndex;
+}
+
+void RegisterScenes(eng::Engine& engine) {
+  engine.RegisterScene(StartScene::kBuildIndex, "Start", &StartScene::Build);
+  engine.RegisterScene(GameScene::kBuildIndex, "Game", &GameScene::Build);
+}
+
+}  // namespace exitrow

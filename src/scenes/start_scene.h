@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/vec3.h"
+
+namespace eng {
+class Engine;
+class Scene;
+}  // namespace eng
+
+namespace exitrow {
+
+// The start scene (index 0): the app-wide MainManager, the loading screen with its bar, and the
+// loader that logs in and opens the game scene.
+class StartScene {
+ public:
+  StartScene() = delete;
+
+  static constexpr int kBuildIndex = 0;
+
+  static void Build(eng::Engine& engine, eng::Scene& scene);
+};
+
+// Registers the start and game scenes with the engine under their build indices.
+void RegisterScenes(eng::Engine& engine);
+
+}  // namespace exitrow

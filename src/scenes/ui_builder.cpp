@@ -1,0 +1,64 @@
+#include "scenes/ui_builder.h"
+
+#include "engine/engine.h"
+#include "scenes/sprites.h"
+#include "support/button_sound.h"
+
+namespace exitrow {
+
+eng::GameObject* UiBuilder::Canvas(const std::string& name, eng::Vec2 referenceSize) {
+  eng::GameObject* canvas = engine_.CreateObject(name);
+  auto* area = canvas->AddComponent<eng::RectArea>();
+  area->size = referenceSize;
+  area->anchorMin = {0, 0};
+  area->anchorMax = {1, 1};
+  return canvas;
+}
+
+eng::GameObject* UiBuilder::Element(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pivot,
+                                    eng::Vec2 position, eng::Vec2 size) {
+  eng::GameObject* object = engine_.CreateObject(name, parent);
+  auto* area = object->AddComponent<eng::RectArea>();
+  area->anchorMin = anchor;
+  area->anchorMax = anchor;
+  area->pivot = pivot;
+  area->anchoredPosition = position;
+  area->size = size;
+  return object;
+}
+
+eng::GameObject* UiBuilder::Fill(const std::string& name, eng::GameObject* parent) {
+  eng::GameObject* object = engine_.CreateObject(name, parent);
+  auto* area = object->AddComponent<eng::RectArea>();
+  area->anchorMin = {0, 0};
+  area->anchorMax = {1, 1};
+  return object;
+}
+
+eng::Image* UiBuilder::Picture(eng::GameObject* object, const std::string& sprite, eng::Color color) {
+  auto* image = object->AddComponent<eng::Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+eng::Text* UiBuilder::Label(eng::GameObject* object, const std::string& text, int fontSize, eng::Color color) {
+  auto* label = object->AddComponent<eng::Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = color;
+  return label;
+}
+
+eng::Button* UiBuilder::Button(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position,
+                               eng::Vec2 size, const std::string& label, std::function<void()> onPress) {
+  eng::GameObject* object = Element(name, parent, anchor, {0.5f, 0.5f}, position, size);
+  Picture(object, sprites::kRounded, kButtonColor);
+  auto* button = object->AddComponent<eng::Button>();
+  if (onPress) button->onClick.AddListener(std::move(onPress));
+  object->AddComponent<ButtonSound>();
+  Label(Fill("Label", object), label, 28, kLabelColor);
+  return button;
+}
+
+}  // namespace exitrow

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/button.h"
+#include "engine/color.h"
+#include "engine/image.h"
+#include "engine/rect_area.h"
+#include "engine/text.h"
+#include "engine/vec3.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace exitrow {
+
+// Small helpers that build interface elements on a canvas (scenes/canvas_layout.h), in reference
+// pixels. Each returns the new element's object or its main component.
+class UiBuilder {
+ public:
+  explicit UiBuilder(eng::Engine& engine) : engine_(engine) {}
+
+  // The root of an interface: covers the screen, written in reference pixels of that size.
+  eng::GameObject* Canvas(const std::string& name, eng::Vec2 referenceSize);
+  // An element with its own size, its pivot placed at `position` from the anchor.
+  eng::GameObject* Element(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pivot,
+                           eng::Vec2 position, eng::Vec2 size);
+  // An element that fills its parent.
+  eng::GameObject* Fill(const std::string& name, eng::GameObject* parent);
+
+  eng::Image* Picture(eng::GameObject* object, const std::string& sprite, eng::Color color);
+  eng::Text* Label(eng::GameObject* object, const std::string& text, int fontSize, eng::Color color);
+  // A rounded button with a label; `onPress` may be empty.
+  eng::Button* Button(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position,
+                      eng::Vec2 size, const std::string& label, std::function<void()> onPress);
+
+  static constexpr eng::Color kButtonColor{0.29f, 0.35f, 0.45f, 1};
+  static constexpr eng::Color kLabelColor{0.93f, 0.94f, 0.96f, 1};
+  static constexpr eng::Color kCaptionColor{0.62f, 0.67f, 0.75f, 1};
+  static constexpr eng::Color kPanelColor{0.17f, 0.2f, 0.26f, 1};
+
+ private:
+  eng::Engine& engine_;
+};
+
+}  // namespace exitrow
