@@ -1,0 +1,307 @@
+// The drag step: picking, sliding within reach, snapping, flicking, counting moves and winning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board_fixture.h"
+
+namespace exitrow::testing {
+namespace {
+
+class DragTest : public BoardTest {
+ protected:
+  // Block 1 lies along x on row 2 at column `column`; with `blocker`, a block at (5, 1)–(5, 2) keeps
+  // its reach to column 3. Block 2 lies along y at (3, 0) (reach 0 … 1 with block 1 at column 2 or 3).
+  void PlayRow2(int column, bool blocker) {
+    std::vector<BlockInfor> blocks{Main(0), AlongX(column, 2)};
+    if (blocker) blocks.push_back(AlongY(5, 1));
+    Play(LevelText(blocks));
+  }
+  float X(size_t block) const { return At(block).x; }
+  bool Contains(const std::vector<std::string>& sounds, const std::string& name) const {
+    return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
+  }
+};
+
+TEST_F(DragTest, SlowReleaseSnapsToTheNearestCellWithinReach) {
+  struct Case {
+    const char* name;
+    int column;
+    bool blocker;
+    float from, to;  // finger x on row 2
+    float expected;
+    int moves;
+  };
+  const Case cases[] = {
+      {"five units right is held at the reach", 1, true, 1.0f, 6.0f, 3, 1},
+      {"2.4 snaps back", 2, false, 2.0f, 2.4f, 2, 0},
+      {"1.6 snaps back", 2, false, 2.0f, 1.6f, 2, 0},
+      {"2.5 stays: halves go to even", 2, false, 2.0f, 2.5f, 2, 0},
+      {"3.5 moves on: halves go to even", 2, false, 2.0f, 3.5f, 4, 1},
+      {"left past the edge is held at column 0", 2, false, 3.0f, -4.0f, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing->HideAllBlock();
+    PlayRow2(c.column, c.blocker);
+    Drag({c.from, 2}, {c.to, 2}, 0.6);
+    EXPECT_EQ(At(1), (eng::Vec3{c.expected, 2, 0}));
+    EXPECT_EQ(Moves(), c.moves);
+    EXPECT_EQ(playing->undoActions.size(), static_cast<size_t>(c.moves));
+    if (c.moves > 0) {
+      EXPECT_TRUE(Interactable(2));  // a counted move enables undo
+    }
+    EXPECT_EQ(playing->selectedBlock, nullptr);
+    EXPECT_FALSE(playing->blockDrag);
+    // The grid follows the drop.
+    EXPECT_EQ(Cell(static_cast<int>(c.expected), 2), Block(1)->boxs[0]);
+  }
+}
+
+TEST_F(DragTest, TheBlockFollowsTheFingerWhileHeldAndTheGridWaitsForTheDrop) {
+  Play(LevelText({Main(0), AlongY(3, 0)}));
+  PressWorld({3, 0.5f});
+  StepFrame();
+  EXPECT_EQ(playing->selectedBlock, Block(1)->gameObject());
+  EXPECT_EQ(playing->blockMovePointMin, 0);
+  EXPECT_EQ(playing->blockMovePointMax, 4);
+  MoveWorld({3.75f, 2.75f});  // across the axis counts for nothing
+  StepFrame();
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2.25f, 0}));
+  EXPECT_EQ(Cell(3, 0), Block(1)->boxs[0]);  // still the press's board
+  ReleaseWorld({3.75f, 2.75f});
+  StepFrame();
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
+  EXPECT_EQ(Cell(3, 0), nullptr);
+  EXPECT_EQ(Cell(3, 3), Block(1)->boxs[1]);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"touch", "place"}));
+  ASSERT_EQ(playing->undoActions.size(), 1U);
+  EXPECT_EQ(playing->undoActions[0].block, Block(1)->gameObject());
+  EXPECT_EQ(playing->undoActions[0].prevPosition, (eng::Vec3{3, 0, 0}));
+  EXPECT_EQ(moveText->text, "1");
+}
+
+TEST_F(DragTest, APressBesideEveryBlockPicksNothing) {
+  Play(LevelText({Main(0), AlongY(3, 0)}));
+  Drag({4.7f, 0}, {5.7f, 0}, 0.6);
+  EXPECT_EQ(playing->selectedBlock, nullptr);
+  EXPECT_TRUE(Sounds().empty());
+  EXPECT_EQ(Moves(), 0);
+}
+
+TEST_F(DragTest, AQuickReleaseWithinTheWindowFlicksTheBlockOnByTheFingersTravel) {
+  struct Case {
+    const char* name;
+    int column;
+    eng::Vec2 from, to;  // the finger, on block 1 (along x, row 2)
+    double hold;
+    float expected;
+  };
+  const Case cases[] = {
+      {"0.8 right in 0.2 s: 0.8 + 0.8 rounds to 2", 0, {0, 2}, {0.8f, 2}, 0.2, 2},
+      {"straight up: thrown toward +x by the travel", 0, {0, 2}, {0, 3.25f}, 0.2, 1},
+      {"beyond the reach stops at its end", 0, {0, 2}, {3, 2}, 0.2, 4},
+      {"leftward: 2 − 1 cell", 3, {3, 2}, {2, 2}, 0.2, 1},
+      {"leftward: 2.25 − 0.75 is a half, to even", 3, {3, 2}, {2.25f, 2}, 0.2, 2},
+      {"leftward beyond the reach", 3, {3, 2}, {1, 2}, 0.2, 0},
+      {"at 0.1 s exactly", 0, {0, 2}, {0.8f, 2}, 0.1, 2},
+      {"at 0.25 s exactly", 0, {0, 2}, {0.8f, 2}, 0.25, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing->HideAllBlock();
+    PlayRow2(c.column, false);
+    const int before = Moves();
+    Drag(c.from, c.to, c.hold);
+    EXPECT_TRUE(playing->autoMoveBlock);
+    EXPECT_EQ(Moves(), before);  // the drop waits for the animation
+    FinishFlick();
+    EXPECT_FALSE(playing->autoMoveBlock);
+    EXPECT_FALSE(playing->triggerAutoMoveBlock);
+    EXPECT_EQ(At(1), (eng::Vec3{c.expected, 2, 0}));
+    EXPECT_EQ(Moves(), before + 1);
+  }
+}
+
+TEST_F(DragTest, AReleaseOutsideTheWindowSnaps) {
+  for (const double hold : {0.05, 0.099999, 0.250001, 0.6}) {
+    SCOPED_TRACE(hold);
+    playing->HideAllBlock();
+    PlayRow2(0, false);
+    Drag({0, 2}, {0.8f, 2}, hold);
+    EXPECT_FALSE(playing->autoMoveBlock);
+    EXPECT_EQ(At(1), (eng::Vec3{1, 2, 0}));
+  }
+  // A press and release without moving is no flick and counts nothing.
+  PlayRow2(3, false);
+  const int before = Moves();
+  Drag({3, 2}, {3, 2}, 0.05);
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
+  EXPECT_EQ(Moves(), before);
+}
+
+TEST_F(DragTest, TheFlickWindowIsMeasuredOnTheGameClock) {
+  PlayRow2(0, false);
+  engine.SetTimeScale(0.5f);
+  StepFrame();
+  Drag({0, 2}, {0.8f, 2}, 0.4);  // 0.2 s of game time
+  EXPECT_TRUE(playing->autoMoveBlock);
+  StepSeconds(1);
+  EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
+
+  engine.SetTimeScale(2);
+  StepFrame();
+  Drag({2, 2}, {2.8f, 2}, 0.2);  // 0.2 s of real time, 0.4 s of game time
+  EXPECT_FALSE(playing->autoMoveBlock);
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
+}
+
+TEST_F(DragTest, WhileAFlickRunsPressesAreIgnoredAndItsDropComesAfter) {
+  Play(LevelText({Main(0), AlongX(0, 2), AlongY(5, 0)}));
+  Drag({0, 2}, {0.8f, 2}, 0.2);
+  ASSERT_TRUE(playing->autoMoveBlock);
+  // A press and a drag on another block within the 0.3 s animation.
+  PressWorld({5, 0});
+  StepFrame(0.01);
+  MoveWorld({5, 3});
+  StepFrames(5, 0.01);
+  EXPECT_EQ(At(2), (eng::Vec3{5, 0, 0}));
+  EXPECT_EQ(playing->selectedBlock, Block(1)->gameObject());
+  FinishFlick();
+  EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
+  EXPECT_EQ(Moves(), 1);
+  ReleaseWorld({5, 3});
+  StepFrame();
+  EXPECT_EQ(At(2), (eng::Vec3{5, 0, 0}));
+  // Afterwards the other block can be dragged as usual.
+  Drag({5, 0}, {5, 3}, 0.6);
+  EXPECT_EQ(At(2), (eng::Vec3{5, 3, 0}));
+}
+
+TEST_F(DragTest, AReleaseWhileTwoFingersAreDownIsNotSeen) {
+  PlayRow2(0, false);
+  PressWorld({0, 2});
+  StepFrame();
+  MoveWorld({1, 2});
+  StepFrame();
+  SetTouches(2);
+  ReleaseWorld({1, 2});
+  StepFrame();
+  EXPECT_EQ(playing->selectedBlock, Block(1)->gameObject());
+  EXPECT_EQ(At(1).x, 1.0f);
+  // The drag goes on with the remaining pointer until the next release.
+  SetTouches(1);
+  MoveWorld({3, 2});
+  StepFrame();
+  EXPECT_EQ(At(1).x, 3.0f);
+  StepSeconds(0.5);
+  ReleaseWorld({3, 2});
+  StepFrame();
+  EXPECT_EQ(playing->selectedBlock, nullptr);
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
+  EXPECT_EQ(Moves(), 1);
+}
+
+TEST_F(DragTest, APauseFreezesTheDragWhereItStands) {
+  PlayRow2(0, false);
+  PressWorld({0, 2});
+  StepFrame();
+  MoveWorld({1, 2});
+  StepFrame();
+  playing->OnEventPause(true);
+  MoveWorld({3, 2});
+  StepFrames(10);
+  EXPECT_EQ(At(1).x, 1.0f);
+  playing->OnEventPause(false);
+  StepFrame();
+  EXPECT_EQ(At(1).x, 3.0f);  // goes on with the pointer
+  StepSeconds(0.5);
+  ReleaseWorld({3, 2});
+  StepFrame();
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
+
+  // Presses while paused pick nothing.
+  playing->OnEventPause(true);
+  Drag({3, 2}, {1, 2}, 0.6);
+  EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
+  EXPECT_EQ(playing->selectedBlock, nullptr);
+}
+
+TEST_F(DragTest, TheWinIsDetectedInTheFrameOfThePressWhenTheExitIsFree) {
+  struct Case {
+    const char* name;
+    std::vector<BlockInfor> blocks;
+    bool wins;
+  };
+  const Case cases[] = {
+      {"columns 2 and 3, way out free", {Main(2), AlongY(4, 0)}, true},
+      {"columns 3 and 4: its own box may stand in column 4", {Main(3)}, true},
+      {"columns 1 and 2: not far enough", {Main(1)}, false},
+      {"column 5 of row 3 taken", {Main(2), AlongY(5, 2)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing->HideAllBlock();
+    Play(LevelText(c.blocks));
+    const float x = At(0).x;
+    PressWorld({x, 3});
+    StepFrame();
+    EXPECT_EQ(playing->isWinGame, c.wins);
+    EXPECT_EQ(arrow->activeSelf(), !c.wins);
+    EXPECT_EQ(Block(0)->isUpdate, c.wins);
+    EXPECT_EQ(playing->selectedBlock == nullptr, c.wins);
+    ReleaseWorld({x, 3});
+    StepFrame();
+    EXPECT_EQ(Moves(), 0);
+    EXPECT_TRUE(playing->undoActions.empty());
+    StepSeconds(1.1);  // let a win step run before the next case
+  }
+}
+
+TEST_F(DragTest, TheWinStepRunsOneSecondAfterTheWin) {
+  Play(LevelText({Main(0), AlongY(4, 0)}));
+  const size_t pendingBefore = platform.backend.Pending();
+  PressWorld({0, 3});
+  StepFrame(0.01);
+  MoveWorld({2.25f, 3});
+  StepFrame(0.01);  // won in the middle of the drag
+  ASSERT_TRUE(playing->isWinGame);
+  const float winAt = Now();
+  ReleaseWorld({2.25f, 3});
+  StepFrame(0.01);
+  EXPECT_EQ(Moves(), 0);  // that drag ends without a drop
+  EXPECT_TRUE(playing->undoActions.empty());
+
+  StepSeconds(winAt + 0.99 - Now(), 0.01);
+  EXPECT_EQ(ActiveBlocks(), 2);
+  EXPECT_GT(At(0).x, 2.25f);  // sliding out toward (8, 3)
+  EXPECT_FALSE(Contains(Sounds(), "win"));
+  StepSeconds(0.02, 0.01);
+  EXPECT_EQ(ActiveBlocks(), 0);
+  EXPECT_FALSE(Block(1)->boxsObj->activeSelf());
+  for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
+  EXPECT_EQ(Sounds().back(), "win");
+  // The progression controller took over: the level's progress goes to the backend.
+  EXPECT_GT(platform.backend.Pending(), pendingBefore);
+
+  // Touches do nothing until the next board.
+  const auto sounds = Sounds().size();
+  Drag({4, 0}, {4, 3}, 0.6);
+  EXPECT_EQ(Sounds().size(), sounds);
+  EXPECT_EQ(playing->selectedBlock, nullptr);
+}
+
+TEST_F(DragTest, AFlickThatCarriesTheMainBlockOutWinsAtItsDrop) {
+  Play(LevelText({Main(0), AlongY(4, 0)}));
+  // The finger goes straight up: the block stays, and the flick throws it 3.5 → 4 cells on.
+  Drag({0, 3}, {0, 6.5f}, 0.2);
+  EXPECT_FALSE(playing->isWinGame);
+  FinishFlick();
+  EXPECT_TRUE(playing->isWinGame);
+  EXPECT_EQ(Moves(), 1);
+  EXPECT_EQ(playing->undoActions.size(), 1U);
+  EXPECT_TRUE(Contains(Sounds(), "place"));
+}
+
+}  // namespace
+}  // namespace exitrow::testing
