@@ -123,32 +123,24 @@ struct TitleServer::Impl {
 
   void Handle(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
     const size_t limit = options.title.max_body_bytes;
-    // Content-Length is checked by httplib; a chunked or compressed body is bounded here.
+    // Content-Length is checked by httplib; a chunked or compressed body is bounded here. One that
+    // runs over is drained up to a hard cap, so its client still reads a clean refusal.
+    const size_t drain_cap = 16 * limit;
     std::string body;
-    bool too_large = false;
-    bool read = false;
-    if (req.is_multipart_form_data()) {
-      size_t seen = 0;
-      read = reader([](const httplib::MultipartFormData&) { return true; },
-                    [&](const char*, size_t size) {
-                      seen += size;
-                      too_large = seen > limit;
-                      return !too_large;
-                    });
-    } else {
-      read = reader([&](const char* data, size_t size) {
-        if (body.size() + size > limit) {
-          too_large = true;
-          return false;
-        }
-        body.append(data, size);
-        return true;
-      });
-    }
+    size_t seen = 0;
+    const auto receive = [&](const char* data, size_t size) {
+      seen += size;
+      if (seen <= limit) body.append(data, size);
+      return seen <= drain_cap;
+    };
+    const bool read = req.is_multipart_form_data()
+                          ? reader([](const httplib::MultipartFormData&) { return true; }, receive)
+                          : reader(receive);
+    const bool too_large = seen > limit;
     const bool json_body = IsJsonContentType(req.get_header_value("Content-Type"));
     if (!read || too_large) {
-      // The rest of the body may still be on the connection, so it must not be reused.
-      res.set_header("Connection", "close");
+      // Unless it was drained, the rest of the body is still on the connection: no reuse.
+      if (!read) res.set_header("Connection", "close");
       if (too_large || res.status == 413) {
         ReplyError(req, res, errors::BodyTooLarge(limit));
       } else {
