@@ -182,6 +182,11 @@ bool DesktopHost::Impl::StartWindow() {
     eng::Log::Error("Window: cannot draw into the window: {0}", SDL_GetError());
     return false;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    eng::Log::Info("Window: {0} x {1}, {2} video, {3} renderer", options.width, options.height,
+                   SDL_GetCurrentVideoDriver(), info.name);
+  }
   drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile);
   return true;
 }

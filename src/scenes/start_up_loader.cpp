@@ -48,14 +48,9 @@ void StartUpLoader::LogIn() {
 }
 
 void StartUpLoader::OnLoggedIn(const platform::LoginResult& result) {
-  const platform::LocationModel* location = nullptr;
-  if (result.InfoResultPayload && result.InfoResultPayload->PlayerProfile &&
-      !result.InfoResultPayload->PlayerProfile->Locations.empty()) {
-    location = &result.InfoResultPayload->PlayerProfile->Locations.front();
-  }
-  if (location != nullptr && location->CountryCode) {
-    eng::Log::Info("Player's country: " + *location->CountryCode);
-    if (MainManager::instance != nullptr) MainManager::instance->playerCountryCode = *location->CountryCode;
+  if (const std::optional<std::string> country = MainManager::CountryFromLogin(result)) {
+    eng::Log::Info("Player's country: " + *country);
+    if (MainManager::instance != nullptr) MainManager::instance->playerCountryCode = *country;
   } else {
     eng::Log::Info("Country information is not available.");
   }

@@ -1,0 +1,277 @@
+// The real desktop host in a window, driven by synthetic mouse events: SDL's dummy video driver and
+// the software renderer by default, the X11 driver under xvfb-run when EXITROW_TEST_VIDEO_DRIVER says
+// so. The clock is virtual (a fixed step per frame) and the title server runs inside the game, as
+// it does for a player.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/block_obj.h"
+#include "core/playing_manager.h"
+#include "desktop_host.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/popup_manager.h"
+#include "engine/text.h"
+#include "progression/game_manager.h"
+#include "scenes/canvas_layout.h"
+#include "ui/popups/popup_win.h"
+
+namespace exitrow::desktop {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// The reference is the frame shrunk by this factor, which keeps the checked-in file small and the
+// comparison blind to sub-pixel differences in text rendering.
+constexpr int kShrink = 3;
+// A pixel differs when a channel is off by more than this; the image matches while at most
+// kPixelBudget of its pixels differ.
+constexpr int kChannelTolerance = 40;
+constexpr double kPixelBudget = 0.01;
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("EXITROW_SOURCE_DIR");
+  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(".");
+}
+
+struct Rgb {
+  int width = 0;
+  int height = 0;
+  std::vector<Uint8> pixels;  // r, g, b per pixel, rows top to bottom
+};
+
+// A box-filtered copy of an ARGB8888 surface, `factor` times smaller on each side.
+Rgb Shrink(SDL_Surface* surface, int factor) {
+  Rgb out;
+  out.width = surface->w / factor;
+  out.height = surface->h / factor;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 3);
+  SDL_LockSurface(surface);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < factor; ++dy) {
+        const auto* row =
+            static_cast<const Uint32*>(surface->pixels) + static_cast<size_t>(y * factor + dy) * (surface->pitch / 4);
+        for (int dx = 0; dx < factor; ++dx) {
+          const Uint32 p = row[x * factor + dx];
+          sum[0] += (p >> 16) & 0xff;
+          sum[1] += (p >> 8) & 0xff;
+          sum[2] += p & 0xff;
+        }
+      }
+      for (int c = 0; c < 3; ++c) {
+        out.pixels[(static_cast<size_t>(y) * out.width + x) * 3 + c] = static_cast<Uint8>(sum[c] / (factor * factor));
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return out;
+}
+
+bool SaveRgb(const Rgb& image, const std::filesystem::path& file) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 24, SDL_PIXELFORMAT_RGB24);
+  if (surface == nullptr) return false;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    std::copy_n(&image.pixels[static_cast<size_t>(y) * image.width * 3], image.width * 3, row);
+  }
+  SDL_UnlockSurface(surface);
+  const bool saved = SDL_SaveBMP(surface, file.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+std::optional<Rgb> LoadRgb(const std::filesystem::path& file) {
+  SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
+  if (loaded == nullptr) return std::nullopt;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (argb == nullptr) return std::nullopt;
+  Rgb image = Shrink(argb, 1);
+  SDL_FreeSurface(argb);
+  return image;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("EXITROW_TEST_VIDEO_DRIVER");
+    setenv("SDL_VIDEODRIVER", driver != nullptr ? driver : "dummy", 1);
+    HostOptions options;
+    options.contentDir = SourceDir() / "tests" / "desktop" / "fixtures" / "content";
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    options.dataDir = std::filesystem::path(dataHome) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    options.width = 270;
+    options.height = 480;
+    options.softwareRenderer = true;
+    options.fixedDeltaTime = kFrame;
+    options.audio = false;
+    host = std::make_unique<DesktopHost>(options);
+    ASSERT_TRUE(host->Start());
+  }
+
+  void TearDown() override { host.reset(); }
+
+  // Steps frames until `done` holds; false when it still does not after `limit` frames. The backend
+  // answers from the server's threads, so how many frames that takes varies; what the frames show
+  // once it holds does not.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 20000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      if (!host->Frame()) return false;
+    }
+    return done();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) host->Frame();
+  }
+
+  void PushMouse(Uint32 type, SDL_FPoint at) {
+    SDL_Event event{};
+    event.type = type;
+    const Uint32 window = SDL_GetWindowID(host->Window());
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.windowID = window;
+      event.motion.state = SDL_BUTTON_LMASK;
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.windowID = window;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  // Presses at one board cell, moves to another over `frames` frames, holds, and lets go: a slow drag
+  // that drops where it is let go.
+  void DragCells(eng::Vec2 from, eng::Vec2 to, int frames = 20) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, host->WorldToWindow(from.x, from.y));
+    host->Frame();
+    for (int i = 1; i <= frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(frames);
+      PushMouse(SDL_MOUSEMOTION, host->WorldToWindow(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+      host->Frame();
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, host->WorldToWindow(to.x, to.y));
+    host->Frame();
+  }
+
+  void ClickObject(const std::string& name) {
+    eng::GameObject* object = host->Engine().Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    const auto box = CanvasLayout::BoxOf(*object);
+    ASSERT_TRUE(box.has_value()) << name;
+    const eng::Vec2 center = box->Center();
+    const SDL_FPoint at = host->ScreenToWindow(center.x, center.y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    host->Frame();
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    host->Frame();
+  }
+
+  static bool InputOpen() { return PlayingManager::instance != nullptr && PlayingManager::instance->isMoveBeginGame; }
+  static std::string LabelText(eng::Text* label) { return label != nullptr ? label->text : std::string("<none>"); }
+
+  // Compares the frame with a checked-in reference, or writes the reference when
+  // EXITROW_UPDATE_REFERENCE is set.
+  void ExpectMatchesReference(const std::string& name) {
+    SDL_Surface* frame = host->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    const Rgb actual = Shrink(frame, kShrink);
+    SDL_FreeSurface(frame);
+    const std::filesystem::path reference = SourceDir() / "tests" / "desktop" / "reference" / (name + ".bmp");
+    if (std::getenv("EXITROW_UPDATE_REFERENCE") != nullptr) {
+      ASSERT_TRUE(SaveRgb(actual, reference)) << reference;
+      std::cout << "wrote " << reference << "\n";
+      return;
+    }
+    const std::optional<Rgb> expected = LoadRgb(reference);
+    ASSERT_TRUE(expected.has_value()) << "no reference " << reference << "; set EXITROW_UPDATE_REFERENCE=1 to make it";
+    ASSERT_EQ(expected->width, actual.width);
+    ASSERT_EQ(expected->height, actual.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < actual.pixels.size(); i += 3) {
+      for (size_t c = 0; c < 3; ++c) {
+        if (std::abs(int{actual.pixels[i + c]} - int{expected->pixels[i + c]}) > kChannelTolerance) {
+          ++differing;
+          break;
+        }
+      }
+    }
+    const size_t budget = static_cast<size_t>(kPixelBudget * static_cast<double>(actual.width * actual.height));
+    if (differing > budget) {
+      const auto saved = std::filesystem::temp_directory_path() / ("exitrow-" + name + "-actual.bmp");
+      SaveRgb(actual, saved);
+      ADD_FAILURE() << differing << " pixels differ from " << reference << " (budget " << budget
+                    << "); this frame is in " << saved;
+    }
+  }
+
+  std::unique_ptr<DesktopHost> host;
+};
+
+TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
+  // Log in to the local server, load the balances, open the game scene, lay out level 1.
+  ASSERT_TRUE(FramesUntil(InputOpen)) << "the first level never opened for input";
+  GameManager* game = GameManager::instance;
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->CurrentLevel, nullptr);
+  EXPECT_EQ(game->CurrentLevel->levelStage, 1);
+  EXPECT_EQ(LabelText(game->levelText), "1");
+  EXPECT_EQ(LabelText(game->bestMoveText), "--/2");
+
+  // Block 1 stands in the main block's way at column 4: slide it down two cells.
+  DragCells({4, 3}, {4, 1});
+  BlockObj* blocker = PlayingManager::instance->blockObjsInGame.at(1);
+  EXPECT_EQ(blocker->GetIntPositionX(), 4);
+  EXPECT_EQ(blocker->GetIntPositionY(), 0);
+  EXPECT_EQ(LabelText(game->moveText), "1");
+  ExpectMatchesReference("window_first_move");
+
+  // The way out is free: dragging the main block wins in the middle of the drag.
+  DragCells({1, 3}, {3.6f, 3});
+  EXPECT_TRUE(PlayingManager::instance->isWinGame);
+  ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 120));
+  auto* popup = dynamic_cast<PopupWin*>(eng::PopupManager::Instance()->Get("win"));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->star, 3);
+  EXPECT_EQ(popup->move, 1);
+  EXPECT_EQ(popup->bestMove, 1);
+
+  // The next button starts level 2 with fresh counters.
+  Frames(2);
+  ClickObject("NextButton");
+  EXPECT_FALSE(eng::PopupManager::Instance()->IsShowing("win"));
+  ASSERT_TRUE(FramesUntil(InputOpen, 600));
+  EXPECT_EQ(game->CurrentLevel->levelStage, 2);
+  EXPECT_EQ(LabelText(game->levelText), "2");
+  EXPECT_EQ(LabelText(game->moveText), "0");
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(host->Frame());
+}
+
+}  // namespace
+}  // namespace exitrow::desktop
