@@ -1,0 +1,216 @@
+#include "level_generator.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "random.h"
+
+namespace exitrow::levels {
+
+namespace {
+
+constexpr int kMinBlocks = 6;
+constexpr int kMaxBlocks = 15;
+constexpr int kPlaceTries = 40;
+
+void Renumber(Puzzle& puzzle) {
+  for (std::size_t i = 0; i < puzzle.pieces.size(); ++i) puzzle.pieces[i].entry = static_cast<int>(i);
+}
+
+std::uint64_t Occupied(const Puzzle& puzzle) {
+  std::uint64_t occupied = 0;
+  for (const Piece& piece : puzzle.pieces) occupied |= piece.Mask();
+  return occupied;
+}
+
+// Adds one block at a random free place; false when none was found in a few tries.
+bool AddRandomPiece(Random& rng, Puzzle& puzzle) {
+  if (puzzle.pieces.size() >= static_cast<std::size_t>(kMaxPieces)) return false;
+  const std::uint64_t occupied = Occupied(puzzle);
+  for (int attempt = 0; attempt < kPlaceTries; ++attempt) {
+    Piece piece;
+    piece.alongX = rng.Below(2) == 0;
+    piece.length = static_cast<std::int8_t>(rng.Below(4) == 0 ? 3 : 2);
+    piece.line = static_cast<std::int8_t>(rng.Below(kBoardSize));
+    // A second block along the exit row could only ever stand in the way or stand aside.
+    if (piece.alongX && piece.line == kMainRow) continue;
+    piece.pos = static_cast<std::int8_t>(rng.Between(0, piece.MaxPos()));
+    if (piece.Mask() & occupied) continue;
+    piece.entry = static_cast<int>(puzzle.pieces.size());
+    puzzle.pieces.push_back(piece);
+    return true;
+  }
+  return false;
+}
+
+Puzzle RandomBoard(Random& rng) {
+  Puzzle puzzle;
+  Piece main;
+  main.alongX = true;
+  main.line = kMainRow;
+  main.length = 2;
+  main.pos = static_cast<std::int8_t>(rng.Between(0, kExitColumn - 1));
+  puzzle.pieces.push_back(main);
+  const int blocks = rng.Between(kMinBlocks, kMaxBlocks);
+  while (static_cast<int>(puzzle.pieces.size()) < blocks && AddRandomPiece(rng, puzzle)) {
+  }
+  return puzzle;
+}
+
+Puzzle Mutate(Random& rng, Puzzle puzzle) {
+  const int others = static_cast<int>(puzzle.pieces.size()) - 1;
+  const int kind = rng.Below(10);
+  if (kind < 3 || others == 0) {
+    AddRandomPiece(rng, puzzle);
+  } else {
+    const auto removed = static_cast<std::size_t>(1 + rng.Below(others));
+    puzzle.pieces.erase(puzzle.pieces.begin() + static_cast<std::ptrdiff_t>(removed));
+    // Most changes relocate a block; a few only take one away.
+    if (kind >= 5) AddRandomPiece(rng, puzzle);
+  }
+  Renumber(puzzle);
+  return puzzle;
+}
+
+}  // namespace
+
+LevelGenerator::LevelGenerator(GeneratorOptions options) : options_(std::move(options)) {
+  if (options_.minMoves < 1 || options_.maxMoves < options_.minMoves) {
+    throw std::invalid_argument(fmt::format("bad band of moves {}..{}", options_.minMoves, options_.maxMoves));
+  }
+  if (options_.count < 0) throw std::invalid_argument("negative count");
+  if (options_.jobs < 1) options_.jobs = 1;
+}
+
+bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const {
+  Random rng(Random::Stream(options_.seed, index));
+  // Each task aims at one move count of the band, so the levels spread over it; a target above
+  // anything reachable makes the task simply climb as high as it can.
+  const int target = rng.Between(options_.minMoves, options_.maxMoves);
+  constexpr int kHopeless = -1000;
+  auto fitness = [&](const Analysis& analysis) {
+    if (analysis.tooLarge || analysis.hardest < 0) return kHopeless;
+    return -std::abs(analysis.hardest - target);
+  };
+  auto withinBand = [&](const Analysis& analysis) {
+    return !analysis.tooLarge && analysis.hardest >= options_.minMoves && analysis.hardest <= options_.maxMoves;
+  };
+  Puzzle board = RandomBoard(rng);
+  Analysis analysis = solver.Analyse(board, options_.stateLimit);
+  int score = fitness(analysis);
+  // The climb works on the hardest start of the current board's set: a block added there tends
+  // to lengthen the way out.
+  Puzzle base = score > kHopeless ? analysis.hardestStart : board;
+  int bestScore = withinBand(analysis) ? score : kHopeless;
+  Puzzle best = base;
+  Puzzle bestBoard = board;
+  for (int step = 0; step < options_.climbSteps && bestScore < 0; ++step) {
+    const Puzzle candidate = Mutate(rng, base);
+    const Analysis next = solver.Analyse(candidate, options_.stateLimit);
+    const int candidateScore = fitness(next);
+    // Equal scores are taken too, so the climb can cross plateaus.
+    if (candidateScore < score) continue;
+    score = candidateScore;
+    base = score > kHopeless ? next.hardestStart : candidate;
+    if (withinBand(next) && score > bestScore) {
+      bestScore = score;
+      best = base;
+      bestBoard = candidate;
+    }
+  }
+  if (bestScore == kHopeless) return false;
+
+  Puzzle start = best;
+  if (!options_.hardestStart) {
+    solver.Analyse(bestBoard, options_.stateLimit);
+    std::vector<std::size_t> inBand;
+    for (std::size_t i = 0; i < solver.AnalysedStates(); ++i) {
+      const int distance = solver.DistanceAt(i);
+      if (distance >= options_.minMoves && distance <= options_.maxMoves) inBand.push_back(i);
+    }
+    start = solver.PuzzleAt(inBand[static_cast<std::size_t>(rng.Below(static_cast<int>(inBand.size())))]);
+  }
+  Renumber(start);
+  const SolveResult solved = solver.Solve(start);
+  if (!solved.solvable || solved.moves < options_.minMoves || solved.moves > options_.maxMoves) {
+    throw std::logic_error("generated level left its band");
+  }
+  out.start = std::move(start);
+  out.moves = solved.moves;
+  out.states = solved.states;
+  out.hints = solved.steps;
+  out.cluster = solved.cluster;
+  return true;
+}
+
+std::vector<GeneratedLevel> LevelGenerator::Run() {
+  std::vector<GeneratedLevel> levels;
+  if (options_.count == 0) return levels;
+  std::set<ClusterId> used = options_.exclude;
+
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::map<std::uint64_t, std::optional<GeneratedLevel>> done;  // finished tasks not yet taken
+  std::atomic<std::uint64_t> nextTask{0};
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+
+  auto work = [&] {
+    BoardSolver solver;
+    while (!stop.load()) {
+      const std::uint64_t index = nextTask.fetch_add(1);
+      std::optional<GeneratedLevel> result;
+      try {
+        GeneratedLevel level;
+        if (RunTask(index, solver, level)) result = std::move(level);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+      }
+      {
+        std::lock_guard lock(mutex);
+        done.emplace(index, std::move(result));
+      }
+      ready.notify_one();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int i = 0; i < options_.jobs; ++i) workers.emplace_back(work);
+
+  // Take results strictly in task order; later tasks wait in `done` until their turn.
+  GeneratorProgress progress{0, options_.count, 0};
+  {
+    std::unique_lock lock(mutex);
+    while (static_cast<int>(levels.size()) < options_.count && !failure) {
+      ready.wait(lock, [&] { return failure || done.contains(progress.tasks); });
+      if (failure) break;
+      auto node = done.extract(progress.tasks);
+      ++progress.tasks;
+      std::optional<GeneratedLevel>& result = node.mapped();
+      if (!result || !used.insert(result->cluster).second) continue;
+      levels.push_back(std::move(*result));
+      progress.found = static_cast<int>(levels.size());
+      if (progress_) {
+        lock.unlock();
+        progress_(progress);
+        lock.lock();
+      }
+    }
+    stop = true;
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
+  return levels;
+}
+
+}  // namespace exitrow::levels

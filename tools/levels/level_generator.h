@@ -1,0 +1,72 @@
+// Makes distinct levels whose optimal solutions fall in a band of move counts.
+//
+// Each task starts from a random board and climbs: it changes the board a block at a time (add,
+// remove, relocate) and keeps a change when the set of positions it opens is at least as hard as
+// before and no harder than the band allows. A level is the hardest start of its set (the position
+// farthest from every exit; the smallest key among ties), so one set gives at most one level and
+// sets are told apart by their ClusterId.
+//
+// Tasks are numbered and each draws from its own random stream; results are taken in task order,
+// so a seed gives the same levels whatever the number of threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "board_solver.h"
+#include "core/hint_infor.h"
+#include "puzzle.h"
+
+namespace exitrow::levels {
+
+struct GeneratedLevel {
+  Puzzle start;
+  int moves = 0;
+  std::size_t states = 0;
+  std::vector<HintInfor> hints;
+  ClusterId cluster;
+};
+
+struct GeneratorOptions {
+  int minMoves = 3;
+  int maxMoves = 9;
+  int count = 1;
+  std::uint64_t seed = 1;
+  int jobs = 1;
+  // False: a random position of the set whose distance lies in the band, instead of the hardest.
+  bool hardestStart = true;
+  // Climbing steps a task may take before it gives up.
+  int climbSteps = 400;
+  // Sets with more positions are skipped; hard sets are far smaller.
+  std::size_t stateLimit = 100000;
+  // Sets that must not be used again (levels already shipped elsewhere).
+  std::set<ClusterId> exclude;
+};
+
+struct GeneratorProgress {
+  int found = 0;
+  int wanted = 0;
+  std::uint64_t tasks = 0;  // tasks finished so far, in order
+};
+
+class LevelGenerator {
+ public:
+  explicit LevelGenerator(GeneratorOptions options);
+
+  // Called from the thread that calls Run, after each accepted level.
+  void SetProgress(std::function<void(const GeneratorProgress&)> progress) { progress_ = std::move(progress); }
+
+  std::vector<GeneratedLevel> Run();
+
+  // One task, exposed for tests: the level task `index` yields, if any.
+  bool RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const;
+
+ private:
+  GeneratorOptions options_;
+  std::function<void(const GeneratorProgress&)> progress_;
+};
+
+}  // namespace exitrow::levels
