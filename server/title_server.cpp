@@ -125,7 +125,7 @@ struct TitleServer::Impl {
     const size_t limit = options.title.max_body_bytes;
     // Content-Length is checked by httplib; a chunked or compressed body is bounded here. One that
     // runs over is drained up to a hard cap, so its client still reads a clean refusal.
-    const size_t drain_cap = 16 * limit;
+    const size_t drain_cap = 4 * limit;
     std::string body;
     size_t seen = 0;
     const auto receive = [&](const char* data, size_t size) {

@@ -17,6 +17,9 @@ TEST(TitleConfigTest, TheShippedTitleHoldsEveryCurrencyAndKeyTheGameUses) {
   EXPECT_TRUE(title.allow_client_add_currency);
   EXPECT_TRUE(title.allow_client_subtract_currency);
   EXPECT_EQ(title.client_profile_options.count("ShowLocations"), 1u);
+  // An update at every user data limit fits in one request body, with room for JSON escapes.
+  EXPECT_GT(title.max_body_bytes, 2 * title.user_data_max_keys_per_update *
+                                      (title.user_data_max_key_length + title.user_data_max_value_bytes));
   for (const char* code : {"DM", "LV", "HT", "HU", "SL", "RV", "SD"}) {
     ASSERT_NE(title.FindCurrency(code), nullptr) << code;
   }
