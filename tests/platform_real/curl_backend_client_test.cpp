@@ -147,6 +147,7 @@ TEST_F(CurlBackendClientTest, ATicketTheServerNeverIssuedIsRefused) {
   exitrow::server::TitleServer other(options);
   other.Start();
   const auto outcome = Add(client, "DM", 1);
+  client.Shutdown();  // closes its kept-alive connection, so the server can stop at once
   other.Stop();
   ASSERT_TRUE(outcome.error.has_value());
   EXPECT_EQ(outcome.error->errorCode, 1074);

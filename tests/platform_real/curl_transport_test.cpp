@@ -184,6 +184,7 @@ TEST_F(CurlTransportTest, ALoginAnswerWithAnUnsafeTicketIsRefused) {
   CurlBackendClient& client = NewClient(settings);
   const auto login = Call<platform::LoginResult>(
       [&](auto ok, auto fail) { client.LoginWithAndroidDeviceID({}, std::move(ok), std::move(fail)); });
+  client.Shutdown();  // closes its kept-alive connection, so the server can stop at once
   evil.stop();
   thread.join();
   ASSERT_TRUE(login.error.has_value());

@@ -199,10 +199,11 @@ class Writer : public eng::Component {
 class StoreAutoSaveTest : public SceneFixture {
  protected:
   std::filesystem::path file = FreshFolder("autosave") / "store.db";
+  // Outlives the engine, which the fixture tears down first.
+  SqliteKeyValueStore store{file};
 };
 
 TEST_F(StoreAutoSaveTest, AFrameThatWroteEndsSaved) {
-  SqliteKeyValueStore store(file);
   Add<platform::real::StoreAutoSave>("Saver", nullptr, store);
   Writer* writer = Add<Writer>("Writer", nullptr, store);
   StepFrame();
