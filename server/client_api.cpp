@@ -70,7 +70,7 @@ InfoRequest ReadInfoRequest(const json& object, RequestFields& outer) {
       if (value.is_null()) continue;
       if (!value.is_boolean()) {
         fields.Fail("ProfileConstraints", fmt::format("{} must be true or false", key));
-      } else if (value.get<bool>()) {
+      } else if (value.get<bool>() && key.rfind("Show", 0) == 0) {
         info.shown.insert(key);
       }
     }
