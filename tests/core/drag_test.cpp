@@ -305,3 +305,26 @@ TEST_F(DragTest, AFlickThatCarriesTheMainBlockOutWinsAtItsDrop) {
 
 }  // namespace
 }  // namespace exitrow::testing
+
+namespace exitrow::testing {
+namespace {
+
+// The four-step level played through by hand: each drop counts, the main block wins in the middle
+// of its drag, and the progression controller rates the attempt against the four-step solution.
+TEST_F(DragTest, PlayingTheKnownSolutionWinsOnTheFourthDragWithThreeMovesCounted) {
+  Play(FourStepLevel());
+  Drag({2, 3}, {2, 4});  // block 1 up
+  Drag({3, 0}, {0, 0});  // block 3 left to the edge
+  Drag({4, 1}, {4, 0});  // block 2 down: row 3 is free
+  Drag({0, 3}, {4, 3});  // the main block out
+  EXPECT_TRUE(playing->isWinGame);
+  EXPECT_EQ(Moves(), 3);  // the winning drag ends without a drop
+  StepSeconds(1);
+  EXPECT_EQ(ActiveBlocks(), 0);
+  EXPECT_EQ(game->bestMove, 3);
+  EXPECT_EQ(game->CaculatorStarLevel(), 3);
+  EXPECT_EQ(game->CurrentLevel->LoadBestMove(), 3);
+}
+
+}  // namespace
+}  // namespace exitrow::testing
