@@ -3,22 +3,11 @@
 #include <algorithm>
 
 #include "core/level.h"
-#include "core/level_check.h"
-#include "core/playing_manager.h"
 #include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "progression/game_manager.h"
 
 namespace exitrow {
-
-namespace {
-
-// The game screen's delays: the board area turns on after the first, the board is laid out after
-// the second.
-constexpr float kBoardOnDelay = 0.04f;
-constexpr float kLayOutDelay = 0.06f;
-
-}  // namespace
 
 Level* FirstLevelFlow::CounterLevel(int mode) {
   GameManager* game = GameManager::instance;
@@ -48,17 +37,15 @@ void FirstLevelFlow::Start() {
 
 void FirstLevelFlow::Open(Level& level) {
   GameManager* game = GameManager::instance;
-  level.Load();
-  game->CurrentLevel = &level;
-  if (ValidateLevel(level.levelData)) {
-    // The progression controller passes over refused levels in play order.
-    game->NextLevel();
-    return;
-  }
-  game->PlayGame();
-  Delay(kBoardOnDelay, [] {
-    if (PlayingManager::instance != nullptr) PlayingManager::instance->PlayGame(kLayOutDelay);
-  });
+  // Start as if the level before had just been finished: the progression controller's NextLevel then
+  // opens this one, or, when the level check refuses it, the next playable one (saying why once),
+  // and lays out its board.
+  Level before;
+  before.levelStage = level.levelStage - 1;
+  before.gameMode = level.gameMode;
+  game->CurrentLevel = &before;
+  game->NextLevel();
+  if (game->CurrentLevel == &before) game->CurrentLevel = nullptr;
 }
 
 void FirstLevelFlow::OnNextLevel() {

@@ -128,9 +128,9 @@ std::vector<eng::PopupBase*> BuildPopups(UiBuilder& ui, eng::GameObject* canvas,
            kPopupTextColor);
   auto* labels = win->AddComponent<WinPopupLabels>();
   labels->starsText =
-      ui.Label(ui.Element("Stars", panel, {0.5f, 1}, {0.5f, 1}, {0, -88}, {400, 80}), "", 64, kStarColor);
+      ui.Label(ui.Element("WinStars", panel, {0.5f, 1}, {0.5f, 1}, {0, -88}, {400, 80}), "", 64, kStarColor);
   labels->movesText =
-      ui.Label(ui.Element("Moves", panel, {0.5f, 1}, {0.5f, 1}, {0, -180}, {400, 40}), "", 26, kPopupTextColor);
+      ui.Label(ui.Element("WinMoves", panel, {0.5f, 1}, {0.5f, 1}, {0, -180}, {400, 40}), "", 26, kPopupTextColor);
   eng::Button* next =
       ui.Button("NextButton", panel, {0.5f, 0}, {0, 62}, {240, 76}, "Next level", [flow] { flow->OnNextLevel(); });
   next->gameObject()->GetComponent<eng::Image>()->color = kNextColor;

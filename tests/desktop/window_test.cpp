@@ -186,7 +186,12 @@ class WindowTest : public ::testing::Test {
     host->Frame();
   }
 
-  static bool InputOpen() { return PlayingManager::instance != nullptr && PlayingManager::instance->isMoveBeginGame; }
+  // A board is laid out and open for input (after a win the input flag stays up until the next
+  // board's reset, so the win flag must be down too).
+  static bool InputOpen() {
+    return PlayingManager::instance != nullptr && PlayingManager::instance->isMoveBeginGame &&
+           !PlayingManager::instance->isWinGame && !PlayingManager::instance->blockObjsInGame.empty();
+  }
   static std::string LabelText(eng::Text* label) { return label != nullptr ? label->text : std::string("<none>"); }
 
   // Compares the frame with a checked-in reference, or writes the reference when

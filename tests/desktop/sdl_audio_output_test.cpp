@@ -1,0 +1,51 @@
+#include "sdl_audio_output.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/log.h"
+
+namespace exitrow::desktop {
+namespace {
+
+// Lines that contain `part`.
+size_t CountContaining(const eng::LogCapture& log, std::string_view part) {
+  size_t n = 0;
+  for (const std::string& line : log.Texts()) n += line.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+TEST(SdlAudioOutputTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
+  eng::LogCapture log;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    SdlAudioOutput audio("content", true);
+    EXPECT_TRUE(audio.IsSilent());
+    platform::AudioChannel& effects = audio.Channel("effects");
+    effects.SetVolume(0.5f);
+    effects.PlayOneShot({"sounds/button.wav"});
+    effects.PlayOneShot({"sounds/button.wav"});
+    audio.Channel("music").PlayLooping({"sounds/music.wav"});
+    audio.Channel("music").Stop();
+    EXPECT_FLOAT_EQ(effects.Volume(), 0.5f);
+    EXPECT_EQ(&audio.Channel("effects"), &effects);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(CountContaining(log, "the game runs silent"), 1u);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(SdlAudioOutputTest, VolumesAreClampedToTheirRange) {
+  eng::LogCapture log;
+  SdlAudioOutput audio("content", false);
+  platform::AudioChannel& channel = audio.Channel("effects");
+  channel.SetVolume(3);
+  EXPECT_FLOAT_EQ(channel.Volume(), 1);
+  channel.SetVolume(-1);
+  EXPECT_FLOAT_EQ(channel.Volume(), 0);
+}
+
+}  // namespace
+}  // namespace exitrow::desktop
