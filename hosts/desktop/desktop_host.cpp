@@ -48,6 +48,9 @@ namespace {
 // debugger) the game moves on by this much rather than jumping.
 constexpr double kLongestFrame = 0.1;
 constexpr double kPacedFrame = 1.0 / 60.0;
+// The window a phone would be, in pixels.
+constexpr int kPhoneWidth = 540;
+constexpr int kPhoneHeight = 960;
 
 std::string TitleIdOf(const std::filesystem::path& titleFile) {
   std::ifstream in(titleFile);
@@ -98,6 +101,7 @@ struct DesktopHost::Impl {
   int screenshotCount = 0;
 
   ~Impl();
+  void FitWindowToDisplay();
   bool StartWindow();
   bool StartBackend();
   void UpdateSizes();
@@ -151,6 +155,24 @@ SDL_Window* DesktopHost::Window() const { return impl_->window; }
 SDL_Renderer* DesktopHost::Renderer() const { return impl_->renderer; }
 const HostOptions& DesktopHost::Options() const { return impl_->options; }
 
+void DesktopHost::Impl::FitWindowToDisplay() {
+  if (options.width > 0 && options.height > 0) return;
+  int height = kPhoneHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    height = std::min(height, static_cast<int>(usable.h * 0.9));
+  }
+  height = std::max(height, 320);
+  if (options.width <= 0 && options.height <= 0) {
+    options.height = height;
+    options.width = height * kPhoneWidth / kPhoneHeight;
+  } else if (options.width <= 0) {
+    options.width = options.height * kPhoneWidth / kPhoneHeight;
+  } else {
+    options.height = options.width * kPhoneHeight / kPhoneWidth;
+  }
+}
+
 bool DesktopHost::Impl::StartWindow() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     eng::Log::Error("Window: SDL could not start: {0}", SDL_GetError());
@@ -162,13 +184,13 @@ bool DesktopHost::Impl::StartWindow() {
     return false;
   }
   ttfStarted = true;
+  FitWindowToDisplay();
   window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, SDL_WINDOW_RESIZABLE);
+                            options.height, 0);
   if (window == nullptr) {
     eng::Log::Error("Window: cannot open a {0} x {1} window: {2}", options.width, options.height, SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window, 180, 320);
   if (!options.softwareRenderer) {
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (options.fixedDeltaTime <= 0) flags |= SDL_RENDERER_PRESENTVSYNC;

@@ -23,9 +23,10 @@ struct HostOptions {
   std::string backendUrl;
   // The title on that backend. Empty: the one content/title.json names.
   std::string titleId;
-  // The window's size in pixels: a portrait phone.
-  int width = 540;
-  int height = 960;
+  // The window's size in pixels. 0: a portrait phone of 540 x 960, made smaller to fit the display.
+  // The window keeps its size: the game's camera is made for portrait screens.
+  int width = 0;
+  int height = 0;
   // > 0: a virtual clock that moves this many seconds per frame (tests, recordings), with no frame
   // pacing. 0: the wall clock, paced by vsync or to 60 frames a second.
   double fixedDeltaTime = 0;

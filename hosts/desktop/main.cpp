@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   app.add_option("--backend", options.backendUrl,
                  "Backend base address (default: $EXITROW_BACKEND_URL, or a local title server in the game)");
   app.add_option("--title-id", options.titleId, "Backend title id (default: $EXITROW_TITLE_ID or content/title.json)");
-  app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(180, 4096));
+  app.add_option("--width", options.width, "Window width in pixels (default: a phone's shape fitted to the display)")
+      ->check(CLI::Range(180, 4096));
   app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(320, 4096));
   app.add_flag("--software", options.softwareRenderer, "Draw with SDL's software renderer");
   app.add_flag("!--no-sound", options.audio, "Run silent");
