@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/log.h"
 
@@ -35,6 +36,34 @@ TEST(SdlAudioOutputTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(CountContaining(log, "the game runs silent"), 1u);
   EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+std::filesystem::path ContentDir() {
+  const char* source = std::getenv("EXITROW_SOURCE_DIR");
+  return std::filesystem::path(source != nullptr ? source : ".") / "content";
+}
+
+TEST(SdlAudioOutputTest, PlaysTheShippedClipsAndWarnsOnceForAMissingOne) {
+  eng::LogCapture log;
+  // SDL's dummy driver is a device that plays into nothing: everything but the speaker is real.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    SdlAudioOutput audio(ContentDir(), true);
+    ASSERT_FALSE(audio.IsSilent()) << SDL_GetError();
+    platform::AudioChannel& effects = audio.Channel("effects");
+    for (const char* clip :
+         {"sounds/button.wav", "sounds/touch.wav", "sounds/place.wav", "sounds/star.wav", "sounds/win.wav"}) {
+      effects.PlayOneShot({clip});
+    }
+    effects.SetVolume(0);
+    effects.PlayOneShot({"sounds/missing.wav"});
+    effects.PlayOneShot({"sounds/missing.wav"});
+    effects.PlayOneShot({"../outside.wav"});
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(CountContaining(log, "cannot load"), 1u);
+  EXPECT_EQ(CountContaining(log, "refused clip name"), 1u);
+  EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 TEST(SdlAudioOutputTest, VolumesAreClampedToTheirRange) {
