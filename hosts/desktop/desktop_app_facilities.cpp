@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -43,16 +46,17 @@ std::string DesktopAppFacilities::LoadOrMakeDeviceId(const std::filesystem::path
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
   const std::filesystem::path temporary = dataDir / "device-id.new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << id << '\n';
-    if (!out) {
-      eng::Log::Error("Device: cannot write {0}; this run logs in as a new player.", file.string());
-      return id;
-    }
+  // Made readable by its owner only from the start: the id is the login credential.
+  ::unlink(temporary.c_str());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const std::string line = id + "\n";
+  const bool written =
+      fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!written) {
+    eng::Log::Error("Device: cannot write {0}; this run logs in as a new player.", file.string());
+    return id;
   }
-  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               error);
   std::filesystem::rename(temporary, file, error);
   if (error) eng::Log::Error("Device: cannot keep {0}: {1}", file.string(), error.message());
   return id;
