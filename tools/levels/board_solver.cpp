@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -72,6 +73,10 @@ void BoardSolver::ForEachNeighbour(std::uint64_t key, Visit&& visit) const {
 }
 
 void BoardSolver::Prepare(const Puzzle& puzzle) {
+  // The key has room for 3 bits of 18 blocks, all a 6 x 6 board can hold.
+  if (puzzle.pieces.empty() || puzzle.pieces.size() > static_cast<std::size_t>(kMaxPieces)) {
+    throw std::invalid_argument(fmt::format("a board of {} blocks", puzzle.pieces.size()));
+  }
   pieces_ = puzzle.pieces;
   // Main block first; the rest by axis, line and position.
   std::sort(pieces_.begin() + 1, pieces_.end(), [](const Piece& a, const Piece& b) {

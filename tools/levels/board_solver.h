@@ -46,7 +46,9 @@ struct Analysis {
 
 class BoardSolver {
  public:
-  // The puzzle must be valid: pieces on the board, no overlap, piece 0 the main block in row 3.
+  // The puzzle must be valid: pieces on the board, no overlap, piece 0 the main block in row 3
+  // (LevelText::Parse checks all of it). An empty board or one of more than 18 blocks throws
+  // std::invalid_argument.
   SolveResult Solve(const Puzzle& puzzle);
 
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
