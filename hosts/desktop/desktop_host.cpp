@@ -24,8 +24,8 @@
 #include "platform/headless/memory_files.h"
 #include "platform/real/curl_backend_client.h"
 #include "platform/real/sqlite_key_value_store.h"
-#include "platform/real/store_auto_save.h"
 #include "platform/services.h"
+#include "platform/store_saver.h"
 #include "pointer_input.h"
 #include "scene_renderer.h"
 #include "scenes/start_scene.h"
@@ -285,9 +285,10 @@ bool DesktopHost::Start() {
   PlayFabManager::SetClient(s.backend.get());
 
   s.UpdateSizes();
-  eng::GameObject* saver = s.engine->CreateObject("StoreAutoSave");
+  // The one saver of the running game; the scenes' controllers find it and add none of their own.
+  eng::GameObject* saver = s.engine->CreateObject("StoreSaver");
   s.engine->DontDestroyOnLoad(saver);
-  saver->AddComponent<platform::real::StoreAutoSave>(*s.store);
+  saver->AddComponent<platform::StoreSaver>(*s.store);
 
   RegisterScenes(*s.engine);
   if (!s.engine->LoadScene(StartScene::kBuildIndex)) return false;

@@ -2,7 +2,8 @@
 
 #include "core/json_helper.h"
 #include "engine/log.h"
-#include "support/local_store.h"
+#include "platform/key_value_store.h"
+#include "platform/services.h"
 
 namespace exitrow {
 namespace {
@@ -39,7 +40,7 @@ std::string Level::StarKey() const { return fmt::format("Star_{0}_{1}", gameMode
 
 std::string Level::MoveKey() const { return fmt::format("Move_{0}_{1}", gameMode, levelStage); }
 
-int Level::GetStar() const { return LocalStore::GetInt(StarKey(), 0); }
+int Level::GetStar() const { return platform::Store().GetInt(StarKey(), 0); }
 
 void Level::SaveStar(int starEarn) {
   valueAddTotalStar = 0;
@@ -47,11 +48,11 @@ void Level::SaveStar(int starEarn) {
   if (old >= starEarn) return;
   star = starEarn;
   valueAddTotalStar = starEarn - old;
-  LocalStore::SetInt(StarKey(), starEarn);
+  platform::Store().SetInt(StarKey(), starEarn);
 }
 
-void Level::SaveBestMove(int bestMove) { LocalStore::SetInt(MoveKey(), bestMove); }
+void Level::SaveBestMove(int bestMove) { platform::Store().SetInt(MoveKey(), bestMove); }
 
-int Level::LoadBestMove() const { return LocalStore::GetInt(MoveKey(), 0); }
+int Level::LoadBestMove() const { return platform::Store().GetInt(MoveKey(), 0); }
 
 }  // namespace exitrow

@@ -15,6 +15,8 @@ namespace platform {
 // - A write is visible to every later read at once. It becomes durable by the store's own schedule
 //   and at the latest when Save() returns; a crash may lose writes made since then, but never
 //   damages what was saved before. Save() never blocks for long on the main thread.
+// - HasUnsavedWrites() is true from a write (or deletion) until the next Save(), so a per-frame saver
+//   (StoreSaver) saves only in frames that wrote.
 // - A store that cannot read or write its medium logs one error line and keeps serving the values it
 //   holds in memory; nothing is thrown into the game.
 // - Main thread only.
@@ -31,6 +33,7 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const { return DoHasKey(key); }
   void DeleteKey(std::string_view key) { DoDeleteKey(key); }
   void Save() { DoSave(); }
+  bool HasUnsavedWrites() const { return DoHasUnsavedWrites(); }
 
  private:
   virtual int DoGetInt(std::string_view key, int defaultValue) const = 0;
@@ -40,6 +43,7 @@ class KeyValueStore {
   virtual bool DoHasKey(std::string_view key) const = 0;
   virtual void DoDeleteKey(std::string_view key) = 0;
   virtual void DoSave() = 0;
+  virtual bool DoHasUnsavedWrites() const = 0;
 };
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 #include <tuple>
 
 #include "engine/log.h"
-#include "support/local_store.h"
+#include "platform/key_value_store.h"
+#include "platform/services.h"
 
 namespace exitrow {
 namespace {
@@ -33,7 +34,7 @@ DataInGame DataInGame::SetValueDefault() {
 }
 
 DataInGame DataInGame::Load() {
-  const std::string text = LocalStore::GetString(kKey, "");
+  const std::string text = platform::Store().GetString(kKey, "");
   if (text.empty()) return SetValueDefault();
   nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) {
@@ -66,6 +67,6 @@ std::string DataInGame::ToJson() const {
   return root.dump();
 }
 
-void DataInGame::SaveData(const DataInGame& data) { LocalStore::SetString(kKey, data.ToJson()); }
+void DataInGame::SaveData(const DataInGame& data) { platform::Store().SetString(kKey, data.ToJson()); }
 
 }  // namespace exitrow

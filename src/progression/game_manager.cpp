@@ -12,7 +12,7 @@
 #include "core/playing_manager.h"
 #include "engine/log.h"
 #include "engine/popup_manager.h"
-#include "support/local_store.h"
+#include "platform/store_saver.h"
 #include "ui/popups/popup_message.h"
 
 namespace exitrow {
@@ -38,7 +38,7 @@ GameManager::~GameManager() {
 
 void GameManager::Awake() {
   instance = this;
-  LocalStoreSaver::EnsureOn(*gameObject());
+  platform::StoreSaver::EnsureOn(*gameObject());
   BuildCatalogue();
 }
 

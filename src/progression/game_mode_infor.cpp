@@ -4,13 +4,14 @@
 
 #include "backend/playfab_manager.h"
 #include "engine/log.h"
-#include "support/local_store.h"
+#include "platform/key_value_store.h"
+#include "platform/services.h"
 
 namespace exitrow {
 
 void GameModeInfor::LoadLevel() { currentLevel = PlayFabManager::GetCurrency("LV"); }
 
-void GameModeInfor::SaveLevel() const { LocalStore::SetInt(fmt::format("Mode_{0}", idGameMode), currentLevel); }
+void GameModeInfor::SaveLevel() const { platform::Store().SetInt(fmt::format("Mode_{0}", idGameMode), currentLevel); }
 
 void GameModeInfor::LoadTotalStar() {
   totalStarInMode = PlayFabManager::GetCurrency("DM");
@@ -18,7 +19,7 @@ void GameModeInfor::LoadTotalStar() {
 }
 
 void GameModeInfor::SaveTotalStar() const {
-  LocalStore::SetInt(fmt::format("TotalStar_{0}", idGameMode), totalStarInMode);
+  platform::Store().SetInt(fmt::format("TotalStar_{0}", idGameMode), totalStarInMode);
 }
 
 }  // namespace exitrow

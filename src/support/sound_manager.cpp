@@ -1,8 +1,9 @@
 #include "support/sound_manager.h"
 
 #include "platform/audio_output.h"
+#include "platform/key_value_store.h"
 #include "platform/services.h"
-#include "support/local_store.h"
+#include "platform/store_saver.h"
 
 namespace exitrow {
 namespace {
@@ -30,7 +31,7 @@ SoundManager::~SoundManager() {
 
 void SoundManager::Awake() {
   instance = this;
-  LocalStoreSaver::EnsureOn(*gameObject());
+  platform::StoreSaver::EnsureOn(*gameObject());
   if (platform::AudioOutput* output = platform::Services::Current().audioOutput) {
     if (audioSound == nullptr) audioSound = &output->Channel("effects");
     if (BGM == nullptr) BGM = &output->Channel("music");
@@ -38,8 +39,8 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-  muteMusic = LocalStore::GetInt(kMusicKey, 0) == 1;
-  muteSound = LocalStore::GetInt(kSoundKey, 0) == 1;
+  muteMusic = platform::Store().GetInt(kMusicKey, 0) == 1;
+  muteSound = platform::Store().GetInt(kSoundKey, 0) == 1;
   ApplyMusic();
   ApplySound();
 }
@@ -56,13 +57,13 @@ void SoundManager::ApplySound() {
 
 void SoundManager::OnEventMusic() {
   muteMusic = !muteMusic;
-  LocalStore::SetInt(kMusicKey, muteMusic ? 1 : 0);
+  platform::Store().SetInt(kMusicKey, muteMusic ? 1 : 0);
   ApplyMusic();
 }
 
 void SoundManager::OnEventSound() {
   muteSound = !muteSound;
-  LocalStore::SetInt(kSoundKey, muteSound ? 1 : 0);
+  platform::Store().SetInt(kSoundKey, muteSound ? 1 : 0);
   ApplySound();
 }
 

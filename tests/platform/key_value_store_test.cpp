@@ -14,8 +14,10 @@ TEST(MemoryKeyValueStore, OneValuePerKeyOfTheKindLastWritten) {
   EXPECT_EQ(store.GetInt("Star_1_7", 3), 3);
   EXPECT_EQ(store.GetString("DataInGame"), "");
   EXPECT_FALSE(store.HasKey("Star_1_7"));
+  EXPECT_FALSE(store.HasUnsavedWrites());
 
   store.SetInt("Star_1_7", 2);
+  EXPECT_TRUE(store.HasUnsavedWrites());
   EXPECT_EQ(store.GetInt("Star_1_7", 9), 2);
   EXPECT_EQ(store.GetString("Star_1_7", "none"), "none") << "an integer does not read as a string";
 
@@ -31,6 +33,9 @@ TEST(MemoryKeyValueStore, OneValuePerKeyOfTheKindLastWritten) {
   EXPECT_FALSE(store.HasKey("Star_1_7"));
   store.Save();
   EXPECT_EQ(memory.SaveCount(), 1);
+  EXPECT_FALSE(store.HasUnsavedWrites());
+  store.DeleteKey("weird '; key");
+  EXPECT_TRUE(store.HasUnsavedWrites()) << "a deletion is a write";
 }
 
 }  // namespace

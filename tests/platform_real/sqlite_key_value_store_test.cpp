@@ -12,7 +12,7 @@
 
 #include "client_fixture.h"
 #include "engine/log.h"
-#include "platform/real/store_auto_save.h"
+#include "platform/store_saver.h"
 
 namespace {
 
@@ -59,13 +59,13 @@ TEST_F(StoreTest, WritesAreBufferedUntilSavedAndThenSurviveAReopen) {
     store.SetString(oddKey, oddValue);
     store.SetString("empty", "");
     store.SetInt("gone", 5);
-    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(store.HasUnsavedWrites());
     {
       SqliteKeyValueStore other(file);
       EXPECT_FALSE(other.HasKey("saved")) << "not committed yet";
     }
     EXPECT_TRUE(store.Commit());
-    EXPECT_FALSE(store.IsDirty());
+    EXPECT_FALSE(store.HasUnsavedWrites());
     store.DeleteKey("gone");
     store.Save();
     store.SetInt("saved", 2);  // committed when the store closes
@@ -196,28 +196,28 @@ class Writer : public eng::Component {
   platform::KeyValueStore& store_;
 };
 
-class StoreAutoSaveTest : public SceneFixture {
+class StoreSaverTest : public SceneFixture {
  protected:
   std::filesystem::path file = FreshFolder("autosave") / "store.db";
   // Outlives the engine, which the fixture tears down first.
   SqliteKeyValueStore store{file};
 };
 
-TEST_F(StoreAutoSaveTest, AFrameThatWroteEndsSaved) {
-  Add<platform::real::StoreAutoSave>("Saver", nullptr, store);
+TEST_F(StoreSaverTest, AFrameThatWroteEndsSaved) {
+  Add<platform::StoreSaver>("Saver", nullptr, store);
   Writer* writer = Add<Writer>("Writer", nullptr, store);
   StepFrame();
   for (int frame = 0; frame < 3; ++frame) {
     writer->writeNext = true;
     StepFrame();
-    EXPECT_FALSE(store.IsDirty()) << frame;
+    EXPECT_FALSE(store.HasUnsavedWrites()) << frame;
     SqliteKeyValueStore reader(file);
     EXPECT_EQ(reader.GetInt("frame"), static_cast<int>(engine.FrameCount()));
   }
   // Going to the background saves what was written since.
   store.SetInt("paused", 1);
   engine.SetApplicationPaused(true);
-  EXPECT_FALSE(store.IsDirty());
+  EXPECT_FALSE(store.HasUnsavedWrites());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "progression/data_in_game.h"
 #include "progression_fixture.h"
-#include "support/local_store.h"
 
 namespace exitrow::testing {
 namespace {
@@ -126,10 +125,10 @@ TEST_F(StoreSaveTest, SavesOnceAtTheEndOfEveryFrameThatWrote) {
   game->UpdateMove();
   game->WinGame();       // best moves and the mode mirror
   game->StarClaimed(3);  // stars and the star mirror
-  EXPECT_TRUE(LocalStore::HasUnsavedWrites());
+  EXPECT_TRUE(platform.store.HasUnsavedWrites());
   StepFrame();
   EXPECT_EQ(platform.store.SaveCount(), base + 1);
-  EXPECT_FALSE(LocalStore::HasUnsavedWrites());
+  EXPECT_FALSE(platform.store.HasUnsavedWrites());
   StepFrame();
   EXPECT_EQ(platform.store.SaveCount(), base + 1);
 }

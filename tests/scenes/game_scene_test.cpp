@@ -5,6 +5,7 @@
 #include "core/block_obj.h"
 #include "core/playing_manager.h"
 #include "engine/popup_manager.h"
+#include "platform/store_saver.h"
 #include "progression/game_manager.h"
 #include "scene_test_fixture.h"
 #include "ui/popups/popup_win.h"
@@ -117,6 +118,26 @@ TEST_F(GameSceneTest, AnOpenPopupShieldsTheButtonsUnderIt) {
   Popups().Hide("nointernet");
   TapScreen(undo);
   EXPECT_EQ(Block(1)->GetIntPositionY(), 2);
+}
+
+TEST_F(GameSceneTest, OneStoreSaverServesTheSceneTheHostsWhenThereIsOne) {
+  ShipLevels(Line(kLevel1, kHints1));
+  Open(1);
+  EXPECT_EQ(engine.FindObjectsOfType<platform::StoreSaver>().size(), 1u) << "the controllers share one";
+
+  eng::GameObject* host = engine.CreateObject("StoreSaver");
+  engine.DontDestroyOnLoad(host);
+  host->AddComponent<platform::StoreSaver>();
+  ASSERT_TRUE(engine.LoadScene(GameScene::kBuildIndex));
+  const auto savers = engine.FindObjectsOfType<platform::StoreSaver>();
+  ASSERT_EQ(savers.size(), 1u);
+  EXPECT_EQ(savers[0]->gameObject(), host);
+
+  StepFrame();
+  const int saves = platform.store.SaveCount();
+  GameManager::instance->AllLevels[0][0].SaveBestMove(4);
+  StepFrame();
+  EXPECT_EQ(platform.store.SaveCount(), saves + 1);
 }
 
 TEST_F(GameSceneTest, WithoutLevelsTheSceneStillRuns) {

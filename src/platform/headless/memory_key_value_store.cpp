@@ -17,6 +17,7 @@ int MemoryKeyValueStore::DoGetInt(std::string_view key, int defaultValue) const 
 
 void MemoryKeyValueStore::DoSetInt(std::string_view key, int value) {
   values_.insert_or_assign(std::string(key), value);
+  unsaved_ = true;
 }
 
 std::string MemoryKeyValueStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
@@ -28,6 +29,7 @@ std::string MemoryKeyValueStore::DoGetString(std::string_view key, std::string_v
 
 void MemoryKeyValueStore::DoSetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
+  unsaved_ = true;
 }
 
 bool MemoryKeyValueStore::DoHasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -35,6 +37,7 @@ bool MemoryKeyValueStore::DoHasKey(std::string_view key) const { return values_.
 void MemoryKeyValueStore::DoDeleteKey(std::string_view key) {
   const auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
+  unsaved_ = true;
 }
 
 }  // namespace platform::headless

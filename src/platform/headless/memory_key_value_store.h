@@ -26,10 +26,15 @@ class MemoryKeyValueStore : public KeyValueStore {
   void DoSetString(std::string_view key, std::string_view value) override;
   bool DoHasKey(std::string_view key) const override;
   void DoDeleteKey(std::string_view key) override;
-  void DoSave() override { ++saves_; }
+  void DoSave() override {
+    ++saves_;
+    unsaved_ = false;
+  }
+  bool DoHasUnsavedWrites() const override { return unsaved_; }
 
   std::map<std::string, Value, std::less<>> values_;
   int saves_ = 0;
+  bool unsaved_ = false;
 };
 
 }  // namespace platform::headless

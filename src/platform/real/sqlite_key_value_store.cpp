@@ -94,7 +94,7 @@ bool HasTables(sqlite3* db) {
 SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-  if (IsDirty()) Commit();
+  if (HasUnsavedWrites()) Commit();
   Close();
 }
 

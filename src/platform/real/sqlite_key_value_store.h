@@ -32,8 +32,6 @@ class SqliteKeyValueStore : public KeyValueStore {
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
   SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
-  // Writes not yet committed.
-  bool IsDirty() const { return !pending_.empty(); }
   // Commits the pending writes; true when everything written so far is durable. A failed commit
   // keeps the writes pending for the next try and logs one error line (not one per frame).
   bool Commit();
@@ -53,6 +51,8 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool DoHasKey(std::string_view key) const override;
   void DoDeleteKey(std::string_view key) override;
   void DoSave() override { Commit(); }
+  // Writes not yet committed.
+  bool DoHasUnsavedWrites() const override { return !pending_.empty(); }
 
   void Open();
   void OpenAndLoad();
