@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board_strings.h"
 #include "level_text.h"
@@ -45,37 +46,67 @@ Puzzle PuzzleFromBoard(const std::string& board) {
   return ::testing::AssertionSuccess();
 }
 
-// Every line of the public table: the optimal move count and the size of the reachable set, and
-// every solution replays legally to the exit in exactly that many moves.
-TEST(BoardSolverTest, MatchesThePublicPuzzleTable) {
+struct TableLine {
+  std::string text;
+  int moves = 0;
+  std::size_t states = 0;
+  Puzzle puzzle;
+};
+
+// The public table, boards converted by our own reader. Each line's board is the hardest start of
+// its set of positions.
+std::vector<TableLine> ReadTable() {
   std::ifstream in(SourceDir() / "tests/levels/data/puzzles-wallfree.txt");
-  ASSERT_TRUE(in) << "missing puzzle table";
-  BoardSolver solver;
+  EXPECT_TRUE(in) << "missing puzzle table";
+  std::vector<TableLine> table;
   std::string line;
-  int lines = 0;
-  int failures = 0;
-  while (std::getline(in, line) && failures < 20) {
+  while (std::getline(in, line)) {
     std::istringstream fields(line);
-    int moves = 0;
+    TableLine entry;
     std::string board;
-    std::size_t states = 0;
-    ASSERT_TRUE(fields >> moves >> board >> states) << line;
-    ++lines;
-    const Puzzle puzzle = PuzzleFromBoard(board);
-    const SolveResult result = solver.Solve(puzzle);
-    ASSERT_TRUE(result.solvable) << line;
-    EXPECT_EQ(result.moves, moves) << line;
-    EXPECT_EQ(result.states, states) << line;
-    EXPECT_EQ(result.steps.size(), static_cast<std::size_t>(result.moves)) << line;
-    EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << line;
-    // Each line is also the hardest start of its set, which the whole-set analysis must find.
-    const Analysis analysis = solver.Analyse(puzzle);
-    EXPECT_EQ(analysis.hardest, moves) << line;
-    EXPECT_EQ(analysis.states, states) << line;
-    EXPECT_EQ(analysis.cluster, result.cluster) << line;
-    if (result.moves != moves || result.states != states || analysis.hardest != moves) ++failures;
+    if (!(fields >> entry.moves >> board >> entry.states)) {
+      ADD_FAILURE() << "unreadable line " << line;
+      continue;
+    }
+    entry.text = line;
+    entry.puzzle = PuzzleFromBoard(board);
+    table.push_back(std::move(entry));
   }
-  EXPECT_EQ(lines, 3370);
+  EXPECT_EQ(table.size(), 3370u);
+  return table;
+}
+
+// Every line: the optimal move count and the size of the reachable set, and every solution
+// replays legally to the exit in exactly that many moves.
+TEST(BoardSolverTest, MatchesThePublicPuzzleTable) {
+  BoardSolver solver;
+  int failures = 0;
+  for (const TableLine& line : ReadTable()) {
+    const SolveResult result = solver.Solve(line.puzzle);
+    ASSERT_TRUE(result.solvable) << line.text;
+    EXPECT_EQ(result.moves, line.moves) << line.text;
+    EXPECT_EQ(result.states, line.states) << line.text;
+    EXPECT_EQ(result.steps.size(), static_cast<std::size_t>(result.moves)) << line.text;
+    EXPECT_TRUE(ReplaysToExit(line.puzzle, result.steps)) << line.text;
+    if (result.moves != line.moves || result.states != line.states) {
+      ASSERT_LT(++failures, 20) << "stopping after 20 wrong lines";
+    }
+  }
+}
+
+// The whole-set analysis finds each line's board as the hardest start of its set.
+TEST(BoardSolverTest, AnalysisFindsTheTablesHardestStarts) {
+  BoardSolver solver;
+  int failures = 0;
+  for (const TableLine& line : ReadTable()) {
+    const Analysis analysis = solver.Analyse(line.puzzle);
+    EXPECT_EQ(analysis.hardest, line.moves) << line.text;
+    EXPECT_EQ(analysis.states, line.states) << line.text;
+    EXPECT_EQ(solver.Solve(analysis.hardestStart).moves, line.moves) << line.text;
+    if (analysis.hardest != line.moves) {
+      ASSERT_LT(++failures, 20) << "stopping after 20 wrong lines";
+    }
+  }
 }
 
 // A board of random blocks, main block in row 3 left of the exit; blocks that do not fit are
