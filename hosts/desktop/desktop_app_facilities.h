@@ -18,20 +18,16 @@ class DesktopAppFacilities : public platform::AppFacilities {
     width_ = width;
     height_ = height;
   }
-  bool QuitRequested() const { return quit_; }
 
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   platform::ScreenRect SafeArea() const override;
-  void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
-  int TargetFrameRate() const override { return targetFrameRate_; }
   std::string Version() const override;
-  platform::RuntimePlatform Platform() const override { return platform::RuntimePlatform::Desktop; }
+  eng::RuntimePlatform Platform() const override { return eng::RuntimePlatform::Desktop; }
   std::string DeviceModel() const override;
   std::string OperatingSystem() const override;
   std::string DeviceId() const override { return deviceId_; }
   void OpenURL(std::string_view url) override;
-  void Quit() override { quit_ = true; }
 
  private:
   // The id stored under the data folder, made on first use.
@@ -39,8 +35,6 @@ class DesktopAppFacilities : public platform::AppFacilities {
 
   int width_ = 540;
   int height_ = 960;
-  int targetFrameRate_ = -1;
-  bool quit_ = false;
   std::string deviceId_;
 };
 

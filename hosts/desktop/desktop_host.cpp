@@ -260,10 +260,10 @@ bool DesktopHost::Start() {
   if (!s.StartWindow()) return false;
 
   s.engine = std::make_unique<eng::Engine>();
-  s.engine->GetApp().platform = eng::RuntimePlatform::Desktop;
   s.store = std::make_unique<platform::real::SqliteKeyValueStore>(o.dataDir / "game.sqlite");
   s.texts = std::make_unique<FileTextResources>(o.contentDir);
   s.app = std::make_unique<DesktopAppFacilities>(o.dataDir);
+  s.engine->GetApp().platform = s.app->Platform();
   s.audio = std::make_unique<SdlAudioOutput>(o.contentDir, o.audio);
   if (!s.StartBackend()) return false;
 
@@ -326,7 +326,7 @@ void DesktopHost::Impl::Pace(uint64_t frameStart) const {
   if (options.fixedDeltaTime > 0) return;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) return;
-  const int fps = app->TargetFrameRate() > 0 ? app->TargetFrameRate() : 0;
+  const int fps = engine->GetApp().targetFrameRate > 0 ? engine->GetApp().targetFrameRate : 0;
   const double target = fps > 0 ? 1.0 / fps : kPacedFrame;
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -371,7 +371,7 @@ bool DesktopHost::Frame() {
   s.engine->Step(s.NextDeltaTime());
   s.drawing->Draw(*s.engine);
   SDL_RenderPresent(s.renderer);
-  if (s.engine->GetApp().QuitRequested() || s.app->QuitRequested()) s.quit = true;
+  if (s.engine->GetApp().QuitRequested()) s.quit = true;
   s.Pace(frameStart);
   return !s.quit;
 }

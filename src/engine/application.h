@@ -4,9 +4,11 @@ namespace eng {
 
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 
-// App facilities the engine itself needs: the platform the game logic runs as (Android unless the
-// host says otherwise), the target frame rate the game asks for, and ending the app, which the host
-// carries out after the frame in which it was requested.
+// The running app as the game and the engine see it, the one place for each of these: the platform
+// the game logic runs as (Android unless the host sets it, from its platform::AppFacilities), the
+// target frame rate the game asks for (the host paces to it), and ending the app (the screen
+// manager's back key on the home screen, the game's quit buttons), which the host carries out after
+// the frame in which it was requested.
 class Application {
  public:
   RuntimePlatform platform = RuntimePlatform::Android;

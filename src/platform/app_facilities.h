@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "engine/application.h"
 
-enum class RuntimePlatform { Android, IOS, Desktop };
+namespace platform {
 
 // A rectangle of the screen in pixels, origin at the bottom-left corner.
 struct ScreenRect {
@@ -15,7 +15,8 @@ struct ScreenRect {
   float height = 0;
 };
 
-// The screen and the app around the game. Main thread only.
+// The screen, the device and the system around the game. Main thread only. The frame rate and ending
+// the app are the engine's (eng::Application), which every component and the screen manager reach.
 class AppFacilities {
  public:
   virtual ~AppFacilities() = default;
@@ -26,12 +27,11 @@ class AppFacilities {
   // The part of the screen clear of notches and rounded corners; the whole screen where there are none.
   virtual ScreenRect SafeArea() const = 0;
 
-  virtual void SetTargetFrameRate(int framesPerSecond) = 0;
-  virtual int TargetFrameRate() const = 0;
-
   // The app's own version text, "1.4.0".
   virtual std::string Version() const = 0;
-  virtual RuntimePlatform Platform() const = 0;
+  // What this implementation runs on; the host tells the engine (eng::Application::platform), where
+  // the game reads it.
+  virtual eng::RuntimePlatform Platform() const = 0;
 
   // The device for the silent login: its model name, its operating system description, and its
   // Android ID (a stable per-install identifier off Android). The id is a login credential: never
@@ -42,8 +42,6 @@ class AppFacilities {
 
   // Hands the address to the system (browser or store app).
   virtual void OpenURL(std::string_view url) = 0;
-  // Ends the app after the current frame.
-  virtual void Quit() = 0;
 };
 
 }  // namespace platform

@@ -15,15 +15,12 @@ class HeadlessAppFacilities : public AppFacilities {
   int ScreenHeight() const override { return height_; }
   // The whole screen unless a safe area was set.
   ScreenRect SafeArea() const override;
-  void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
-  int TargetFrameRate() const override { return targetFrameRate_; }
   std::string Version() const override { return version_; }
-  RuntimePlatform Platform() const override { return platform_; }
+  eng::RuntimePlatform Platform() const override { return platform_; }
   std::string DeviceModel() const override { return deviceModel_; }
   std::string OperatingSystem() const override { return operatingSystem_; }
   std::string DeviceId() const override { return deviceId_; }
   void OpenURL(std::string_view url) override { openedUrls_.emplace_back(url); }
-  void Quit() override { ++quitRequests_; }
 
   void SetScreen(int width, int height) {
     width_ = width;
@@ -31,7 +28,7 @@ class HeadlessAppFacilities : public AppFacilities {
   }
   void SetSafeArea(std::optional<ScreenRect> area) { safeArea_ = area; }
   void SetVersion(std::string version) { version_ = std::move(version); }
-  void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
+  void SetPlatform(eng::RuntimePlatform platform) { platform_ = platform; }
   void SetDevice(std::string model, std::string operatingSystem, std::string deviceId) {
     deviceModel_ = std::move(model);
     operatingSystem_ = std::move(operatingSystem);
@@ -39,20 +36,17 @@ class HeadlessAppFacilities : public AppFacilities {
   }
 
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
-  int QuitRequests() const { return quitRequests_; }
 
  private:
   int width_ = 1080;
   int height_ = 2400;
   std::optional<ScreenRect> safeArea_;
-  int targetFrameRate_ = -1;  // the platform's default
   std::string version_ = "1.0.0";
-  RuntimePlatform platform_ = RuntimePlatform::Android;
+  eng::RuntimePlatform platform_ = eng::RuntimePlatform::Android;
   std::string deviceModel_ = "Headless Phone";
   std::string operatingSystem_ = "Android OS 13 / API-33 (headless)";
   std::string deviceId_ = "0123456789abcdef";
   std::vector<std::string> openedUrls_;
-  int quitRequests_ = 0;
 };
 
 }  // namespace platform::headless
