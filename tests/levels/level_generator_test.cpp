@@ -87,6 +87,18 @@ TEST(LevelGeneratorTest, AnyStartPicksAPositionInTheBand) {
   }
 }
 
+TEST(LevelGeneratorTest, GivesUpAfterItsBoardsWithWhatItFound) {
+  GeneratorOptions options = SmallBand();
+  options.minMoves = 55;  // beyond the hardest six-by-six board
+  options.maxMoves = 60;
+  options.count = 1;
+  options.climbSteps = 5;
+  options.maxBoards = 6;
+  LevelGenerator generator(options);
+  EXPECT_TRUE(generator.Run().empty());
+  EXPECT_EQ(generator.BoardsTried(), 6u);
+}
+
 TEST(LevelGeneratorTest, RefusesAnEmptyBand) {
   GeneratorOptions options = SmallBand();
   options.minMoves = 8;

@@ -1,5 +1,6 @@
 #include "level_generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -89,6 +90,9 @@ LevelGenerator::LevelGenerator(GeneratorOptions options) : options_(std::move(op
   }
   if (options_.count < 0) throw std::invalid_argument("negative count");
   if (options_.jobs < 1) options_.jobs = 1;
+  if (options_.maxBoards == 0) {
+    options_.maxBoards = std::max<std::uint64_t>(10000, 200 * static_cast<std::uint64_t>(options_.count));
+  }
 }
 
 bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const {
@@ -191,7 +195,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
   GeneratorProgress progress{0, options_.count, 0};
   {
     std::unique_lock lock(mutex);
-    while (static_cast<int>(levels.size()) < options_.count && !failure) {
+    while (static_cast<int>(levels.size()) < options_.count && progress.tasks < options_.maxBoards && !failure) {
       ready.wait(lock, [&] { return failure || done.contains(progress.tasks); });
       if (failure) break;
       auto node = done.extract(progress.tasks);
@@ -208,6 +212,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
     }
     stop = true;
   }
+  boardsTried_ = progress.tasks;
   for (std::thread& worker : workers) worker.join();
   if (failure) std::rethrow_exception(failure);
   return levels;

@@ -42,6 +42,9 @@ struct GeneratorOptions {
   int climbSteps = 400;
   // Sets with more positions are skipped; hard sets are far smaller.
   std::size_t stateLimit = 100000;
+  // Boards tried before giving up with fewer levels than asked for; 0: 200 per level asked for
+  // (the hardest band needs about 15), at least 10,000.
+  std::uint64_t maxBoards = 0;
   // Sets that must not be used again (levels already shipped elsewhere).
   std::set<ClusterId> exclude;
 };
@@ -59,7 +62,9 @@ class LevelGenerator {
   // Called from the thread that calls Run, after each accepted level.
   void SetProgress(std::function<void(const GeneratorProgress&)> progress) { progress_ = std::move(progress); }
 
+  // Fewer than `count` levels only when maxBoards ran out.
   std::vector<GeneratedLevel> Run();
+  std::uint64_t BoardsTried() const { return boardsTried_; }
 
   // One task, exposed for tests: the level task `index` yields, if any.
   bool RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const;
@@ -67,6 +72,7 @@ class LevelGenerator {
  private:
   GeneratorOptions options_;
   std::function<void(const GeneratorProgress&)> progress_;
+  std::uint64_t boardsTried_ = 0;
 };
 
 }  // namespace exitrow::levels

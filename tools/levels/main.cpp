@@ -105,6 +105,7 @@ int Generate(GenerateArgs& args) {
   if (!args.quiet) generator.SetProgress([&](const GeneratorProgress& progress) { bar.Update(progress); });
   const auto started = std::chrono::steady_clock::now();
   std::vector<GeneratedLevel> levels = generator.Run();
+  const bool complete = levels.size() == static_cast<std::size_t>(args.options.count);
   if (args.keep > 0 && static_cast<std::size_t>(args.keep) < levels.size()) {
     // The hardest ones; among equals the earlier tasks, so the choice still follows the seed.
     std::stable_sort(levels.begin(), levels.end(),
@@ -118,12 +119,13 @@ int Generate(GenerateArgs& args) {
   for (const GeneratedLevel& level : levels) {
     std::cout << LevelText::Write(level.start) << '\t' << LevelText::WriteHints(level.hints) << '\n';
   }
-  if (!args.quiet) {
+  if (!args.quiet || !complete) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    fmt::print(stderr, "{} levels in {:.1f} s\n", levels.size(), seconds);
+    fmt::print(stderr, "{} levels in {:.1f} s{}\n", levels.size(), seconds,
+               complete ? "" : fmt::format(", fewer than asked for: {} boards tried", generator.BoardsTried()));
   }
   std::cout.flush();
-  return std::cout ? 0 : 1;
+  return std::cout && complete ? 0 : 1;
 }
 
 int Check(const std::string& content, int jobs) {
@@ -190,6 +192,9 @@ int main(int argc, char** argv) {
   gen->add_option("--climb", generate.options.climbSteps, "Changes a board may go through before it is dropped")
       ->capture_default_str();
   gen->add_option("--state-limit", generate.options.stateLimit, "Skip sets with more positions than this")
+      ->capture_default_str();
+  gen->add_option("--max-boards", generate.options.maxBoards,
+                  "Boards to try before giving up (0: 200 per level asked for, at least 10000)")
       ->capture_default_str();
   gen->add_option("--exclude", generate.excludeFiles,
                   "Level files (one level text per line, hint after a tab) "
