@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "backend/playfab_manager.h"
+#include "bench_support.h"
 #include "core/level.h"
 #include "core/level_check.h"
 #include "engine/engine.h"
@@ -106,40 +106,18 @@ void BM_ParseAndCheckOneLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndCheckOneLevel)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      // Nanoseconds per iteration.
-      times_[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench_support::RatioReporter& reporter) {
+  const double parse = reporter.Nanoseconds("BM_ParseAndCheckOneLevel");
+  if (parse <= 0) return;
+  std::printf("\nPer level, as a ratio to parsing and checking one level (%.0f ns):\n", parse);
+  for (const char* name : {"BM_ReadContent", "BM_BuildCatalogue"}) {
+    const double time = reporter.Nanoseconds(name);
+    if (time <= 0) continue;
+    const double perLevel = time / kLevels;
+    std::printf("  %-20s %8.0f ns per level  %6.3f x\n", name, perLevel, perLevel / parse);
   }
-  void PrintRatios() const {
-    const auto parse = times_.find("BM_ParseAndCheckOneLevel");
-    if (parse == times_.end() || parse->second <= 0) return;
-    std::printf("\nPer level, as a ratio to parsing and checking one level (%.0f ns):\n", parse->second);
-    for (const char* name : {"BM_ReadContent", "BM_BuildCatalogue"}) {
-      const auto found = times_.find(name);
-      if (found == times_.end()) continue;
-      const double perLevel = found->second / kLevels;
-      std::printf("  %-20s %8.0f ns per level  %6.3f x\n", name, perLevel, perLevel / parse->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, PrintRatios); }

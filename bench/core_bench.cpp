@@ -5,37 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/core/core_scene.h"
 #include "backend/playfab_manager.h"
+#include "bench_support.h"
 #include "core/level_check.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "platform/headless/headless_platform.h"
-
-namespace {
-std::atomic<long> allocations{0};
-void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -142,18 +124,13 @@ std::vector<exitrow::Level> RandomLevels(size_t count) {
   return levels;
 }
 
-void CountAllocations(benchmark::State& state, long before) {
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_IdleFrame(benchmark::State& state) {
   World world;
   exitrow::Level level = MakeLevel(exitrow::testing::FourStepLevel());
   world.Play(level);
-  const long before = allocations.load();
+  const AllocationCounter allocations;
   for (auto _ : state) world.Step();
-  CountAllocations(state, before);
+  bench_support::ReportAllocations(state, allocations.Count());
 }
 BENCHMARK(BM_IdleFrame);
 
@@ -165,13 +142,13 @@ void BM_DragFrame(benchmark::State& state) {
   world.Press({3, 0});
   world.Step();
   float x = 3;
-  const long before = allocations.load();
+  const AllocationCounter allocations;
   for (auto _ : state) {
     x = x <= 0.5f ? 3.0f : x - 0.1f;
     world.Move({x, 0});
     world.Step();
   }
-  CountAllocations(state, before);
+  bench_support::ReportAllocations(state, allocations.Count());
   benchmark::DoNotOptimize(world.scene().playing->selectedPositionBlock);
 }
 BENCHMARK(BM_DragFrame);
@@ -185,12 +162,12 @@ void BM_DropMove(benchmark::State& state) {
   bool left = true;
   long allocated = 0;
   for (auto _ : state) {
-    const long before = allocations.load();
+    const AllocationCounter allocations;
     world.Press(left ? eng::Vec2{3, 0} : eng::Vec2{2, 0});
     world.Step(0.5);
     world.Release(left ? eng::Vec2{2, 0} : eng::Vec2{3, 0});
     world.Step(0.5);
-    allocated += allocations.load() - before;
+    allocated += allocations.Count();
     left = !left;
     if (world.scene().playing->undoActions.size() >= 60) {
       state.PauseTiming();
@@ -198,7 +175,7 @@ void BM_DropMove(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+  bench_support::ReportAllocations(state, allocated);
   if (world.scene().game->move < state.iterations()) state.SkipWithError("the drops counted no moves");
 }
 BENCHMARK(BM_DropMove);
@@ -220,50 +197,28 @@ void BM_BuildBoard(benchmark::State& state) {
   };
   // Warm up: the pools reach the largest board, the timer lists the number of pending locks.
   for (int i = 0; i < 1000; ++i) build();
-  const long before = allocations.load();
+  const AllocationCounter allocations;
   for (auto _ : state) build();
-  CountAllocations(state, before);
+  bench_support::ReportAllocations(state, allocations.Count());
   state.counters["per_level"] =
       benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   benchmark::DoNotOptimize(world.scene().playing->blockObjsInGame.size());
 }
 BENCHMARK(BM_BuildBoard);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench_support::RatioReporter& reporter) {
+  const double idle = reporter.Nanoseconds("BM_IdleFrame");
+  if (idle <= 0) return;
+  std::printf("\nAs a ratio to an idle frame of the same scene (%.0f ns):\n", idle);
+  const std::pair<const char*, const char*> rows[] = {{"BM_DragFrame", "a frame of dragging"},
+                                                      {"BM_DropMove", "press + drop (2 frames)"},
+                                                      {"BM_BuildBoard", "building one board (1 frame)"}};
+  for (const auto& [name, what] : rows) {
+    const double time = reporter.Nanoseconds(name);
+    if (time > 0) std::printf("  %-30s %8.0f ns  %6.2f x\n", what, time, time / idle);
   }
-  void PrintRatios() const {
-    const auto idle = times_.find("BM_IdleFrame");
-    if (idle == times_.end() || idle->second <= 0) return;
-    std::printf("\nAs a ratio to an idle frame of the same scene (%.0f ns):\n", idle->second);
-    const std::pair<const char*, const char*> rows[] = {{"BM_DragFrame", "a frame of dragging"},
-                                                        {"BM_DropMove", "press + drop (2 frames)"},
-                                                        {"BM_BuildBoard", "building one board (1 frame)"}};
-    for (const auto& [name, what] : rows) {
-      const auto found = times_.find(name);
-      if (found == times_.end()) continue;
-      std::printf("  %-30s %8.0f ns  %6.2f x\n", what, found->second, found->second / idle->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, PrintRatios); }

@@ -4,10 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
+#include "bench_support.h"
 #include "engine/engine.h"
 
 namespace {
@@ -63,37 +61,15 @@ void BM_PendingDelayedCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PendingDelayedCalls);
 
-// Prints the usual table, remembering each benchmark's time per frame for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench_support::RatioReporter& reporter) {
+  const double empty = reporter.Nanoseconds("BM_EmptyFrame");
+  if (empty <= 0) return;
+  std::printf("\nFrame cost as a ratio to an empty frame (%.1f ns):\n", empty);
+  for (const auto& [name, measured] : reporter.Runs()) {
+    if (name != "BM_EmptyFrame") std::printf("  %-28s %8.2f x\n", name.c_str(), measured.nanoseconds / empty);
   }
-  void PrintRatios() const {
-    const auto empty = times_.find("BM_EmptyFrame");
-    if (empty == times_.end() || empty->second <= 0) return;
-    std::printf("\nFrame cost as a ratio to an empty frame (%.1f ns):\n", empty->second);
-    for (const auto& [name, time] : times_) {
-      if (name != empty->first) std::printf("  %-28s %8.2f x\n", name.c_str(), time / empty->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, PrintRatios); }

@@ -2,21 +2,20 @@
 // kept-alive connections (each a player of its own), against the same server's answers per second
 // for a call that does no work (an unknown call's error envelope), and for GetTitleData, which
 // checks the ticket but writes nothing.
-#include "engine/log.h"
-#include "server/embedded_server.h"
-
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "bench_support.h"
+#include "engine/log.h"
+#include "server/embedded_server.h"
 
 namespace {
 
@@ -66,24 +65,6 @@ void BM_GetTitleDataNoKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTitleDataNoKeys)->Threads(kConnections)->UseRealTime()->MinTime(2.0);
 
-// Keeps each benchmark's answers per second for the ratio printed at the end.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("items_per_second");
-      if (!run.error_occurred && it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Rate(const std::string& prefix) const {
-    for (const auto& [name, rate] : rates)
-      if (name.rfind(prefix, 0) == 0) return rate;
-    return 0;
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,13 +95,13 @@ int main(int argc, char** argv) {
     state.tickets.push_back(json::parse(result->body)["data"]["SessionTicket"]);
   }
 
-  RateReporter reporter;
+  bench_support::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double add = reporter.Rate("BM_AddUserVirtualCurrency");
-  const double empty = reporter.Rate("BM_EmptyCall");
-  const double read = reporter.Rate("BM_GetTitleDataNoKeys");
+  const double add = reporter.ItemsPerSecond("BM_AddUserVirtualCurrency");
+  const double empty = reporter.ItemsPerSecond("BM_EmptyCall");
+  const double read = reporter.ItemsPerSecond("BM_GetTitleDataNoKeys");
   if (add > 0 && empty > 0) {
     std::printf("\nAddUserVirtualCurrency: %.0f answers/s; empty call: %.0f answers/s; ratio %.3f\n", add, empty,
                 add / empty);

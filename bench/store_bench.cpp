@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "bench_support.h"
 #include "engine/log.h"
 #include "platform/real/sqlite_key_value_store.h"
 
@@ -65,35 +64,14 @@ void BM_WriteBuffered(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteBuffered)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    const auto saved = times_.find("BM_WriteThenSave/real_time");
-    const auto buffered = times_.find("BM_WriteBuffered/real_time");
-    if (saved == times_.end() || buffered == times_.end() || buffered->second <= 0) return;
-    std::printf("\nA write saved at once costs %.1f x a buffered write (%.0f vs %.0f writes/s).\n",
-                saved->second / buffered->second, 1e9 / saved->second, 1e9 / buffered->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+void PrintRatios(const bench_support::RatioReporter& reporter) {
+  const double saved = reporter.Nanoseconds("BM_WriteThenSave");
+  const double buffered = reporter.Nanoseconds("BM_WriteBuffered");
+  if (saved <= 0 || buffered <= 0) return;
+  std::printf("\nA write saved at once costs %.1f x a buffered write (%.0f vs %.0f writes/s).\n", saved / buffered,
+              1e9 / saved, 1e9 / buffered);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, PrintRatios); }

@@ -1,30 +1,9 @@
 // Once the pools are warm, the drag step and the drop allocate nothing on the heap. This binary
-// counts every operator new while `counting` is set.
+// counts every operator new (support/allocation_counter.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "board_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace exitrow::testing {
 namespace {
@@ -57,16 +36,14 @@ TEST_F(CoreAllocations, DragStepAndDropAllocateNothingOnceWarm) {
   const int movesBefore = Moves();
   effects.plays = 0;
 
-  allocations = 0;
-  counting = true;
+  const AllocationCounter allocations;
   for (int i = 0; i < 10; ++i) {
     // Block 3 two cells left and back, and block 1 up and down: press, drag frames, slow release.
     const bool there = i % 2 == 0;
     Drag(there ? eng::Vec2{3, 0} : eng::Vec2{1, 0}, there ? eng::Vec2{1, 0} : eng::Vec2{3, 0});
     Drag(there ? eng::Vec2{2, 3} : eng::Vec2{2, 4}, there ? eng::Vec2{2, 4} : eng::Vec2{2, 3});
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocations.Count(), 0);
   EXPECT_EQ(Moves(), movesBefore + 20);  // the loop really dragged and dropped
   EXPECT_EQ(effects.plays, 40);          // a touch and a place per move
 }

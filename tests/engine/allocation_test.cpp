@@ -2,32 +2,11 @@
 // change that allocates per frame (a std::function copy, a vector grown each frame) fails here.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/box_collider_2d.h"
 #include "engine/engine.h"
 #include "engine/hint_hand.h"
+#include "support/allocation_counter.h"
 #include "support/scene_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,15 +65,13 @@ TEST_F(Allocations, SteadyStateFramesAllocateNothing) {
   PressWorld({2, 2});
   StepSeconds(2);  // warm up: every list reaches its working size
 
-  allocations = 0;
-  counting = true;
+  const AllocationCounter allocations;
   for (int i = 0; i < 300; ++i) {
     if (i % 30 == 0) PressWorld({1, 1});
     if (i % 30 == 15) ReleaseWorld({1, 1});
     StepFrame();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocations.Count(), 0);
   EXPECT_GT(engine.FindObjectOfType<Busy>()->ticks, 100);
 }
 
