@@ -31,6 +31,10 @@ int MainManager::Diamond() { return PlayFabManager::GetCurrency("DM"); }
 int MainManager::Revive() { return PlayFabManager::GetCurrency("RV"); }
 int MainManager::Sheild() { return PlayFabManager::GetCurrency("SD"); }
 
+PlayerCountryTier MainManager::CurrentPlayerTier() {
+  return instance != nullptr ? instance->playerTier : PlayerCountryTier::None;
+}
+
 void MainManager::UpdatePlayerLevel(int level) { PlayFabManager::UpdateUserData("Level", std::to_string(level)); }
 
 bool MainManager::IsUpdateNeeed() const {

@@ -34,6 +34,8 @@ class MainManager : public Singleton<MainManager> {
   std::string playerCountryCode;
   // The initial value is a scene setting.
   PlayerCountryTier playerTier = PlayerCountryTier::None;
+  // The running MainManager's playerTier; None without one.
+  static PlayerCountryTier CurrentPlayerTier();
   // Unset until title data brought the current tier's array.
   std::optional<std::vector<PlayfabBlocker>> currentBlockers;
   PlayfabTierBlockers playfabBlocker;

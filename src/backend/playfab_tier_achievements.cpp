@@ -15,20 +15,12 @@ std::optional<std::vector<PlayfabAchievementsData>> Achievements(const nlohmann:
 }  // namespace
 
 std::optional<std::vector<PlayfabAchievementsData>> PlayfabTierAchievements::GetAchievementByTier() const {
-  return GetAchievementByTier(MainManager::instance != nullptr ? MainManager::instance->playerTier
-                                                               : PlayerCountryTier::None);
+  return GetAchievementByTier(MainManager::CurrentPlayerTier());
 }
 
 std::optional<std::vector<PlayfabAchievementsData>> PlayfabTierAchievements::GetAchievementByTier(
     PlayerCountryTier tier) const {
-  switch (tier) {
-    case PlayerCountryTier::Tier2:
-      return tier2Achievements;
-    case PlayerCountryTier::Tier1:
-      return tier1Achievements;
-    default:
-      return tier3Achievements;
-  }
+  return ByTier(tier, tier1Achievements, tier2Achievements, tier3Achievements);
 }
 
 PlayfabTierAchievements PlayfabTierAchievements::FromJson(std::string_view text) {

@@ -15,19 +15,11 @@ std::optional<std::vector<PlayfabBlocker>> Blockers(const nlohmann::json& object
 }  // namespace
 
 std::optional<std::vector<PlayfabBlocker>> PlayfabTierBlockers::GetBlockersByTier() const {
-  return GetBlockersByTier(MainManager::instance != nullptr ? MainManager::instance->playerTier
-                                                            : PlayerCountryTier::None);
+  return GetBlockersByTier(MainManager::CurrentPlayerTier());
 }
 
 std::optional<std::vector<PlayfabBlocker>> PlayfabTierBlockers::GetBlockersByTier(PlayerCountryTier tier) const {
-  switch (tier) {
-    case PlayerCountryTier::Tier2:
-      return tier2Blocker;
-    case PlayerCountryTier::Tier1:
-      return tier1Blocker;
-    default:
-      return tier3Blocker;
-  }
+  return ByTier(tier, tier1Blocker, tier2Blocker, tier3Blocker);
 }
 
 PlayfabTierBlockers PlayfabTierBlockers::FromJson(std::string_view text) {

@@ -15,8 +15,8 @@ struct PlayfabTierBlockers {
   std::optional<std::vector<PlayfabBlocker>> tier2Blocker;
   std::optional<std::vector<PlayfabBlocker>> tier3Blocker;
 
-  // The array of MainManager's playerTier: Tier2 and Tier1 their own, anything else tier 3. Without
-  // a MainManager the tier counts as None. Unset when the JSON lacked that array.
+  // The array of MainManager's playerTier (ByTier; without a MainManager the tier counts as None).
+  // Unset when the JSON lacked that array.
   std::optional<std::vector<PlayfabBlocker>> GetBlockersByTier() const;
   std::optional<std::vector<PlayfabBlocker>> GetBlockersByTier(PlayerCountryTier tier) const;
 
