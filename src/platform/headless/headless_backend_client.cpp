@@ -31,9 +31,12 @@ size_t HeadlessBackendClient::IndexOf(std::string_view name) const {
   throw std::logic_error("HeadlessBackendClient: no pending " + std::string(name) + " call");
 }
 
-HeadlessBackendClient::Call HeadlessBackendClient::Take(size_t index, const std::type_info& resultType) {
-  if (index >= pending_.size()) throw std::logic_error("HeadlessBackendClient: no pending call to answer");
-  if (pending_[index].resultType != std::type_index(resultType)) {
+HeadlessBackendClient::Call HeadlessBackendClient::Take(size_t index, const std::type_info* resultType) {
+  if (index >= pending_.size()) {
+    throw std::logic_error(std::string("HeadlessBackendClient: no pending call to ") +
+                           (resultType != nullptr ? "answer" : "fail"));
+  }
+  if (resultType != nullptr && pending_[index].resultType != std::type_index(*resultType)) {
     throw std::logic_error("HeadlessBackendClient: " + pending_[index].name + " is answered with another result type");
   }
   Call call = std::move(pending_[index]);
@@ -42,9 +45,7 @@ HeadlessBackendClient::Call HeadlessBackendClient::Take(size_t index, const std:
 }
 
 void HeadlessBackendClient::Fail(size_t index, const BackendError& error) {
-  if (index >= pending_.size()) throw std::logic_error("HeadlessBackendClient: no pending call to fail");
-  Call call = std::move(pending_[index]);
-  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+  Call call = Take(index, nullptr);
   BackendError sent = error;
   if (sent.apiEndpoint.empty()) sent.apiEndpoint = "/Client/" + call.name;
   Deliver([fail = std::move(call.fail), sent = std::move(sent)] {

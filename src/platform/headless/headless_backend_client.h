@@ -105,15 +105,16 @@ class HeadlessBackendClient : public BackendClient, public Deliverer {
 
   template <typename Result>
   void Release(size_t index, const Result& result) {
-    Call call = Take(index, typeid(Result));
+    Call call = Take(index, &typeid(Result));
     if (call.name == "LoginWithAndroidDeviceID") loggedIn_ = true;
     Deliver([succeed = std::move(call.succeed), answer = std::any(result)] { succeed(answer); });
   }
 
   void Fail(size_t index, const BackendError& error);
   size_t IndexOf(std::string_view name) const;
-  // Removes the call before its callback runs, so the callback sees the queue without it.
-  Call Take(size_t index, const std::type_info& resultType);
+  // Removes the call before its callback runs, so the callback sees the queue without it. A release
+  // names the result type it answers with, which must be the call's; a failure passes null.
+  Call Take(size_t index, const std::type_info* resultType);
 
   std::deque<Call> pending_;
   std::vector<std::string> history_;
