@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "scenes/sprites.h"
+#include "scenes/ui_builder.h"
 
 namespace exitrow {
 
@@ -14,17 +15,6 @@ namespace {
 
 constexpr eng::Color kFadeColor{0.05f, 0.06f, 0.09f, 0.62f};
 constexpr eng::Color kHintColor{1.0f, 0.87f, 0.3f, 0.95f};
-
-eng::GameObject* Part(eng::Engine& engine, const char* name, eng::GameObject* parent, eng::Vec3 position,
-                      eng::Vec3 scale, const char* sprite, eng::Color color) {
-  eng::GameObject* object = engine.CreateObject(name, parent);
-  object->SetLocalPosition(position);
-  object->SetLocalScale(scale);
-  auto* image = object->AddComponent<eng::Image>();
-  image->sprite = sprite;
-  image->color = color;
-  return object;
-}
 
 eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   const int length = BlockTemplates::LengthOf(type);
@@ -36,6 +26,7 @@ eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   const float outer = static_cast<float>(length) - 2 * BlockTemplates::kInset;
   const eng::Vec3 extent = horizontal ? eng::Vec3{outer, inner, 1} : eng::Vec3{inner, outer, 1};
 
+  UiBuilder ui(engine);
   eng::GameObject* root = engine.CreateObject("Block");
   auto* block = root->AddComponent<BlockObj>();
   block->blockRange = length;
@@ -43,14 +34,14 @@ eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   block->blockSpecial = type == kBlockMain;
 
   eng::GameObject* picture =
-      Part(engine, "image", root, middle, extent, sprites::kRounded, BlockTemplates::ColorOf(type));
+      ui.WorldPicture("image", root, middle, extent, sprites::kRounded, BlockTemplates::ColorOf(type));
   block->image = picture->GetComponent<eng::Image>();
   // Overlay and marker sit nearer the camera than the picture, so they draw over it.
   block->fadeObj =
-      Part(engine, "fadeObj", root, middle + eng::Vec3{0, 0, -0.1f}, extent, sprites::kRounded, kFadeColor);
+      ui.WorldPicture("fadeObj", root, middle + eng::Vec3{0, 0, -0.1f}, extent, sprites::kRounded, kFadeColor);
   block->fadeObj->SetActive(false);
   block->hintObj =
-      Part(engine, "hintObj", root, middle + eng::Vec3{0, 0, -0.2f}, extent, sprites::kOutline, kHintColor);
+      ui.WorldPicture("hintObj", root, middle + eng::Vec3{0, 0, -0.2f}, extent, sprites::kOutline, kHintColor);
   block->hintObj->SetActive(false);
 
   block->boxsObj = engine.CreateObject("boxsObj", root);

@@ -38,30 +38,20 @@ constexpr eng::Color kPopupTextColor{0.13f, 0.15f, 0.2f, 1};
 constexpr eng::Color kStarColor{0.98f, 0.73f, 0.13f, 1};
 constexpr eng::Color kNextColor{0.25f, 0.66f, 0.42f, 1};
 
-eng::GameObject* WorldPicture(eng::Engine& engine, const std::string& name, eng::GameObject* parent, eng::Vec3 at,
-                              eng::Vec3 scale, const char* sprite, eng::Color color) {
-  eng::GameObject* object = engine.CreateObject(name, parent);
-  object->SetLocalPosition(at);
-  object->SetLocalScale(scale);
-  auto* image = object->AddComponent<eng::Image>();
-  image->sprite = sprite;
-  image->color = color;
-  return object;
-}
-
 // The backdrop, the board's frame, its 36 cells and the opening of the exit in row 3.
-void BuildBoard(eng::Engine& engine) {
+void BuildBoard(eng::Engine& engine, UiBuilder& ui) {
   eng::GameObject* board = engine.CreateObject("Board");
-  WorldPicture(engine, "Background", board, {2.5f, 2.5f, 10}, {60, 60, 1}, sprites::kSquare, kBackgroundColor);
-  WorldPicture(engine, "BoardBG", board, {2.5f, 2.5f, 3}, {6.36f, 6.36f, 1}, sprites::kRounded, kBoardColor);
+  ui.WorldPicture("Background", board, {2.5f, 2.5f, 10}, {60, 60, 1}, sprites::kSquare, kBackgroundColor);
+  ui.WorldPicture("BoardBG", board, {2.5f, 2.5f, 3}, {6.36f, 6.36f, 1}, sprites::kRounded, kBoardColor);
   for (int y = 0; y < GameManager::gridHeight; ++y) {
     for (int x = 0; x < GameManager::gridWidth; ++x) {
-      WorldPicture(engine, "Cell_" + std::to_string(x) + "_" + std::to_string(y), board,
-                   {static_cast<float>(x), static_cast<float>(y), 2}, {0.94f, 0.94f, 1}, sprites::kRounded, kCellColor);
+      ui.WorldPicture("Cell_" + std::to_string(x) + "_" + std::to_string(y), board,
+                      {static_cast<float>(x), static_cast<float>(y), 2}, {0.94f, 0.94f, 1}, sprites::kRounded,
+                      kCellColor);
     }
   }
   // A gap in the frame where the main block leaves.
-  WorldPicture(engine, "Exit", board, {5.75f, 3, 2.5f}, {0.5f, 0.94f, 1}, sprites::kSquare, kBackgroundColor);
+  ui.WorldPicture("Exit", board, {5.75f, 3, 2.5f}, {0.5f, 0.94f, 1}, sprites::kSquare, kBackgroundColor);
 }
 
 struct Labels {
@@ -166,12 +156,12 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   cameraObject->AddComponent<eng::Camera>();
   cameraObject->AddComponent<CameraSize>()->sizeCamera = kSizeCamera;
 
-  BuildBoard(engine);
+  BuildBoard(engine, ui);
   eng::GameObject* blocks = engine.CreateObject("Blocks");
   eng::GameObject* arrow =
-      WorldPicture(engine, "ExitArrow", nullptr, kArrowPosition, {0.4f, 0.5f, 1}, sprites::kArrow, kArrowColor);
+      ui.WorldPicture("ExitArrow", nullptr, kArrowPosition, {0.4f, 0.5f, 1}, sprites::kArrow, kArrowColor);
   eng::GameObject* handObject =
-      WorldPicture(engine, "HintHand", nullptr, {0, 0, -1}, {0.42f, 0.42f, 1}, sprites::kCircle, {1, 1, 1, 0.85f});
+      ui.WorldPicture("HintHand", nullptr, {0, 0, -1}, {0.42f, 0.42f, 1}, sprites::kCircle, {1, 1, 1, 0.85f});
   auto* hand = handObject->AddComponent<eng::HintHand>();
   handObject->SetActive(false);
 

@@ -42,6 +42,15 @@ eng::Image* UiBuilder::Picture(eng::GameObject* object, const std::string& sprit
   return image;
 }
 
+eng::GameObject* UiBuilder::WorldPicture(const std::string& name, eng::GameObject* parent, eng::Vec3 localPosition,
+                                         eng::Vec3 localScale, const std::string& sprite, eng::Color color) {
+  eng::GameObject* object = engine_.CreateObject(name, parent);
+  object->SetLocalPosition(localPosition);
+  object->SetLocalScale(localScale);
+  Picture(object, sprite, color);
+  return object;
+}
+
 eng::Text* UiBuilder::Label(eng::GameObject* object, const std::string& text, int fontSize, eng::Color color) {
   auto* label = object->AddComponent<eng::Text>();
   label->text = text;

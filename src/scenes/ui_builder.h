@@ -17,8 +17,9 @@ class GameObject;
 
 namespace exitrow {
 
-// Small helpers that build interface elements on a canvas (scenes/canvas_layout.h), in reference
-// pixels. Each returns the new element's object or its main component.
+// Small helpers that build the scenes' pictures: interface elements on a canvas
+// (scenes/canvas_layout.h) in reference pixels, and pictures in world units. Each returns the new
+// element's object or its main component.
 class UiBuilder {
  public:
   explicit UiBuilder(eng::Engine& engine) : engine_(engine) {}
@@ -32,6 +33,9 @@ class UiBuilder {
   eng::GameObject* Fill(const std::string& name, eng::GameObject* parent);
 
   eng::Image* Picture(eng::GameObject* object, const std::string& sprite, eng::Color color);
+  // A picture in world units, off the canvas: the board, the blocks and what lies around them.
+  eng::GameObject* WorldPicture(const std::string& name, eng::GameObject* parent, eng::Vec3 localPosition,
+                                eng::Vec3 localScale, const std::string& sprite, eng::Color color);
   eng::Text* Label(eng::GameObject* object, const std::string& text, int fontSize, eng::Color color);
   // A rounded button with a label; `onPress` may be empty.
   eng::Button* Button(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position,
