@@ -79,6 +79,11 @@ size_t LogCapture::Count(std::string_view text) const {
       std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.text == text; }));
 }
 
+size_t LogCapture::CountContaining(std::string_view part) const {
+  return static_cast<size_t>(std::count_if(
+      lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.text.find(part) != std::string::npos; }));
+}
+
 std::string Redact(std::string_view secret) {
   if (secret.empty()) return "<empty>";
   const size_t shown = secret.size() > 8 ? 4 : 0;

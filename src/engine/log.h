@@ -61,6 +61,8 @@ class LogCapture {
   std::vector<std::string> Texts(LogLevel level) const;
   bool Contains(std::string_view text) const;
   size_t Count(std::string_view text) const;
+  // Lines that contain `part` anywhere.
+  size_t CountContaining(std::string_view part) const;
   void Clear() { lines_.clear(); }
 
  private:

@@ -11,13 +11,6 @@
 namespace exitrow::desktop {
 namespace {
 
-// Lines that contain `part`.
-size_t CountContaining(const eng::LogCapture& log, std::string_view part) {
-  size_t n = 0;
-  for (const std::string& line : log.Texts()) n += line.find(part) != std::string::npos ? 1 : 0;
-  return n;
-}
-
 class FileTextResourcesTest : public ::testing::Test {
  protected:
   FileTextResourcesTest() : root(std::filesystem::path(std::getenv("HOME")) / "content") {
@@ -57,12 +50,12 @@ TEST_F(FileTextResourcesTest, NamesThatCouldLeaveTheFolderReadNothing) {
   for (const char* name : {"../secret.txt", "levels/../../secret.txt", "/etc/hostname", "", "./modes.json"}) {
     EXPECT_EQ(texts.Read(name), std::nullopt) << name;
   }
-  EXPECT_EQ(CountContaining(log, "refused the name"), 5u);
+  EXPECT_EQ(log.CountContaining("refused the name"), 5u);
 }
 
 TEST_F(FileTextResourcesTest, AFolderIsNotAText) {
   EXPECT_EQ(texts.Read("levels/0/nested"), std::nullopt);
-  EXPECT_EQ(CountContaining(log, "cannot read"), 1u);
+  EXPECT_EQ(log.CountContaining("cannot read"), 1u);
 }
 
 }  // namespace

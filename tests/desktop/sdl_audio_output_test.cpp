@@ -11,13 +11,6 @@
 namespace exitrow::desktop {
 namespace {
 
-// Lines that contain `part`.
-size_t CountContaining(const eng::LogCapture& log, std::string_view part) {
-  size_t n = 0;
-  for (const std::string& line : log.Texts()) n += line.find(part) != std::string::npos ? 1 : 0;
-  return n;
-}
-
 TEST(SdlAudioOutputTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
   eng::LogCapture log;
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -34,7 +27,7 @@ TEST(SdlAudioOutputTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_EQ(&audio.Channel("effects"), &effects);
   }
   unsetenv("SDL_AUDIODRIVER");
-  EXPECT_EQ(CountContaining(log, "the game runs silent"), 1u);
+  EXPECT_EQ(log.CountContaining("the game runs silent"), 1u);
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -61,8 +54,8 @@ TEST(SdlAudioOutputTest, PlaysTheShippedClipsAndWarnsOnceForAMissingOne) {
     effects.PlayOneShot({"../outside.wav"});
   }
   unsetenv("SDL_AUDIODRIVER");
-  EXPECT_EQ(CountContaining(log, "cannot load"), 1u);
-  EXPECT_EQ(CountContaining(log, "refused clip name"), 1u);
+  EXPECT_EQ(log.CountContaining("cannot load"), 1u);
+  EXPECT_EQ(log.CountContaining("refused clip name"), 1u);
   EXPECT_EQ(log.Lines().size(), 2u);
 }
 
