@@ -14,14 +14,7 @@ BoardTest::BoardTest(bool withSound) {
   PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 0}};
   engine.SetScreenSize(1024, 1024);
   camera->orthographicSize = 4;
-  const CoreScene built = BuildCoreScene(engine, 8, withSound);
-  playing = built.playing;
-  game = built.game;
-  sound = built.sound;
-  hand = built.hand;
-  arrow = built.arrow;
-  buttons = built.buttons;
-  moveText = built.moveText;
+  static_cast<CoreScene&>(*this) = BuildCoreScene(engine, 8, withSound);
 }
 
 void BoardTest::TearDown() {

@@ -11,8 +11,9 @@ namespace exitrow::testing {
 
 // The core scene on the headless platform, with a camera whose pixels map to world units exactly
 // (1/128 unit per pixel), so pointer positions such as 2.5 arrive as 2.5 and the halves-to-even
-// cases mean what they say.
-class BoardTest : public SceneFixture {
+// cases mean what they say. The scene's parts (playing, game, sound, hand, arrow, buttons, moveText)
+// are the fixture's own members.
+class BoardTest : public SceneFixture, protected CoreScene {
  protected:
   explicit BoardTest(bool withSound = true);
   void TearDown() override;
@@ -44,13 +45,6 @@ class BoardTest : public SceneFixture {
   }
 
   platform::headless::HeadlessPlatform platform;
-  PlayingManager* playing = nullptr;
-  GameManager* game = nullptr;
-  SoundManager* sound = nullptr;
-  eng::HintHand* hand = nullptr;
-  eng::GameObject* arrow = nullptr;
-  std::vector<eng::Button*> buttons;
-  eng::Text* moveText = nullptr;
 };
 
 }  // namespace exitrow::testing
