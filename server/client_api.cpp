@@ -1,5 +1,6 @@
 #include "server/client_api.h"
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "server/api_error.h"
 #include "server/request_fields.h"
@@ -345,7 +346,7 @@ json ClientApi::UpdateUserData(const std::string& player, const json& body) {
     if (value->size() > title_.user_data_max_value_bytes) {
       throw ApiException(errors::DataLengthExceeded(key, title_.user_data_max_value_bytes));
     }
-    if (title_.require_custom_data_json && !json::accept(*value)) {
+    if (title_.require_custom_data_json && !eng::IsJsonText(*value, title_.max_json_depth)) {
       throw ApiException(errors::InvalidParams("This title requires user data values to be JSON",
                                                {{"Data", {fmt::format("value of {:.32} is not JSON", key)}}}));
     }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/json_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -201,8 +203,8 @@ TitleConfig LoadTitleConfig(const std::filesystem::path& file) {
   text << in.rdbuf();
   json root;
   try {
-    root = json::parse(text.str());
-  } catch (const json::parse_error& error) {
+    root = eng::ParseJsonText(text.str());
+  } catch (const eng::JsonTextError& error) {
     throw TitleConfigError(fmt::format("{} is not valid JSON: {}", file.string(), error.what()));
   }
   try {

@@ -1,5 +1,6 @@
 #include "server/title_server.h"
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "server/api_error.h"
 #include "server/client_api.h"
@@ -36,18 +37,14 @@ class HttpServer : public httplib::Server {
   }
 };
 
-class NestedTooDeep : public std::exception {};
-
 json ParseBody(const std::string& body, int max_depth) {
   try {
-    return json::parse(body, [max_depth](int depth, json::parse_event_t event, json&) {
-      const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-      if (opens && depth >= max_depth) throw NestedTooDeep();
-      return true;
-    });
-  } catch (const NestedTooDeep&) {
-    throw ApiException(errors::InvalidJsonContent(fmt::format("The request body is nested deeper than {}", max_depth)));
-  } catch (const json::exception& error) {
+    return eng::ParseJsonText(body, max_depth);
+  } catch (const eng::JsonTextError& error) {
+    if (error.kind() == eng::JsonTextError::Kind::TooDeep) {
+      throw ApiException(
+          errors::InvalidJsonContent(fmt::format("The request body is nested deeper than {}", max_depth)));
+    }
     throw ApiException(errors::InvalidJsonContent(fmt::format("The request body is not valid JSON: {}", error.what())));
   }
 }

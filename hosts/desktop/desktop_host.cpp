@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "desktop_app_facilities.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "file_text_resources.h"
 #include "platform/headless/fake_android_bridge.h"
@@ -53,10 +55,11 @@ constexpr int kPhoneWidth = 540;
 constexpr int kPhoneHeight = 960;
 
 std::string TitleIdOf(const std::filesystem::path& titleFile) {
-  std::ifstream in(titleFile);
+  std::ifstream in(titleFile, std::ios::binary);
   if (!in) return {};
-  const nlohmann::json title = nlohmann::json::parse(in, nullptr, false);
-  if (title.is_discarded() || !title.is_object() || !title.contains("TitleId") || !title["TitleId"].is_string()) {
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json title = eng::IsJsonText(text) ? eng::ParseJsonText(text) : nlohmann::json();
+  if (!title.is_object() || !title.contains("TitleId") || !title["TitleId"].is_string()) {
     return {};
   }
   return title["TitleId"].get<std::string>();

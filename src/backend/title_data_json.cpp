@@ -1,5 +1,7 @@
 #include "backend/title_data_json.h"
 
+#include "engine/json_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -17,8 +19,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 nlohmann::json TitleDataJson::ParseObject(std::string_view text) {
-  nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) throw TitleDataFormatError("it is not JSON");
+  nlohmann::json value;
+  try {
+    value = eng::ParseJsonText(text);
+  } catch (const eng::JsonTextError& error) {
+    throw TitleDataFormatError(std::string("it is not JSON: ") + error.what());
+  }
   if (!value.is_object()) throw TitleDataFormatError("it is not a JSON object");
   return value;
 }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/json_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -49,9 +51,9 @@ class JsonHelper {
   static Wrapper<T> ReadWrapper(std::string_view text) {
     nlohmann::json root;
     try {
-      root = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& error) {  // a syntax error or a number too large
-      throw FormatError(fmt::format("not JSON: {}", WithoutPrefix(error.what())));
+      root = eng::ParseJsonText(text);
+    } catch (const eng::JsonTextError& error) {
+      throw FormatError(fmt::format("not JSON: {}", error.what()));
     }
     if (!root.is_object()) throw FormatError("not a JSON object");
     const auto items = root.find("private_ad");
@@ -103,12 +105,6 @@ class JsonHelper {
                                 member->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) throw FormatError(fmt::format("entry {}: \"{}\" is out of range", index, key));
     field = member->get<int>();
-  }
-
-  // nlohmann's messages start with an "[json.exception...] " tag that means nothing to a reader.
-  static std::string_view WithoutPrefix(std::string_view message) {
-    const auto end = message.find("] ");
-    return end == std::string_view::npos ? message : message.substr(end + 2);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
@@ -36,7 +37,11 @@ DataInGame DataInGame::SetValueDefault() {
 DataInGame DataInGame::Load() {
   const std::string text = platform::Store().GetString(kKey, "");
   if (text.empty()) return SetValueDefault();
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json root;
+  try {
+    root = eng::ParseJsonText(text);
+  } catch (const eng::JsonTextError&) {  // reported below with every other unusable record
+  }
   if (!root.is_object()) {
     // Left as it is: the defaults stand in until the record is saved again.
     eng::Log::Error("The saved \"DataInGame\" record is not a JSON object; using the defaults.");

@@ -2,8 +2,10 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
+#include "engine/json_text.h"
 
 #include "engine/log.h"
 
@@ -55,7 +57,11 @@ std::vector<GameModeInfor> GameModeContent::Load(const platform::TextResources& 
     eng::Log::Error("Game modes: {} is missing; there are no levels to play.", modesName);
     return modes;
   }
-  const nlohmann::json root = nlohmann::json::parse(*modesText, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json root;
+  try {
+    root = eng::ParseJsonText(*modesText);
+  } catch (const eng::JsonTextError&) {  // reported below with every other unusable list
+  }
   const auto list = root.is_object() ? root.find("modes") : root.end();
   if (!root.is_object() || list == root.end() || !list->is_array()) {
     eng::Log::Error("Game modes: {} has no \"modes\" array; there are no levels to play.", modesName);

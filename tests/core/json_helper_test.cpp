@@ -35,11 +35,13 @@ TEST(JsonHelper, IgnoresUnknownMembersAndReadsMissingOnesAsZero) {
 
 TEST(JsonHelper, MalformedTextsThrowAMessageSayingWhatIsWrong) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
       {"", "not JSON: "},
+      {std::string(R"({"private_ad":[]})") + std::string(1, '\0') + "garbage", "not JSON: a NUL byte"},
+      {R"({"private_ad":[]} {})", "not JSON: "},
       {R"({"private_ad":[)", "not JSON: "},
       {R"({"private_ad":[{"x":1e999}]})", "not JSON: "},
       {"[]", "not a JSON object"},

@@ -145,6 +145,12 @@ TEST_F(CurlTransportTest, TheBodyDecidesAndTheStatusOnlyWithoutAnEnvelope) {
        false, "ConnectionError", 0, 200},
       {"a balance beyond 32 bits", 200, R"({"code":200,"status":"OK","data":{"Balance":4294967296}})",
        "application/json", false, "ConnectionError", 0, 200},
+      {"an envelope then a NUL and more", 200,
+       std::string(R"({"code":200,"status":"OK","data":{"Balance":9}})") + std::string(1, '\0') + "junk",
+       "application/json", false, "ConnectionError", 0, 200},
+      {"data nested past the limit", 200,
+       R"({"code":200,"status":"OK","data":{"Balance":9,"Deep":)" + std::string(40, '[') + std::string(40, ']') + "}}",
+       "application/json", false, "ConnectionError", 0, 200},
       {"200 with an error code", 200, R"({"code":200,"errorCode":1133,"error":"ConcurrentEditError"})",
        "application/json", false, "ConcurrentEditError", 1133, 200},
   };

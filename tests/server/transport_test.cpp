@@ -124,6 +124,18 @@ TEST_F(TransportTest, MalformedBodiesAreRefusedWithoutHarm) {
   EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
 }
 
+TEST_F(TransportTest, ANulByteDoesNotEndTheBody) {
+  const std::string ticket = Login("device-nul");
+  const std::string add = json{{"VirtualCurrency", "DM"}, {"Amount", 5}}.dump();
+  for (const std::string& tail : {std::string(1, '\0') + "garbage", std::string(1, '\0')}) {
+    const Answer answer =
+        Raw("/Client/AddUserVirtualCurrency", add + tail, "application/json", {{"X-Authorization", ticket}});
+    EXPECT_EQ(answer.http_status, 400);
+    EXPECT_EQ(answer.Error(), "InvalidJSONContent");
+  }
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).Data()["VirtualCurrency"]["DM"], 0);
+}
+
 TEST_F(TransportTest, BodiesOverTheLimitAreRefused) {
   const std::string ticket = Login("device-limit");
   const std::string padding(title_.max_body_bytes, ' ');

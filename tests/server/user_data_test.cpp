@@ -131,6 +131,7 @@ TEST_F(UserDataTest, JsonOnlyValuesWhenTheTitleRequiresThem) {
   title.require_custom_data_json = true;
   Restart(title);
   EXPECT_EQ(Update({{"Data", {{"Level", "not json"}}}}).Error(), "InvalidParams");
+  EXPECT_EQ(Update({{"Data", {{"Level", std::string("{\"stage\": 3}\0junk", 17)}}}}).Error(), "InvalidParams");
   EXPECT_EQ(Update({{"Data", {{"Level", "{\"stage\": 3}"}}}}).http_status, 200);
   EXPECT_EQ(Update({{"Data", {{"Level", nullptr}}}}).http_status, 200);
 }

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
+
 namespace exitrow::levels {
 
 namespace {
@@ -56,8 +58,8 @@ std::vector<Pack> ContentCatalog::Load(const std::filesystem::path& contentDir) 
   const std::filesystem::path modesPath = contentDir / "modes.json";
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(ReadFile(modesPath));
-  } catch (const nlohmann::json::exception& error) {
+    root = eng::ParseJsonText(ReadFile(modesPath));
+  } catch (const eng::JsonTextError& error) {
     throw ContentError(fmt::format("{}: not JSON ({})", modesPath.string(), error.what()));
   }
   const auto modes = root.find("modes");

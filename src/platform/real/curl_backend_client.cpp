@@ -12,6 +12,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 
@@ -231,7 +232,12 @@ std::variant<json, BackendError> Open(const Answer& answer, const std::string& e
     return ConnectionError(endpoint, answer.status,
                            answer.transportError.empty() ? "no answer from the backend" : answer.transportError);
   }
-  json body = json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
+  // Nested no deeper than the server accepts: a hostile answer costs nothing to refuse.
+  json body;
+  try {
+    body = eng::ParseJsonText(answer.body);
+  } catch (const eng::JsonTextError&) {  // no envelope: reported below
+  }
   const json* code = body.is_object() ? Member(body, "code") : nullptr;
   if (code == nullptr || !code->is_number_integer()) {
     return ConnectionError(endpoint, answer.status,
