@@ -2,6 +2,7 @@
 
 #include "engine/json_text.h"
 #include "engine/log.h"
+#include "platform/backend_api.h"
 #include "server/api_error.h"
 #include "server/request_fields.h"
 #include "server/secrets.h"
@@ -24,11 +25,6 @@ constexpr size_t kMaxDeviceIdLength = 256;
 constexpr size_t kMinDisplayName = 3;
 constexpr size_t kMaxDisplayName = 25;
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-constexpr std::array<std::string_view, 9> kCalls = {
-    "LoginWithAndroidDeviceID",    "GetTitleData", "GetUserInventory", "AddUserVirtualCurrency",
-    "SubtractUserVirtualCurrency", "GetUserData",  "UpdateUserData",   "GetAccountInfo",
-    "UpdateUserTitleDisplayName"};
 
 // The flags of InfoRequestParameters, read once so a wrong type is reported before anything else.
 struct InfoRequest {
@@ -108,21 +104,22 @@ json EntityKey(const std::string& id) {
 ClientApi::ClientApi(const TitleConfig& title, PlayerStore& store, Clock clock)
     : title_(title), store_(store), clock_(std::move(clock)) {}
 
-bool ClientApi::IsCall(std::string_view call) { return std::find(kCalls.begin(), kCalls.end(), call) != kCalls.end(); }
+bool ClientApi::IsCall(std::string_view call) { return platform::backend_api::FindCall(call) != nullptr; }
 
 int64_t ClientApi::Now() const { return ToMillis(clock_()); }
 
 json ClientApi::Call(std::string_view call, std::string_view authorization, const json& body) {
-  if (call == "LoginWithAndroidDeviceID") return LoginWithAndroidDeviceID(body);
-  const std::string player = Authenticate(authorization);
-  if (call == "GetTitleData") return GetTitleData(player, body);
-  if (call == "GetUserInventory") return GetUserInventory(player, body);
-  if (call == "AddUserVirtualCurrency") return ModifyCurrency(player, body, true);
-  if (call == "SubtractUserVirtualCurrency") return ModifyCurrency(player, body, false);
-  if (call == "GetUserData") return GetUserData(player, body);
-  if (call == "UpdateUserData") return UpdateUserData(player, body);
-  if (call == "GetAccountInfo") return GetAccountInfo(player, body);
-  if (call == "UpdateUserTitleDisplayName") return UpdateUserTitleDisplayName(player, body);
+  using platform::backend_api::Call;
+  const platform::backend_api::CallInfo* info = platform::backend_api::FindCall(call);
+  if (info == nullptr) throw ApiException(errors::InvalidApiEndpoint());
+  const std::string player = info->needsTicket ? Authenticate(authorization) : std::string();
+  switch (info->id) {
+#define EXITROW_HANDLE_CALL(name, request, result, ticket, resendable) \
+  case Call::name:                                                     \
+    return name(player, body);
+    EXITROW_BACKEND_CALLS(EXITROW_HANDLE_CALL)
+#undef EXITROW_HANDLE_CALL
+  }
   throw ApiException(errors::InvalidApiEndpoint());
 }
 
@@ -133,7 +130,7 @@ std::string ClientApi::Authenticate(std::string_view ticket) {
   return *player;
 }
 
-json ClientApi::LoginWithAndroidDeviceID(const json& body) {
+json ClientApi::LoginWithAndroidDeviceID(const std::string&, const json& body) {
   RequestFields fields(body);
   const auto title_id = fields.String("TitleId");
   const auto device_id = fields.String("AndroidDeviceId");
@@ -263,6 +260,14 @@ json ClientApi::GetUserInventory(const std::string& player, const json&) {
   return json{{"Inventory", json::array()},
               {"VirtualCurrency", std::move(balances)},
               {"VirtualCurrencyRechargeTimes", std::move(recharge)}};
+}
+
+json ClientApi::AddUserVirtualCurrency(const std::string& player, const json& body) {
+  return ModifyCurrency(player, body, true);
+}
+
+json ClientApi::SubtractUserVirtualCurrency(const std::string& player, const json& body) {
+  return ModifyCurrency(player, body, false);
 }
 
 json ClientApi::ModifyCurrency(const std::string& player, const json& body, bool add) {

@@ -27,15 +27,19 @@ class ClientApi {
   std::string Authenticate(std::string_view ticket);
   int64_t Now() const;
 
-  nlohmann::json LoginWithAndroidDeviceID(const nlohmann::json& body);
+  // One handler per call of the shared call list, each named as its call; `player` is empty for the
+  // calls that need no ticket.
+  nlohmann::json LoginWithAndroidDeviceID(const std::string& player, const nlohmann::json& body);
   nlohmann::json GetTitleData(const std::string& player, const nlohmann::json& body);
   nlohmann::json GetUserInventory(const std::string& player, const nlohmann::json& body);
-  nlohmann::json ModifyCurrency(const std::string& player, const nlohmann::json& body, bool add);
+  nlohmann::json AddUserVirtualCurrency(const std::string& player, const nlohmann::json& body);
+  nlohmann::json SubtractUserVirtualCurrency(const std::string& player, const nlohmann::json& body);
   nlohmann::json GetUserData(const std::string& player, const nlohmann::json& body);
   nlohmann::json UpdateUserData(const std::string& player, const nlohmann::json& body);
   nlohmann::json GetAccountInfo(const std::string& player, const nlohmann::json& body);
   nlohmann::json UpdateUserTitleDisplayName(const std::string& player, const nlohmann::json& body);
 
+  nlohmann::json ModifyCurrency(const std::string& player, const nlohmann::json& body, bool add);
   nlohmann::json TitleDataFor(const std::vector<std::string>& keys) const;
   nlohmann::json CurrencyJson(const std::string& player, nlohmann::json& recharge_times);
   nlohmann::json AccountInfoJson(const PlayerAccount& account) const;

@@ -79,7 +79,7 @@ void PlayFabManager::Reset() {
 namespace {
 
 // The client for a call, or nothing (with an error line) when the host installed none.
-platform::BackendClient* ClientFor(const char* call) {
+platform::BackendClient* ClientFor(std::string_view call) {
   platform::BackendClient* client = PlayFabManager::Client();
   if (client == nullptr) eng::Log::Error("PlayFabManager: no backend client is set; {} was not sent.", call);
   return client;
@@ -198,26 +198,29 @@ void LogChangeFailure(const BackendError& error) {
 
 }  // namespace
 
-void PlayFabManager::AddCurrency(const std::string& currency, int amount) {
-  platform::BackendClient* client = ClientFor("AddUserVirtualCurrency");
+namespace {
+
+// One body for both changes: the answer's balance goes into the table, a failure is only logged.
+template <platform::Call C>
+void ChangeCurrency(const std::string& currency, int amount) {
+  platform::BackendClient* client = ClientFor(platform::backend_api::Describe(C).name);
   if (client == nullptr) return;
-  client->AddUserVirtualCurrency(
-      platform::AddUserVirtualCurrencyRequest{currency, amount},
+  client->Request<C>(
+      platform::ModifyUserVirtualCurrencyRequest{currency, amount},
       [currency](const platform::ModifyUserVirtualCurrencyResult& result) {
-        ApplyBalance(currency, result.Balance, true);
+        ApplyBalance(currency, result.Balance, C == platform::Call::AddUserVirtualCurrency);
       },
       &LogChangeFailure);
 }
 
+}  // namespace
+
+void PlayFabManager::AddCurrency(const std::string& currency, int amount) {
+  ChangeCurrency<platform::Call::AddUserVirtualCurrency>(currency, amount);
+}
+
 void PlayFabManager::SubCurrency(const std::string& currency, int amount) {
-  platform::BackendClient* client = ClientFor("SubtractUserVirtualCurrency");
-  if (client == nullptr) return;
-  client->SubtractUserVirtualCurrency(
-      platform::SubtractUserVirtualCurrencyRequest{currency, amount},
-      [currency](const platform::ModifyUserVirtualCurrencyResult& result) {
-        ApplyBalance(currency, result.Balance, false);
-      },
-      &LogChangeFailure);
+  ChangeCurrency<platform::Call::SubtractUserVirtualCurrency>(currency, amount);
 }
 
 // --- Player data --------------------------------------------------------------------------------

@@ -1,27 +1,36 @@
 #pragma once
 
+#include <array>
 #include <optional>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/player_country_tier.h"
 #include "backend/playfab_achievements_data.h"
+#include "backend/tier_table.h"
 
 namespace exitrow {
 
 // The parsed "TierAchievements" value: per country tier, the thresholds of Noob, Master and Pro in
 // that order.
-struct PlayfabTierAchievements {
-  std::optional<std::vector<PlayfabAchievementsData>> tier1Achievements;
-  std::optional<std::vector<PlayfabAchievementsData>> tier2Achievements;
-  std::optional<std::vector<PlayfabAchievementsData>> tier3Achievements;
+struct PlayfabTierAchievements : TierTable<PlayfabTierAchievements, PlayfabAchievementsData> {
+  Array tier1Achievements;
+  Array tier2Achievements;
+  Array tier3Achievements;
 
   // The array of MainManager's playerTier, picked as the blockers are.
-  std::optional<std::vector<PlayfabAchievementsData>> GetAchievementByTier() const;
-  std::optional<std::vector<PlayfabAchievementsData>> GetAchievementByTier(PlayerCountryTier tier) const;
+  Array GetAchievementByTier() const;
+  Array GetAchievementByTier(PlayerCountryTier tier) const { return ForTier(tier); }
 
-  // Throws TitleDataFormatError.
-  static PlayfabTierAchievements FromJson(std::string_view text);
+  static constexpr auto Members() {
+    return std::array{std::pair{"tier1Achievements", &PlayfabTierAchievements::tier1Achievements},
+                      std::pair{"tier2Achievements", &PlayfabTierAchievements::tier2Achievements},
+                      std::pair{"tier3Achievements", &PlayfabTierAchievements::tier3Achievements}};
+  }
+  static PlayfabAchievementsData ReadEntry(const nlohmann::json& element) {
+    return PlayfabAchievementsData(TitleDataJson::Int(element, "Achievement"),
+                                   TitleDataJson::Int(element, "levelNeed"));
+  }
 };
 
 }  // namespace exitrow

@@ -1,27 +1,35 @@
 #pragma once
 
+#include <array>
 #include <optional>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/player_country_tier.h"
 #include "backend/playfab_blocker.h"
+#include "backend/tier_table.h"
 
 namespace exitrow {
 
 // The parsed "TierBlockers" value: the level blockers of each country tier.
-struct PlayfabTierBlockers {
-  std::optional<std::vector<PlayfabBlocker>> tier1Blocker;
-  std::optional<std::vector<PlayfabBlocker>> tier2Blocker;
-  std::optional<std::vector<PlayfabBlocker>> tier3Blocker;
+struct PlayfabTierBlockers : TierTable<PlayfabTierBlockers, PlayfabBlocker> {
+  Array tier1Blocker;
+  Array tier2Blocker;
+  Array tier3Blocker;
 
   // The array of MainManager's playerTier (ByTier; without a MainManager the tier counts as None).
   // Unset when the JSON lacked that array.
-  std::optional<std::vector<PlayfabBlocker>> GetBlockersByTier() const;
-  std::optional<std::vector<PlayfabBlocker>> GetBlockersByTier(PlayerCountryTier tier) const;
+  Array GetBlockersByTier() const;
+  Array GetBlockersByTier(PlayerCountryTier tier) const { return ForTier(tier); }
 
-  // Throws TitleDataFormatError.
-  static PlayfabTierBlockers FromJson(std::string_view text);
+  static constexpr auto Members() {
+    return std::array{std::pair{"tier1Blocker", &PlayfabTierBlockers::tier1Blocker},
+                      std::pair{"tier2Blocker", &PlayfabTierBlockers::tier2Blocker},
+                      std::pair{"tier3Blocker", &PlayfabTierBlockers::tier3Blocker}};
+  }
+  static PlayfabBlocker ReadEntry(const nlohmann::json& element) {
+    return PlayfabBlocker(TitleDataJson::Int(element, "levelToBlock"), TitleDataJson::Int(element, "diamonds"));
+  }
 };
 
 }  // namespace exitrow

@@ -17,4 +17,15 @@ std::string BackendError::GenerateErrorReport() const {
   return report;
 }
 
+BackendError MakeBackendError(const backend_api::ErrorKind& kind, std::string message, std::string apiEndpoint) {
+  BackendError error;
+  error.httpCode = kind.httpStatus;
+  error.httpStatus = std::string(backend_api::StatusName(kind.httpStatus));
+  error.errorName = std::string(kind.name);
+  error.errorCode = kind.code;
+  error.errorMessage = std::move(message);
+  error.apiEndpoint = std::move(apiEndpoint);
+  return error;
+}
+
 }  // namespace platform

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
+
+#include "platform/backend_api.h"
 
 namespace platform {
 
@@ -41,9 +47,8 @@ struct BackendError {
   std::string GenerateErrorReport() const;
 };
 
-inline constexpr int kNotAuthenticatedErrorCode = 1074;
-inline constexpr const char* kNotAuthenticatedErrorName = "NotAuthenticated";
-inline constexpr const char* kConnectionErrorName = "ConnectionError";
+// A BackendError of that kind, with its status name.
+BackendError MakeBackendError(const backend_api::ErrorKind& kind, std::string message, std::string apiEndpoint = {});
 
 // --- LoginWithAndroidDeviceID -------------------------------------------------------------------
 
@@ -171,34 +176,70 @@ template <typename Result>
 using ResultCallback = std::function<void(const Result&)>;
 using ErrorCallback = std::function<void(const BackendError&)>;
 
+using backend_api::Call;
+using backend_api::CallInfo;
+
+// The request and result types of each call.
+template <Call C>
+struct CallTypes;
+#define EXITROW_CALL_TYPES(name, request, result, ticket, resendable) \
+  template <>                                                         \
+  struct CallTypes<Call::name> {                                      \
+    using Request = request;                                          \
+    using Result = result;                                            \
+  };
+EXITROW_BACKEND_CALLS(EXITROW_CALL_TYPES)
+#undef EXITROW_CALL_TYPES
+
+// Runs f.template operator()<call>() with the call as a template argument, so code that needs a
+// call's types can be written once for every call.
+template <typename F>
+decltype(auto) VisitCall(Call call, F&& f) {
+  switch (call) {
+#define EXITROW_VISIT_CALL(name, request, result, ticket, resendable) \
+  case Call::name:                                                    \
+    return std::forward<F>(f).template operator()<Call::name>();
+    EXITROW_BACKEND_CALLS(EXITROW_VISIT_CALL)
+#undef EXITROW_VISIT_CALL
+  }
+  throw std::logic_error("VisitCall: not a backend call");
+}
+
+// A call's result callback with its type erased: the answer is handed over as a std::any holding
+// the call's result type.
+struct AnyResultCallback {
+  const std::type_info* resultType = nullptr;
+  std::function<void(const std::any&)> run;
+};
+
 class BackendClient {
  public:
   virtual ~BackendClient() = default;
 
-  virtual void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
-                                        ResultCallback<LoginResult> onSuccess, ErrorCallback onError) = 0;
-  virtual void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
-                            ErrorCallback onError) = 0;
-  virtual void GetUserInventory(const GetUserInventoryRequest& request,
-                                ResultCallback<GetUserInventoryResult> onSuccess, ErrorCallback onError) = 0;
-  virtual void AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
-                                      ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                      ErrorCallback onError) = 0;
-  virtual void SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
-                                           ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                           ErrorCallback onError) = 0;
-  virtual void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
-                           ErrorCallback onError) = 0;
-  virtual void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onSuccess,
-                              ErrorCallback onError) = 0;
-  virtual void GetAccountInfo(const GetAccountInfoRequest& request, ResultCallback<GetAccountInfoResult> onSuccess,
-                              ErrorCallback onError) = 0;
-  virtual void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                          ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
-                                          ErrorCallback onError) = 0;
+  // The typed face of Send, one per call: LoginWithAndroidDeviceID(request, onSuccess, onError), ...
+  template <Call C>
+  void Request(const typename CallTypes<C>::Request& request, ResultCallback<typename CallTypes<C>::Result> onSuccess,
+               ErrorCallback onError) {
+    using Result = typename CallTypes<C>::Result;
+    AnyResultCallback erased{&typeid(Result), [onSuccess = std::move(onSuccess)](const std::any& result) {
+                               if (onSuccess) onSuccess(std::any_cast<const Result&>(result));
+                             }};
+    Send(backend_api::Describe(C), std::any(request), std::move(erased), std::move(onError));
+  }
+
+#define EXITROW_CALL_WRAPPER(name, request, result, ticket, resendable)                  \
+  void name(const request& r, ResultCallback<result> onSuccess, ErrorCallback onError) { \
+    Request<Call::name>(r, std::move(onSuccess), std::move(onError));                    \
+  }
+  EXITROW_BACKEND_CALLS(EXITROW_CALL_WRAPPER)
+#undef EXITROW_CALL_WRAPPER
 
   // True once a login has succeeded (its success callback has run).
   virtual bool IsClientLoggedIn() const = 0;
+
+ protected:
+  // The one way out: `request` holds the call's request type; onSuccess gets its result type.
+  virtual void Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess, ErrorCallback onError) = 0;
 };
 
 }  // namespace platform

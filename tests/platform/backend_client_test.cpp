@@ -22,7 +22,7 @@ TEST(BackendError, ReportIsOneLineWithEverythingNeededToDiagnose) {
             "Amount: must be positive; too large. VirtualCurrency: unknown.");
 
   BackendError transport;
-  transport.errorName = kConnectionErrorName;
+  transport.errorName = "ConnectionError";
   EXPECT_EQ(transport.GenerateErrorReport(), "backend: no message (ConnectionError, no HTTP answer)");
 }
 

@@ -7,7 +7,7 @@ namespace platform::headless {
 std::vector<std::string> HeadlessBackendClient::PendingNames() const {
   std::vector<std::string> names;
   names.reserve(pending_.size());
-  for (const Call& call : pending_) names.push_back(call.name);
+  for (const PendingCall& call : pending_) names.push_back(call.name);
   return names;
 }
 
@@ -31,21 +31,21 @@ size_t HeadlessBackendClient::IndexOf(std::string_view name) const {
   throw std::logic_error("HeadlessBackendClient: no pending " + std::string(name) + " call");
 }
 
-HeadlessBackendClient::Call HeadlessBackendClient::Take(size_t index, const std::type_info* resultType) {
+HeadlessBackendClient::PendingCall HeadlessBackendClient::Take(size_t index, const std::type_info* resultType) {
   if (index >= pending_.size()) {
     throw std::logic_error(std::string("HeadlessBackendClient: no pending call to ") +
                            (resultType != nullptr ? "answer" : "fail"));
   }
-  if (resultType != nullptr && pending_[index].resultType != std::type_index(*resultType)) {
+  if (resultType != nullptr && *pending_[index].succeed.resultType != *resultType) {
     throw std::logic_error("HeadlessBackendClient: " + pending_[index].name + " is answered with another result type");
   }
-  Call call = std::move(pending_[index]);
+  PendingCall call = std::move(pending_[index]);
   pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
   return call;
 }
 
 void HeadlessBackendClient::Fail(size_t index, const BackendError& error) {
-  Call call = Take(index, nullptr);
+  PendingCall call = Take(index, nullptr);
   BackendError sent = error;
   if (sent.apiEndpoint.empty()) sent.apiEndpoint = "/Client/" + call.name;
   Deliver([fail = std::move(call.fail), sent = std::move(sent)] {
@@ -53,52 +53,10 @@ void HeadlessBackendClient::Fail(size_t index, const BackendError& error) {
   });
 }
 
-void HeadlessBackendClient::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
-                                                     ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
-  Enqueue("LoginWithAndroidDeviceID", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::GetTitleData(const GetTitleDataRequest& request,
-                                         ResultCallback<GetTitleDataResult> onSuccess, ErrorCallback onError) {
-  Enqueue("GetTitleData", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::GetUserInventory(const GetUserInventoryRequest& request,
-                                             ResultCallback<GetUserInventoryResult> onSuccess, ErrorCallback onError) {
-  Enqueue("GetUserInventory", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
-                                                   ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                                   ErrorCallback onError) {
-  Enqueue("AddUserVirtualCurrency", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
-                                                        ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                                        ErrorCallback onError) {
-  Enqueue("SubtractUserVirtualCurrency", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
-                                        ErrorCallback onError) {
-  Enqueue("GetUserData", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::UpdateUserData(const UpdateUserDataRequest& request,
-                                           ResultCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError) {
-  Enqueue("UpdateUserData", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::GetAccountInfo(const GetAccountInfoRequest& request,
-                                           ResultCallback<GetAccountInfoResult> onSuccess, ErrorCallback onError) {
-  Enqueue("GetAccountInfo", request, std::move(onSuccess), std::move(onError));
-}
-
-void HeadlessBackendClient::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                                       ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
-                                                       ErrorCallback onError) {
-  Enqueue("UpdateUserTitleDisplayName", request, std::move(onSuccess), std::move(onError));
+void HeadlessBackendClient::Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess,
+                                 ErrorCallback onError) {
+  history_.emplace_back(call.name);
+  pending_.push_back(PendingCall{std::string(call.name), std::move(request), std::move(onSuccess), std::move(onError)});
 }
 
 }  // namespace platform::headless

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -61,62 +60,32 @@ class HeadlessBackendClient : public BackendClient, public Deliverer {
   // A plain error value for Fail.
   static BackendError Error(std::string errorName, int errorCode, int httpCode, std::string message = {});
 
-  void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request, ResultCallback<LoginResult> onSuccess,
-                                ErrorCallback onError) override;
-  void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
-                    ErrorCallback onError) override;
-  void GetUserInventory(const GetUserInventoryRequest& request, ResultCallback<GetUserInventoryResult> onSuccess,
-                        ErrorCallback onError) override;
-  void AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
-                              ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                              ErrorCallback onError) override;
-  void SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
-                                   ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                   ErrorCallback onError) override;
-  void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
-                   ErrorCallback onError) override;
-  void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onSuccess,
-                      ErrorCallback onError) override;
-  void GetAccountInfo(const GetAccountInfoRequest& request, ResultCallback<GetAccountInfoResult> onSuccess,
-                      ErrorCallback onError) override;
-  void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                  ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
-                                  ErrorCallback onError) override;
   bool IsClientLoggedIn() const override { return loggedIn_; }
 
  private:
-  struct Call {
+  struct PendingCall {
     std::string name;
     std::any request;
-    std::type_index resultType;
-    std::function<void(const std::any&)> succeed;
+    AnyResultCallback succeed;
     ErrorCallback fail;
   };
 
-  template <typename Request, typename Result>
-  void Enqueue(std::string name, const Request& request, ResultCallback<Result> onSuccess, ErrorCallback onError) {
-    history_.push_back(name);
-    pending_.push_back(Call{std::move(name), request, typeid(Result),
-                            [onSuccess = std::move(onSuccess)](const std::any& result) {
-                              if (onSuccess) onSuccess(std::any_cast<const Result&>(result));
-                            },
-                            std::move(onError)});
-  }
+  void Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess, ErrorCallback onError) override;
 
   template <typename Result>
   void Release(size_t index, const Result& result) {
-    Call call = Take(index, &typeid(Result));
+    PendingCall call = Take(index, &typeid(Result));
     if (call.name == "LoginWithAndroidDeviceID") loggedIn_ = true;
-    Deliver([succeed = std::move(call.succeed), answer = std::any(result)] { succeed(answer); });
+    Deliver([succeed = std::move(call.succeed.run), answer = std::any(result)] { succeed(answer); });
   }
 
   void Fail(size_t index, const BackendError& error);
   size_t IndexOf(std::string_view name) const;
   // Removes the call before its callback runs, so the callback sees the queue without it. A release
   // names the result type it answers with, which must be the call's; a failure passes null.
-  Call Take(size_t index, const std::type_info* resultType);
+  PendingCall Take(size_t index, const std::type_info* resultType);
 
-  std::deque<Call> pending_;
+  std::deque<PendingCall> pending_;
   std::vector<std::string> history_;
   bool loggedIn_ = false;
 };

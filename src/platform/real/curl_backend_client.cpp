@@ -35,57 +35,18 @@ class MalformedAnswer : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string StatusName(long status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 400:
-      return "BadRequest";
-    case 401:
-      return "Unauthorized";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "NotFound";
-    case 409:
-      return "Conflict";
-    case 413:
-      return "PayloadTooLarge";
-    case 429:
-      return "TooManyRequests";
-    case 500:
-      return "InternalServerError";
-    case 502:
-      return "BadGateway";
-    case 503:
-      return "ServiceUnavailable";
-    case 504:
-      return "GatewayTimeout";
-    default:
-      return {};
-  }
-}
+namespace errors = backend_api::errors;
 
 BackendError ConnectionError(const std::string& endpoint, long status, std::string message) {
-  BackendError error;
+  BackendError error = MakeBackendError(errors::ConnectionError, std::move(message), endpoint);
   error.httpCode = static_cast<int>(status);
-  error.httpStatus = StatusName(status);
-  error.errorName = kConnectionErrorName;
-  error.errorCode = 0;
-  error.errorMessage = std::move(message);
-  error.apiEndpoint = endpoint;
+  error.httpStatus = std::string(backend_api::StatusName(error.httpCode));
   return error;
 }
 
 BackendError NotAuthenticatedError(const std::string& endpoint) {
-  BackendError error;
-  error.httpCode = 401;
-  error.httpStatus = "Unauthorized";
-  error.errorName = kNotAuthenticatedErrorName;
-  error.errorCode = kNotAuthenticatedErrorCode;
-  error.errorMessage = "Not logged in: this call needs a session from a successful login";
-  error.apiEndpoint = endpoint;
-  return error;
+  return MakeBackendError(errors::NotAuthenticated, "Not logged in: this call needs a session from a successful login",
+                          endpoint);
 }
 
 int ToInt(const json& value) {
@@ -279,6 +240,45 @@ std::variant<json, BackendError> Open(const Answer& answer, const std::string& e
   return error;
 }
 
+// --- Requests as the wire has them.
+
+json NullIfEmpty(const std::optional<std::vector<std::string>>& keys) {
+  if (!keys) return nullptr;
+  return json(*keys);
+}
+
+json Encode(const LoginWithAndroidDeviceIDRequest& request) {
+  json body = {{"TitleId", request.TitleId},
+               {"AndroidDevice", request.AndroidDevice},
+               {"OS", request.OS},
+               {"AndroidDeviceId", request.AndroidDeviceId},
+               {"CreateAccount", request.CreateAccount}};
+  if (request.InfoRequestParameters) {
+    const auto& info = *request.InfoRequestParameters;
+    json parameters = {{"GetUserAccountInfo", false},     {"GetUserInventory", false},
+                       {"GetUserVirtualCurrency", false}, {"GetUserData", false},
+                       {"GetUserReadOnlyData", false},    {"GetCharacterInventories", false},
+                       {"GetCharacterList", false},       {"GetTitleData", false},
+                       {"GetPlayerStatistics", false},    {"GetPlayerProfile", info.GetPlayerProfile}};
+    if (info.ProfileConstraints) {
+      parameters["ProfileConstraints"] = {{"ShowDisplayName", info.ProfileConstraints->ShowDisplayName},
+                                          {"ShowLocations", info.ProfileConstraints->ShowLocations}};
+    }
+    body["InfoRequestParameters"] = std::move(parameters);
+  }
+  return body;
+}
+
+json Encode(const GetTitleDataRequest& request) { return {{"Keys", NullIfEmpty(request.Keys)}}; }
+json Encode(const GetUserInventoryRequest&) { return json::object(); }
+json Encode(const ModifyUserVirtualCurrencyRequest& request) {
+  return {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
+}
+json Encode(const GetUserDataRequest& request) { return {{"Keys", NullIfEmpty(request.Keys)}}; }
+json Encode(const UpdateUserDataRequest& request) { return {{"Data", request.Data}}; }
+json Encode(const GetAccountInfoRequest&) { return json::object(); }
+json Encode(const UpdateUserTitleDisplayNameRequest& request) { return {{"DisplayName", request.DisplayName}}; }
+
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -288,11 +288,6 @@ void InitCurlOnce() {
 
 // Text the game passes through as given; bytes that are not UTF-8 are replaced, not thrown on.
 std::string Dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-json NullIfEmpty(const std::optional<std::vector<std::string>>& keys) {
-  if (!keys) return nullptr;
-  return json(*keys);
-}
 
 }  // namespace
 
@@ -453,10 +448,11 @@ void CurlBackendClient::Run(const eng::WeakLifetime& owner) {
 }
 
 template <typename Result>
-void CurlBackendClient::Send(const char* call, std::string body, bool authenticated, ResultCallback<Result> onSuccess,
+void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCallback onSuccess,
                              ErrorCallback onError) {
   if (!alive_) return;  // shut down: nothing runs any more
-  std::string endpoint = std::string("/Client/") + call;
+  std::string endpoint = "/Client/" + std::string(call.name);
+  const bool authenticated = call.needsTicket;
   if (authenticated && !loggedIn_) {
     PostToMain([onError = std::move(onError), error = NotAuthenticatedError(endpoint)] {
       if (onError) onError(error);
@@ -464,7 +460,7 @@ void CurlBackendClient::Send(const char* call, std::string body, bool authentica
     return;
   }
   Job job;
-  job.call = call;
+  job.call = std::string(call.name);
   job.body = std::move(body);
   job.authenticated = authenticated;
   job.finish = [this, endpoint = std::move(endpoint), onSuccess = std::move(onSuccess), onError = std::move(onError)](
@@ -488,90 +484,24 @@ void CurlBackendClient::Send(const char* call, std::string body, bool authentica
       ticket = std::move(newTicket);
       return [this, onSuccess, result = std::move(result)] {
         loggedIn_ = true;
-        if (onSuccess) onSuccess(result);
+        onSuccess.run(std::any(result));
       };
     } else {
-      return [onSuccess, result = std::move(result)] {
-        if (onSuccess) onSuccess(result);
-      };
+      return [onSuccess, result = std::move(result)] { onSuccess.run(std::any(result)); };
     }
   };
   Enqueue(std::move(job));
 }
 
-void CurlBackendClient::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
-                                                 ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
-  json body = {{"TitleId", request.TitleId.empty() ? settings_.titleId : request.TitleId},
-               {"AndroidDevice", request.AndroidDevice},
-               {"OS", request.OS},
-               {"AndroidDeviceId", request.AndroidDeviceId},
-               {"CreateAccount", request.CreateAccount}};
-  if (request.InfoRequestParameters) {
-    const auto& info = *request.InfoRequestParameters;
-    json parameters = {{"GetUserAccountInfo", false},     {"GetUserInventory", false},
-                       {"GetUserVirtualCurrency", false}, {"GetUserData", false},
-                       {"GetUserReadOnlyData", false},    {"GetCharacterInventories", false},
-                       {"GetCharacterList", false},       {"GetTitleData", false},
-                       {"GetPlayerStatistics", false},    {"GetPlayerProfile", info.GetPlayerProfile}};
-    if (info.ProfileConstraints) {
-      parameters["ProfileConstraints"] = {{"ShowDisplayName", info.ProfileConstraints->ShowDisplayName},
-                                          {"ShowLocations", info.ProfileConstraints->ShowLocations}};
+void CurlBackendClient::Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess,
+                             ErrorCallback onError) {
+  VisitCall(call.id, [&]<Call C>() {
+    auto typed = std::any_cast<typename CallTypes<C>::Request>(std::move(request));
+    if constexpr (C == Call::LoginWithAndroidDeviceID) {
+      if (typed.TitleId.empty()) typed.TitleId = settings_.titleId;
     }
-    body["InfoRequestParameters"] = std::move(parameters);
-  }
-  Send<LoginResult>("LoginWithAndroidDeviceID", Dump(body), false, std::move(onSuccess), std::move(onError));
-}
-
-void CurlBackendClient::GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
-                                     ErrorCallback onError) {
-  const json body = {{"Keys", NullIfEmpty(request.Keys)}};
-  Send<GetTitleDataResult>("GetTitleData", Dump(body), true, std::move(onSuccess), std::move(onError));
-}
-
-void CurlBackendClient::GetUserInventory(const GetUserInventoryRequest&,
-                                         ResultCallback<GetUserInventoryResult> onSuccess, ErrorCallback onError) {
-  Send<GetUserInventoryResult>("GetUserInventory", "{}", true, std::move(onSuccess), std::move(onError));
-}
-
-void CurlBackendClient::AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
-                                               ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                               ErrorCallback onError) {
-  const json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
-  Send<ModifyUserVirtualCurrencyResult>("AddUserVirtualCurrency", Dump(body), true, std::move(onSuccess),
-                                        std::move(onError));
-}
-
-void CurlBackendClient::SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
-                                                    ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                                    ErrorCallback onError) {
-  const json body = {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
-  Send<ModifyUserVirtualCurrencyResult>("SubtractUserVirtualCurrency", Dump(body), true, std::move(onSuccess),
-                                        std::move(onError));
-}
-
-void CurlBackendClient::GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
-                                    ErrorCallback onError) {
-  const json body = {{"Keys", NullIfEmpty(request.Keys)}};
-  Send<GetUserDataResult>("GetUserData", Dump(body), true, std::move(onSuccess), std::move(onError));
-}
-
-void CurlBackendClient::UpdateUserData(const UpdateUserDataRequest& request,
-                                       ResultCallback<UpdateUserDataResult> onSuccess, ErrorCallback onError) {
-  const json body = {{"Data", request.Data}};
-  Send<UpdateUserDataResult>("UpdateUserData", Dump(body), true, std::move(onSuccess), std::move(onError));
-}
-
-void CurlBackendClient::GetAccountInfo(const GetAccountInfoRequest&, ResultCallback<GetAccountInfoResult> onSuccess,
-                                       ErrorCallback onError) {
-  Send<GetAccountInfoResult>("GetAccountInfo", "{}", true, std::move(onSuccess), std::move(onError));
-}
-
-void CurlBackendClient::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                                   ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
-                                                   ErrorCallback onError) {
-  const json body = {{"DisplayName", request.DisplayName}};
-  Send<UpdateUserTitleDisplayNameResult>("UpdateUserTitleDisplayName", Dump(body), true, std::move(onSuccess),
-                                         std::move(onError));
+    Post<typename CallTypes<C>::Result>(call, Dump(Encode(typed)), std::move(onSuccess), std::move(onError));
+  });
 }
 
 }  // namespace platform::real

@@ -54,36 +54,15 @@ class CurlBackendClient : public BackendClient {
 
   const std::string& BaseUrl() const { return baseUrl_; }
 
-  void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request, ResultCallback<LoginResult> onSuccess,
-                                ErrorCallback onError) override;
-  void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
-                    ErrorCallback onError) override;
-  void GetUserInventory(const GetUserInventoryRequest& request, ResultCallback<GetUserInventoryResult> onSuccess,
-                        ErrorCallback onError) override;
-  void AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
-                              ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                              ErrorCallback onError) override;
-  void SubtractUserVirtualCurrency(const SubtractUserVirtualCurrencyRequest& request,
-                                   ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess,
-                                   ErrorCallback onError) override;
-  void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
-                   ErrorCallback onError) override;
-  void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onSuccess,
-                      ErrorCallback onError) override;
-  void GetAccountInfo(const GetAccountInfoRequest& request, ResultCallback<GetAccountInfoResult> onSuccess,
-                      ErrorCallback onError) override;
-  void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                  ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess,
-                                  ErrorCallback onError) override;
   bool IsClientLoggedIn() const override { return loggedIn_; }
 
  private:
   struct Job;
   class Transport;
 
+  void Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess, ErrorCallback onError) override;
   template <typename Result>
-  void Send(const char* call, std::string body, bool authenticated, ResultCallback<Result> onSuccess,
-            ErrorCallback onError);
+  void Post(const CallInfo& call, std::string body, AnyResultCallback onSuccess, ErrorCallback onError);
   void Enqueue(Job job);
   void PostToMain(std::function<void()> completion);
   void Run(const std::weak_ptr<const void>& owner);
