@@ -11,7 +11,7 @@
 #include "backend/playfab_manager.h"
 #include "bench_support.h"
 #include "core/level.h"
-#include "core/level_check.h"
+#include "core/rules/board_rules.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/headless/headless_platform.h"
@@ -101,7 +101,7 @@ void BM_ParseAndCheckOneLevel(benchmark::State& state) {
     level.data = kLevel;
     level.hintData = kHint;
     level.Load();
-    benchmark::DoNotOptimize(exitrow::ValidateLevel(level.levelData));
+    benchmark::DoNotOptimize(exitrow::ReadBoard(level.levelData.blockInfors));
   }
 }
 BENCHMARK(BM_ParseAndCheckOneLevel)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "../tests/core/core_scene.h"
 #include "backend/playfab_manager.h"
 #include "bench_support.h"
-#include "core/level_check.h"
+#include "core/rules/board_rules.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "platform/headless/headless_platform.h"
@@ -117,7 +117,7 @@ std::vector<exitrow::Level> RandomLevels(size_t count) {
       exitrow::LevelData check;
       check.blockInfors = blocks;
       check.blockInfors.push_back({});
-      if (exitrow::ValidateLevel(check)) blocks.pop_back();
+      if (!exitrow::ReadBoard(check.blockInfors).Ok()) blocks.pop_back();
     }
     if (blocks.size() == wanted) levels.push_back(MakeLevel(exitrow::testing::LevelText(blocks)));
   }

@@ -14,19 +14,19 @@
 
 #include "board_solver.h"
 #include "content_catalog.h"
-#include "level_text.h"
+#include "core/level_text/level_text.h"
 
 namespace {
 
+using exitrow::Board;
 using exitrow::levels::BoardSolver;
-using exitrow::levels::Puzzle;
 
-const std::vector<Puzzle>& HardLevels() {
-  static const std::vector<Puzzle> levels = [] {
-    std::vector<Puzzle> puzzles;
+const std::vector<Board>& HardLevels() {
+  static const std::vector<Board> levels = [] {
+    std::vector<Board> puzzles;
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" / "hard-levels.txt");
     for (const auto& entry : exitrow::levels::ContentCatalog::ReadLines(in)) {
-      puzzles.push_back(exitrow::levels::LevelText::Parse(entry.level).puzzle);
+      puzzles.push_back(exitrow::LevelText::Parse(entry.level).board);
     }
     return puzzles;
   }();
@@ -44,7 +44,7 @@ void BM_SolveHardLevels(benchmark::State& state) {
   BoardSolver solver;
   std::uint64_t states = 0;
   for (auto _ : state) {
-    for (const Puzzle& puzzle : HardLevels()) {
+    for (const Board& puzzle : HardLevels()) {
       const auto result = solver.Solve(puzzle);
       states += result.states;
       benchmark::DoNotOptimize(result.moves);
@@ -59,7 +59,7 @@ void BM_AnalyseHardLevels(benchmark::State& state) {
   BoardSolver solver;
   std::uint64_t states = 0;
   for (auto _ : state) {
-    for (const Puzzle& puzzle : HardLevels()) {
+    for (const Board& puzzle : HardLevels()) {
       const auto analysis = solver.Analyse(puzzle);
       states += analysis.states;
       benchmark::DoNotOptimize(analysis.hardest);

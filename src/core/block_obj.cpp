@@ -59,7 +59,7 @@ void BlockObj::UpdateBoxGrid() {
     const int x = horizontal ? a + step : a;
     const int y = horizontal ? b : b + step;
     // A block part-way off the board (sliding out after a win) only claims the cells it is on.
-    if (x < 0 || x >= kBoardSize || y < 0 || y >= kBoardSize) continue;
+    if (!OnBoard(x, y)) continue;
     board->gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)] = box;
     if (box == nullptr) continue;
     // Formatted in place: this runs on every drop, and the name fits the string's own buffer.
@@ -69,30 +69,11 @@ void BlockObj::UpdateBoxGrid() {
   }
 }
 
-bool BlockObj::Occupied(int x, int y) {
-  const PlayingManager* board = PlayingManager::instance;
-  if (board == nullptr || x < 0 || x >= kBoardSize || y < 0 || y >= kBoardSize) return false;
-  return board->gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)] != nullptr;
-}
-
 int BlockObj::PointCanMoveInLine(bool max) const {
-  const int a = GetIntPositionX();
-  const int b = GetIntPositionY();
-  // Along the block's axis: `at` is the origin coordinate, `cell(k)` reads cell k of the block's line.
-  const int at = horizontal ? a : b;
-  auto occupied = [&](int k) { return horizontal ? Occupied(k, b) : Occupied(a, k); };
-  if (!max) {
-    for (int k = at - 1; k >= 0; --k) {
-      if (occupied(k)) return k + 1;
-    }
-    return 0;
-  }
-  const int end = at + blockRange;
-  if (end > kBoardSize - 1) return at;
-  for (int k = end; k < kBoardSize; ++k) {
-    if (occupied(k)) return at + (k - end);
-  }
-  return at + kBoardSize - end;
+  const PlayingManager* board = PlayingManager::instance;
+  const CellMask taken = board != nullptr ? board->TakenCells() : 0;
+  const Reach reach = ReachOf(BoardBlock::At(GetIntPositionX(), GetIntPositionY(), horizontal, blockRange), taken);
+  return max ? reach.max : reach.min;
 }
 
 void BlockObj::VisibleImageObj(bool visible) {

@@ -49,7 +49,7 @@ class BlockObj : public eng::Component {
   // them "Grid_{row}_{column}". Cells covered before are not cleared here.
   void UpdateBoxGrid();
   // The lowest (max false) or highest (max true) origin coordinate along the axis that the block can
-  // reach from where it stands, reading the grid as it is.
+  // reach from where it stands, reading the grid as it is (the board's rules' reach).
   int PointCanMoveInLine(bool max) const;
 
   void VisibleImageObj(bool visible);
@@ -65,10 +65,6 @@ class BlockObj : public eng::Component {
   void DeActiveMoveEffect() { isUpdate = false; }
 
   void Update() override;
-
- private:
-  // Whether cell (x, y) is on the board and occupied.
-  static bool Occupied(int x, int y);
 };
 
 // One step of critically damped smoothing of `current` toward `target` over `dt` seconds, with the

@@ -2,14 +2,13 @@
 
 #include <vector>
 
+#include "core/rules/board_rules.h"
+
 namespace eng {
 class GameObject;
 }
 
 namespace exitrow {
-
-// The board is 6 × 6 cells; cell (x, y) lies at world (x, y, 0).
-inline constexpr int kBoardSize = 6;
 
 // One row of the occupancy grid, indexed by x. An entry is null or the box (one-cell part) of the
 // block that covers the cell. The row is sized once and only ever cleared and refilled.

@@ -1,6 +1,6 @@
 #include "core/level.h"
 
-#include "core/json_helper.h"
+#include "core/level_text/json_helper.h"
 #include "engine/log.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"

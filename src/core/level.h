@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/hint_container.h"
-#include "core/level_data.h"
+#include "core/level_text/hint_container.h"
+#include "core/level_text/level_data.h"
 
 namespace exitrow {
 

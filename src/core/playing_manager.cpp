@@ -5,7 +5,7 @@
 
 #include "core/block_obj.h"
 #include "core/level.h"
-#include "core/level_check.h"
+#include "core/rules/board_rules.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -57,24 +57,27 @@ void PlayingManager::BuildBoard() {
     eng::Log::Error("PlayingManager: there is no current level to lay out; the board stays empty.");
     return;
   }
-  if (const auto fault = ValidateLevel(level->levelData)) {
+  const ParsedLevel board = ReadBoard(level->levelData.blockInfors);
+  if (!board.Ok()) {
     eng::Log::Error("Level {0} of game mode {1} is refused: {2}. No board is built.", level->levelStage,
-                    level->gameMode, *fault);
+                    level->gameMode, board.error);
     return;
   }
   auto& entries = level->levelData.blockInfors;
-  for (size_t i = 0; i + 1 < entries.size(); ++i) {
+  for (size_t i = 0; i < board.board.blocks.size(); ++i) {
+    const BoardBlock& placed = board.board.blocks[i];
+    // The record keeps what the board made of it: entry 0 is the main block, coordinates above 5 are 5.
     BlockInfor& entry = entries[i];
     if (i == 0) entry.blockMain = true;
-    BlockObj* block = GetBlockObj(entry.width >= entry.height, std::max(entry.width, entry.height), entry.blockMain);
+    entry.x = placed.X();
+    entry.y = placed.Y();
+    BlockObj* block = GetBlockObj(placed.alongX, placed.length, entry.blockMain);
     if (block == nullptr) {
       eng::Log::Error("PlayingManager: no block template for entry {0} of level {1}; the board is incomplete.", i,
                       level->levelStage);
       return;
     }
     block->gameObject()->SetActive(true);
-    entry.y = std::min(entry.y, kBoardSize - 1);
-    entry.x = std::min(entry.x, kBoardSize - 1);
     block->gameObject()->name = fmt::format("Block_{0}", i);
     const eng::Vec3 at{static_cast<float>(entry.x), static_cast<float>(entry.y), 0};
     block->SetUp(at);
@@ -145,6 +148,22 @@ void PlayingManager::ClearAllGrid() {
 void PlayingManager::UpdateAllGrid() {
   ClearAllGrid();
   for (BlockObj* block : blockObjsInGame) block->UpdateBoxGrid();
+}
+
+CellMask PlayingManager::TakenCells(const BlockObj* except) const {
+  const eng::GameObject* skipped = except != nullptr ? except->gameObject() : nullptr;
+  CellMask cells = 0;
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      const eng::GameObject* box = gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)];
+      if (box == nullptr) continue;
+      // A box's parent's parent is its block.
+      const eng::GameObject* owner = box->Parent() != nullptr ? box->Parent()->Parent() : nullptr;
+      if (skipped != nullptr && owner == skipped) continue;
+      cells |= CellBit(x, y);
+    }
+  }
+  return cells;
 }
 
 // ---------------------------------------------------------------------------------------------------

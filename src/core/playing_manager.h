@@ -92,6 +92,8 @@ class PlayingManager : public MonoHandler {
   int GetBlockType(bool isPortrait, int width, bool blockSpecial) const;
   void ClearAllGrid();
   void UpdateAllGrid();
+  // The cells the occupancy grid holds, leaving out those of `except`'s boxes.
+  CellMask TakenCells(const BlockObj* except = nullptr) const;
   void Reset(bool move);
   void VisibleButton(bool visible);
   void HideAllBlock();

@@ -152,13 +152,7 @@ bool PlayingManager::CheckWinGame(BlockObj* block) {
   if (static_cast<int>(block->gameObject()->Position().x) < 2) return false;
   // The grid still shows the board as it was at the press, so the main block's own boxes may be
   // there; anything else in columns 4 and 5 of row 3 blocks the exit.
-  const auto& row = gridInGame[3].grids;
-  for (const int column : {4, 5}) {
-    eng::GameObject* box = row[static_cast<size_t>(column)];
-    if (box == nullptr) continue;
-    const eng::GameObject* owner = box->Parent() != nullptr ? box->Parent()->Parent() : nullptr;
-    if (owner != block->gameObject()) return false;
-  }
+  if (!ExitFree(TakenCells(block))) return false;
   isWinGame = true;
   block->WinGame();
   if (arrowImage != nullptr) arrowImage->SetActive(false);

@@ -8,8 +8,8 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
-#include "core/level_check.h"
 #include "core/playing_manager.h"
+#include "core/rules/board_rules.h"
 #include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "platform/store_saver.h"
@@ -300,11 +300,11 @@ bool GameManager::Playable(Level& level) {
   level.LoadBlock();
   // A text that does not parse leaves no blocks; the parse has said why.
   if (level.levelData.blockInfors.empty()) return false;
-  const std::optional<std::string> fault = ValidateLevel(level.levelData);
-  if (!fault) return true;
+  const ParsedLevel board = ReadBoard(level.levelData.blockInfors);
+  if (board.Ok()) return true;
   if (refusedReported_.insert(&level).second) {
     eng::Log::Error("Level {0} of game mode {1} is refused: {2}. It is skipped.", level.levelStage, level.gameMode,
-                    *fault);
+                    board.error);
   }
   return false;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/block_infor.h"
+#include "core/rules/block_infor.h"
 #include "engine/color.h"
 #include "engine/scene.h"
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "core/level_check.h"
 
 namespace exitrow::testing {
 namespace {
@@ -188,55 +187,7 @@ TEST_F(BoardSetUp, PlayGameClearsThePauseAndBuildsOnlyAfterItsWait) {
   EXPECT_EQ(playing->blockObjsInGame.size(), 4U);
 }
 
-// --- Levels the board refuses.
-
-TEST(ValidateLevel, RefusesBoardsThatCannotBePlayed) {
-  struct Case {
-    const char* name;
-    std::vector<BlockInfor> blocks;  // the closing entry is added
-    const char* fault;               // nullptr: accepted
-  };
-  BlockInfor secondMain = AlongX(0, 0);
-  secondMain.blockMain = true;
-  const Case cases[] = {
-      {"ordinary board", {Main(0), AlongY(2, 2), AlongX(3, 0, 3)}, nullptr},
-      {"coordinates above 5 are lowered first", {Main(0), AlongY(9, 0)}, nullptr},
-      {"main stored as 3 x 1 still covers 2 cells", {{true, 4, 3, 3, 1}}, nullptr},
-      {"overlap", {Main(0), AlongY(1, 2)}, "blocks 0 and 1 overlap at cell (1, 3)"},
-      {"overlap of two ordinary blocks",
-       {Main(0), AlongX(2, 0, 3), AlongY(4, 0)},
-       "blocks 1 and 2 overlap at cell (4, 0)"},
-      {"past the right edge", {Main(0), AlongX(4, 0, 3)}, "block 1 at (4, 0) leaves the board"},
-      {"past the top after lowering", {Main(0), AlongY(0, 7)}, "block 1 at (0, 5) leaves the board"},
-      {"negative", {Main(0), AlongX(-1, 0)}, "block 1 at (-1, 0) leaves the board"},
-      {"main past the edge", {Main(5)}, "block 0 at (5, 3) leaves the board"},
-      {"main not in row 3", {{true, 0, 2, 2, 1}}, "the main block (entry 0) is in row 2"},
-      {"second main", {Main(0), secondMain}, "entry 1 is marked as the main block"},
-      {"square block", {Main(0), {false, 0, 0, 2, 2}}, "block 1 is 2 x 2"},
-      {"one cell", {Main(0), {false, 0, 0, 1, 1}}, "block 1 is 1 x 1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LevelData data;
-    data.blockInfors = c.blocks;
-    data.blockInfors.push_back(BlockInfor{});
-    const auto fault = ValidateLevel(data);
-    if (c.fault == nullptr) {
-      EXPECT_FALSE(fault.has_value()) << *fault;
-    } else {
-      ASSERT_TRUE(fault.has_value());
-      EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
-    }
-  }
-  // The closing entry is never looked at; a list without one placed block is refused.
-  LevelData closingOnly;
-  closingOnly.blockInfors = {Main(0)};
-  EXPECT_TRUE(ValidateLevel(closingOnly).has_value());
-  EXPECT_TRUE(ValidateLevel(LevelData{}).has_value());
-  LevelData overlapInClosing;
-  overlapInClosing.blockInfors = {Main(0), Main(0)};
-  EXPECT_FALSE(ValidateLevel(overlapInClosing).has_value());
-}
+// --- Levels the board refuses (the reasons themselves: board_rules_test.cpp).
 
 TEST_F(BoardSetUp, ARefusedLevelLogsOneLineNamingItAndBuildsNoBoard) {
   Layout(LevelText({Main(0), AlongY(1, 2)}), FourStepHints(), 3);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/block_infor.h"
 #include "core/block_obj.h"
-#include "core/hint_infor.h"
-#include "core/json_helper.h"
+#include "core/level_text/json_helper.h"
 #include "core/playing_manager.h"
+#include "core/rules/block_infor.h"
+#include "core/rules/hint_infor.h"
 #include "engine/box_collider_2d.h"
 #include "engine/button.h"
 #include "engine/engine.h"

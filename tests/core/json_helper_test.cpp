@@ -1,10 +1,10 @@
-#include "core/json_helper.h"
+#include "core/level_text/json_helper.h"
 
 #include <gtest/gtest.h>
 
-#include "core/block_infor.h"
-#include "core/hint_infor.h"
-#include "core/level_data.h"
+#include "core/level_text/level_data.h"
+#include "core/rules/block_infor.h"
+#include "core/rules/hint_infor.h"
 
 namespace exitrow {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board_strings.h"
-#include "level_text.h"
+#include "core/level_text/level_text.h"
 
 namespace exitrow::levels {
 namespace {
@@ -22,19 +22,19 @@ std::filesystem::path SourceDir() {
   return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
-Puzzle PuzzleFromBoard(const std::string& board) {
+Board PuzzleFromBoard(const std::string& board) {
   const auto blocks = testing::BlocksFromBoardString(board);
   if (!blocks) {
     ADD_FAILURE() << "unreadable board " << board;
     return {};
   }
-  ParsedLevel parsed = LevelText::FromBlocks(*blocks);
+  ParsedLevel parsed = ReadBoard(*blocks);
   EXPECT_TRUE(parsed.Ok()) << board << ": " << parsed.error;
-  return parsed.puzzle;
+  return parsed.board;
 }
 
 // Replays the steps on a copy of the start and reports the first illegal one.
-::testing::AssertionResult ReplaysToExit(Puzzle puzzle, const std::vector<HintInfor>& steps) {
+::testing::AssertionResult ReplaysToExit(Board puzzle, const std::vector<HintInfor>& steps) {
   for (std::size_t k = 0; k < steps.size(); ++k) {
     if (puzzle.Solved()) return ::testing::AssertionFailure() << "solved before step " << k;
     if (!puzzle.Apply(steps[k])) {
@@ -50,7 +50,7 @@ struct TableLine {
   std::string text;
   int moves = 0;
   std::size_t states = 0;
-  Puzzle puzzle;
+  Board board;
 };
 
 // The public table, boards converted by our own reader. Each line's board is the hardest start of
@@ -69,7 +69,7 @@ std::vector<TableLine> ReadTable() {
       continue;
     }
     entry.text = line;
-    entry.puzzle = PuzzleFromBoard(board);
+    entry.board = PuzzleFromBoard(board);
     table.push_back(std::move(entry));
   }
   EXPECT_EQ(table.size(), 3370u);
@@ -82,12 +82,12 @@ TEST(BoardSolverTest, MatchesThePublicPuzzleTable) {
   BoardSolver solver;
   int failures = 0;
   for (const TableLine& line : ReadTable()) {
-    const SolveResult result = solver.Solve(line.puzzle);
+    const SolveResult result = solver.Solve(line.board);
     ASSERT_TRUE(result.solvable) << line.text;
     EXPECT_EQ(result.moves, line.moves) << line.text;
     EXPECT_EQ(result.states, line.states) << line.text;
     EXPECT_EQ(result.steps.size(), static_cast<std::size_t>(result.moves)) << line.text;
-    EXPECT_TRUE(ReplaysToExit(line.puzzle, result.steps)) << line.text;
+    EXPECT_TRUE(ReplaysToExit(line.board, result.steps)) << line.text;
     if (result.moves != line.moves || result.states != line.states) {
       ASSERT_LT(++failures, 20) << "stopping after 20 wrong lines";
     }
@@ -99,7 +99,7 @@ TEST(BoardSolverTest, AnalysisFindsTheTablesHardestStarts) {
   BoardSolver solver;
   int failures = 0;
   for (const TableLine& line : ReadTable()) {
-    const Analysis analysis = solver.Analyse(line.puzzle);
+    const Analysis analysis = solver.Analyse(line.board);
     EXPECT_EQ(analysis.hardest, line.moves) << line.text;
     EXPECT_EQ(analysis.states, line.states) << line.text;
     EXPECT_EQ(solver.Solve(analysis.hardestStart).moves, line.moves) << line.text;
@@ -111,7 +111,7 @@ TEST(BoardSolverTest, AnalysisFindsTheTablesHardestStarts) {
 
 // A board of random blocks, main block in row 3 left of the exit; blocks that do not fit are
 // skipped, so boards vary in how crowded they are.
-Puzzle RandomPuzzle(std::mt19937& rng) {
+Board RandomPuzzle(std::mt19937& rng) {
   auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   std::vector<BlockInfor> blocks{{true, below(4), 3, 2, 1}};
   std::uint64_t used = 0;
@@ -135,29 +135,29 @@ Puzzle RandomPuzzle(std::mt19937& rng) {
     blocks.push_back(block);
   }
   blocks.push_back({});
-  ParsedLevel parsed = LevelText::FromBlocks(blocks);
+  ParsedLevel parsed = ReadBoard(blocks);
   EXPECT_TRUE(parsed.Ok()) << parsed.error;
-  return parsed.puzzle;
+  return parsed.board;
 }
 
 // Plain breadth-first search over whole boards, trying every block by every distance: slow, but
-// shares nothing with the solver but Puzzle::Apply.
+// shares nothing with the solver but Board::Apply.
 struct NaiveResult {
   int moves = -1;
   std::size_t states = 0;
 };
-NaiveResult NaiveSolve(const Puzzle& start) {
+NaiveResult NaiveSolve(const Board& start) {
   std::map<std::string, int> distance{{start.ToBoardString(), 0}};
-  std::vector<Puzzle> queue{start};
+  std::vector<Board> queue{start};
   NaiveResult result;
   for (std::size_t head = 0; head < queue.size(); ++head) {
-    const Puzzle here = queue[head];
+    const Board here = queue[head];
     const int d = distance[here.ToBoardString()];
     if (here.Solved() && result.moves < 0) result.moves = d;
-    for (const Piece& piece : here.pieces) {
+    for (std::size_t block = 0; block < here.blocks.size(); ++block) {
       for (int delta = -5; delta <= 5; ++delta) {
-        Puzzle next = here;
-        if (!next.Apply({piece.entry, delta})) continue;
+        Board next = here;
+        if (!next.Apply({static_cast<int>(block), delta})) continue;
         if (distance.emplace(next.ToBoardString(), d + 1).second) queue.push_back(next);
       }
     }
@@ -174,7 +174,7 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
   int solvable = 0;
   int compared = 0;
   for (int round = 0; round < 400; ++round) {
-    const Puzzle puzzle = RandomPuzzle(rng);
+    const Board puzzle = RandomPuzzle(rng);
     const SolveResult result = solver.Solve(puzzle);
     // Sparse boards open huge sets; the naive search is kept to the ones it finishes quickly.
     if (result.states > 3000) continue;
@@ -202,24 +202,24 @@ TEST(BoardSolverTest, ClusterIdNamesTheSetOfPositions) {
   BoardSolver solver;
   const auto blocks = testing::BlocksFromBoardString("BBBoooooDoooAADoooCCCooooooooooooooo");
   ASSERT_TRUE(blocks);
-  const Puzzle puzzle = LevelText::FromBlocks(*blocks).puzzle;
+  const Board puzzle = ReadBoard(*blocks).board;
   const SolveResult result = solver.Solve(puzzle);
 
   std::vector<BlockInfor> reordered = *blocks;
   std::swap(reordered[1], reordered[3]);
-  const SolveResult same = solver.Solve(LevelText::FromBlocks(reordered).puzzle);
+  const SolveResult same = solver.Solve(ReadBoard(reordered).board);
   EXPECT_EQ(same.cluster, result.cluster);
   EXPECT_EQ(same.moves, result.moves);
   EXPECT_EQ(same.steps.size(), result.steps.size());
 
-  Puzzle moved = puzzle;
+  Board moved = puzzle;
   ASSERT_TRUE(moved.Apply(result.steps.front()));
   EXPECT_EQ(solver.Solve(moved).cluster, result.cluster);
   EXPECT_EQ(solver.Solve(moved).moves, result.moves - 1);
 
   std::vector<BlockInfor> fewer = *blocks;
   fewer.erase(fewer.begin() + 1);
-  EXPECT_NE(solver.Solve(LevelText::FromBlocks(fewer).puzzle).cluster, result.cluster);
+  EXPECT_NE(solver.Solve(ReadBoard(fewer).board).cluster, result.cluster);
 }
 
 TEST(BoardSolverTest, ReportsAnUnsolvableSetWithItsSize) {
@@ -227,10 +227,10 @@ TEST(BoardSolverTest, ReportsAnUnsolvableSetWithItsSize) {
   const auto blocks = testing::BlocksFromBoardString("ooooooooooooAAooBBoooooooooooooooooo");
   ASSERT_TRUE(blocks);
   BoardSolver solver;
-  const SolveResult result = solver.Solve(LevelText::FromBlocks(*blocks).puzzle);
+  const SolveResult result = solver.Solve(ReadBoard(*blocks).board);
   EXPECT_FALSE(result.solvable);
   EXPECT_EQ(result.states, 6u);  // every pair of places with the main block left of the other
-  const Analysis analysis = solver.Analyse(LevelText::FromBlocks(*blocks).puzzle);
+  const Analysis analysis = solver.Analyse(ReadBoard(*blocks).board);
   EXPECT_EQ(analysis.hardest, -1);
 }
 

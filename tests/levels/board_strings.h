@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/block_infor.h"
+#include "core/rules/block_infor.h"
 
 namespace exitrow::levels::testing {
 

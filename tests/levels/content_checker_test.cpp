@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "content_catalog.h"
+#include "core/level_text/level_text.h"
 #include "level_generator.h"
-#include "level_text.h"
 
 namespace exitrow::levels {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board_solver.h"
-#include "level_text.h"
+#include "core/level_text/level_text.h"
 
 namespace exitrow::levels {
 namespace {
@@ -54,11 +54,11 @@ TEST(LevelGeneratorTest, LevelsAreDistinctHardestStartsInTheBand) {
     ASSERT_TRUE(reread.Ok()) << reread.error;
     EXPECT_GE(level.moves, options.minMoves);
     EXPECT_LE(level.moves, options.maxMoves);
-    const Analysis analysis = solver.Analyse(reread.puzzle);
+    const Analysis analysis = solver.Analyse(reread.board);
     EXPECT_EQ(analysis.hardest, level.moves);
     EXPECT_TRUE(clusters.insert(analysis.cluster).second);
     EXPECT_EQ(analysis.cluster, level.cluster);
-    Puzzle board = reread.puzzle;
+    Board board = reread.board;
     for (const HintInfor& step : level.hints) ASSERT_TRUE(board.Apply(step));
     EXPECT_TRUE(board.Solved());
     EXPECT_EQ(level.hints.size(), static_cast<std::size_t>(level.moves));

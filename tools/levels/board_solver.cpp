@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kNoParent = ~std::uint32_t{0};
 constexpr std::uint16_t kUnreached = 0xFFFF;
 // Each block has at most 4 other places along its line.
-constexpr int kMaxNeighbours = kMaxPieces * (kBoardSize - 2);
+constexpr int kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
 
 bool SolvedKey(std::uint64_t key) { return (key & 7) == kExitColumn; }
 
@@ -49,7 +49,7 @@ constexpr ReachTable kReach;
 
 template <typename Visit>
 void BoardSolver::ForEachNeighbour(std::uint64_t key, Visit&& visit) const {
-  int pos[kMaxPieces];
+  int pos[kMaxBoardBlocks];
   std::uint64_t lines[2] = {0, 0};  // [0] by column, [1] by row
   for (int i = 0; i < count_; ++i) {
     pos[i] = static_cast<int>((key >> (3 * i)) & 7);
@@ -72,22 +72,27 @@ void BoardSolver::ForEachNeighbour(std::uint64_t key, Visit&& visit) const {
   }
 }
 
-void BoardSolver::Prepare(const Puzzle& puzzle) {
+void BoardSolver::Prepare(const Board& puzzle) {
   // The key has room for 3 bits of 18 blocks, all a 6 x 6 board can hold.
-  if (puzzle.pieces.empty() || puzzle.pieces.size() > static_cast<std::size_t>(kMaxPieces)) {
-    throw std::invalid_argument(fmt::format("a board of {} blocks", puzzle.pieces.size()));
+  if (puzzle.blocks.empty() || puzzle.blocks.size() > static_cast<std::size_t>(kMaxBoardBlocks)) {
+    throw std::invalid_argument(fmt::format("a board of {} blocks", puzzle.blocks.size()));
   }
-  pieces_ = puzzle.pieces;
   // Main block first; the rest by axis, line and position.
-  std::sort(pieces_.begin() + 1, pieces_.end(), [](const Piece& a, const Piece& b) {
+  entries_.resize(puzzle.blocks.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i] = static_cast<int>(i);
+  std::sort(entries_.begin() + 1, entries_.end(), [&](int left, int right) {
+    const BoardBlock& a = puzzle.blocks[static_cast<std::size_t>(left)];
+    const BoardBlock& b = puzzle.blocks[static_cast<std::size_t>(right)];
     if (a.alongX != b.alongX) return a.alongX;
     if (a.line != b.line) return a.line < b.line;
     return a.pos < b.pos;
   });
+  pieces_.clear();
+  for (const int entry : entries_) pieces_.push_back(puzzle.blocks[static_cast<std::size_t>(entry)]);
   count_ = static_cast<int>(pieces_.size());
   startKey_ = 0;
   for (int i = 0; i < count_; ++i) {
-    const Piece& piece = pieces_[static_cast<std::size_t>(i)];
+    const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
     for (int at = 0; at < 8; ++at) {
       rowMasks_[i][at] = 0;
       columnMasks_[i][at] = 0;
@@ -145,25 +150,25 @@ std::ptrdiff_t BoardSolver::Explore(std::size_t limit, bool links) {
   return firstSolved;
 }
 
-Puzzle BoardSolver::Decode(std::uint64_t key) const {
-  Puzzle puzzle;
-  puzzle.pieces = pieces_;
+Board BoardSolver::Decode(std::uint64_t key) const {
+  Board puzzle;
+  puzzle.blocks = pieces_;
   for (int i = 0; i < count_; ++i) {
-    puzzle.pieces[static_cast<std::size_t>(i)].pos = static_cast<std::int8_t>((key >> (3 * i)) & 7);
+    puzzle.blocks[static_cast<std::size_t>(i)].pos = static_cast<int>((key >> (3 * i)) & 7);
   }
   return puzzle;
 }
 
 ClusterId BoardSolver::Cluster() const {
   ClusterId id;
-  for (const Piece& piece : pieces_) {
+  for (const BoardBlock& piece : pieces_) {
     id.shape.push_back(static_cast<char>((piece.alongX ? 0x80 : 0) | (piece.line << 3) | piece.length));
   }
   id.minKey = *std::min_element(queue_.begin(), queue_.end());
   return id;
 }
 
-SolveResult BoardSolver::Solve(const Puzzle& puzzle) {
+SolveResult BoardSolver::Solve(const Board& puzzle) {
   Prepare(puzzle);
   const std::ptrdiff_t solved = Explore(SIZE_MAX, false);
   SolveResult result;
@@ -181,13 +186,13 @@ SolveResult BoardSolver::Solve(const Puzzle& puzzle) {
     const int index = std::countr_zero(before ^ after) / 3;
     const int shift = 3 * index;
     const int delta = static_cast<int>((after >> shift) & 7) - static_cast<int>((before >> shift) & 7);
-    result.steps.push_back({pieces_[static_cast<std::size_t>(index)].entry, delta});
+    result.steps.push_back({entries_[static_cast<std::size_t>(index)], delta});
   }
   result.moves = static_cast<int>(result.steps.size());
   return result;
 }
 
-Analysis BoardSolver::Analyse(const Puzzle& puzzle, std::size_t limit) {
+Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
   Explore(limit, true);
   Analysis analysis;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/rules/board_rules.h"
 #include "key_set.h"
-#include "puzzle.h"
 
 namespace exitrow::levels {
 
@@ -38,23 +38,23 @@ struct SolveResult {
 
 struct Analysis {
   std::size_t states = 0;
-  int hardest = -1;     // greatest distance to the nearest solved position; -1 when none is solved
-  Puzzle hardestStart;  // the smallest key among the positions at that distance
+  int hardest = -1;    // greatest distance to the nearest solved position; -1 when none is solved
+  Board hardestStart;  // the smallest key among the positions at that distance, blocks in canonical order
   ClusterId cluster;
   bool tooLarge = false;  // the set grew past the limit given to Analyse; nothing else is filled
 };
 
 class BoardSolver {
  public:
-  // The puzzle must be valid: pieces on the board, no overlap, piece 0 the main block in row 3
+  // The puzzle must be valid: blocks on the board, no overlap, piece 0 the main block in row 3
   // (LevelText::Parse checks all of it). An empty board or one of more than 18 blocks throws
   // std::invalid_argument.
-  SolveResult Solve(const Puzzle& puzzle);
+  SolveResult Solve(const Board& puzzle);
 
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
   // solved position, by a breadth-first search from all solved positions at once.
   // Gives up on sets larger than `limit` positions.
-  Analysis Analyse(const Puzzle& puzzle, std::size_t limit = SIZE_MAX);
+  Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
 
   // After Analyse: the positions of the set in search order and their distances (-1: unsolvable).
   std::size_t AnalysedStates() const { return queue_.size(); }
@@ -62,30 +62,32 @@ class BoardSolver {
 
   // Positions visited by every search of this solver so far.
   std::uint64_t ExploredStates() const { return explored_; }
-  Puzzle PuzzleAt(std::size_t index) const { return Decode(queue_[index]); }
+  // The blocks of a position in the solver's canonical order.
+  Board PuzzleAt(std::size_t index) const { return Decode(queue_[index]); }
 
  private:
-  void Prepare(const Puzzle& puzzle);
+  void Prepare(const Board& puzzle);
   // Breadth-first search from the start key over the whole set, recording each position's parent.
   // Returns the index in queue_ of the first solved position found, or -1. Stops early, leaving
   // more than `limit` positions in queue_, when the set is larger than that. With `links`, also
   // records every position's neighbours (by index) in edges_, from edgeStart_[i] to edgeStart_[i + 1].
   std::ptrdiff_t Explore(std::size_t limit, bool links);
-  Puzzle Decode(std::uint64_t key) const;
+  Board Decode(std::uint64_t key) const;
   ClusterId Cluster() const;
 
   template <typename Visit>
   void ForEachNeighbour(std::uint64_t key, Visit&& visit) const;
 
-  std::vector<Piece> pieces_;  // canonical order
+  std::vector<BoardBlock> pieces_;  // canonical order
+  std::vector<int> entries_;        // the puzzle's index of each piece of pieces_
   int count_ = 0;
   // Per piece and position: its cells row by row (bit y * 6 + x) and column by column (bit x * 6 + y).
-  std::uint64_t rowMasks_[kMaxPieces][8] = {};
-  std::uint64_t columnMasks_[kMaxPieces][8] = {};
+  std::uint64_t rowMasks_[kMaxBoardBlocks][8] = {};
+  std::uint64_t columnMasks_[kMaxBoardBlocks][8] = {};
   // Per piece: whether it runs along a row, the shift of its line in the matching mask, its length.
-  bool alongX_[kMaxPieces] = {};
-  int lineShift_[kMaxPieces] = {};
-  int length_[kMaxPieces] = {};
+  bool alongX_[kMaxBoardBlocks] = {};
+  int lineShift_[kMaxBoardBlocks] = {};
+  int length_[kMaxBoardBlocks] = {};
   std::uint64_t startKey_ = 0;
   std::uint64_t explored_ = 0;
 

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "board_solver.h"
-#include "core/json_helper.h"
-#include "level_text.h"
+#include "core/level_text/json_helper.h"
+#include "core/level_text/level_text.h"
 
 namespace exitrow::levels {
 
@@ -44,7 +44,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
     result.faults.push_back("hint text is not compact with members in order");
   }
 
-  const SolveResult solved = solver.Solve(level.puzzle);
+  const SolveResult solved = solver.Solve(level.board);
   result.states = solved.states;
   result.cluster = solved.cluster;
   if (!solved.solvable) {
@@ -56,7 +56,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
   if (!hints.Ok()) return result;
 
   if (hints.hints.empty()) result.faults.push_back("hint text has no steps");
-  Puzzle board = level.puzzle;
+  Board board = level.board;
   bool legal = true;
   for (std::size_t k = 0; k < hints.hints.size() && legal; ++k) {
     const HintInfor& step = hints.hints[k];

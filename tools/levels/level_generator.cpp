@@ -23,62 +23,50 @@ constexpr int kMinBlocks = 6;
 constexpr int kMaxBlocks = 15;
 constexpr int kPlaceTries = 40;
 
-void Renumber(Puzzle& puzzle) {
-  for (std::size_t i = 0; i < puzzle.pieces.size(); ++i) puzzle.pieces[i].entry = static_cast<int>(i);
-}
-
-std::uint64_t Occupied(const Puzzle& puzzle) {
-  std::uint64_t occupied = 0;
-  for (const Piece& piece : puzzle.pieces) occupied |= piece.Mask();
-  return occupied;
-}
-
 // Adds one block at a random free place; false when none was found in a few tries.
-bool AddRandomPiece(Random& rng, Puzzle& puzzle) {
-  if (puzzle.pieces.size() >= static_cast<std::size_t>(kMaxPieces)) return false;
-  const std::uint64_t occupied = Occupied(puzzle);
+bool AddRandomPiece(Random& rng, Board& puzzle) {
+  if (puzzle.blocks.size() >= static_cast<std::size_t>(kMaxBoardBlocks)) return false;
+  const CellMask occupied = puzzle.Taken();
   for (int attempt = 0; attempt < kPlaceTries; ++attempt) {
-    Piece piece;
+    BoardBlock piece;
     piece.alongX = rng.Below(2) == 0;
-    piece.length = static_cast<std::int8_t>(rng.Below(4) == 0 ? 3 : 2);
-    piece.line = static_cast<std::int8_t>(rng.Below(kBoardSize));
+    piece.length = rng.Below(4) == 0 ? 3 : 2;
+    piece.line = rng.Below(kBoardSize);
     // A second block along the exit row could only ever stand in the way or stand aside.
     if (piece.alongX && piece.line == kMainRow) continue;
-    piece.pos = static_cast<std::int8_t>(rng.Between(0, piece.MaxPos()));
-    if (piece.Mask() & occupied) continue;
-    piece.entry = static_cast<int>(puzzle.pieces.size());
-    puzzle.pieces.push_back(piece);
+    piece.pos = rng.Between(0, piece.MaxPos());
+    if (piece.Cells() & occupied) continue;
+    puzzle.blocks.push_back(piece);
     return true;
   }
   return false;
 }
 
-Puzzle RandomBoard(Random& rng) {
-  Puzzle puzzle;
-  Piece main;
+Board RandomBoard(Random& rng) {
+  Board puzzle;
+  BoardBlock main;
   main.alongX = true;
   main.line = kMainRow;
   main.length = 2;
-  main.pos = static_cast<std::int8_t>(rng.Between(0, kExitColumn - 1));
-  puzzle.pieces.push_back(main);
+  main.pos = rng.Between(0, kExitColumn - 1);
+  puzzle.blocks.push_back(main);
   const int blocks = rng.Between(kMinBlocks, kMaxBlocks);
-  while (static_cast<int>(puzzle.pieces.size()) < blocks && AddRandomPiece(rng, puzzle)) {
+  while (static_cast<int>(puzzle.blocks.size()) < blocks && AddRandomPiece(rng, puzzle)) {
   }
   return puzzle;
 }
 
-Puzzle Mutate(Random& rng, Puzzle puzzle) {
-  const int others = static_cast<int>(puzzle.pieces.size()) - 1;
+Board Mutate(Random& rng, Board puzzle) {
+  const int others = static_cast<int>(puzzle.blocks.size()) - 1;
   const int kind = rng.Below(10);
   if (kind < 3 || others == 0) {
     AddRandomPiece(rng, puzzle);
   } else {
     const auto removed = static_cast<std::size_t>(1 + rng.Below(others));
-    puzzle.pieces.erase(puzzle.pieces.begin() + static_cast<std::ptrdiff_t>(removed));
+    puzzle.blocks.erase(puzzle.blocks.begin() + static_cast<std::ptrdiff_t>(removed));
     // Most changes relocate a block; a few only take one away.
     if (kind >= 5) AddRandomPiece(rng, puzzle);
   }
-  Renumber(puzzle);
   return puzzle;
 }
 
@@ -108,17 +96,17 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
   auto withinBand = [&](const Analysis& analysis) {
     return !analysis.tooLarge && analysis.hardest >= options_.minMoves && analysis.hardest <= options_.maxMoves;
   };
-  Puzzle board = RandomBoard(rng);
+  Board board = RandomBoard(rng);
   Analysis analysis = solver.Analyse(board, options_.stateLimit);
   int score = fitness(analysis);
   // The climb works on the hardest start of the current board's set: a block added there tends
   // to lengthen the way out.
-  Puzzle base = score > kHopeless ? analysis.hardestStart : board;
+  Board base = score > kHopeless ? analysis.hardestStart : board;
   int bestScore = withinBand(analysis) ? score : kHopeless;
-  Puzzle best = base;
-  Puzzle bestBoard = board;
+  Board best = base;
+  Board bestBoard = board;
   for (int step = 0; step < options_.climbSteps && bestScore < 0; ++step) {
-    const Puzzle candidate = Mutate(rng, base);
+    const Board candidate = Mutate(rng, base);
     const Analysis next = solver.Analyse(candidate, options_.stateLimit);
     const int candidateScore = fitness(next);
     // Equal scores are taken too, so the climb can cross plateaus.
@@ -133,7 +121,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
   }
   if (bestScore == kHopeless) return false;
 
-  Puzzle start = best;
+  Board start = best;
   if (!options_.hardestStart) {
     solver.Analyse(bestBoard, options_.stateLimit);
     std::vector<std::size_t> inBand;
@@ -143,7 +131,6 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
     }
     start = solver.PuzzleAt(inBand[static_cast<std::size_t>(rng.Below(static_cast<int>(inBand.size())))]);
   }
-  Renumber(start);
   const SolveResult solved = solver.Solve(start);
   if (!solved.solvable || solved.moves < options_.minMoves || solved.moves > options_.maxMoves) {
     throw std::logic_error("generated level left its band");

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "board_solver.h"
-#include "core/hint_infor.h"
-#include "puzzle.h"
+#include "core/rules/board_rules.h"
+#include "core/rules/hint_infor.h"
 
 namespace exitrow::levels {
 
 struct GeneratedLevel {
-  Puzzle start;
+  Board start;
   int moves = 0;
   std::size_t states = 0;
   std::vector<HintInfor> hints;

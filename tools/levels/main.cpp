@@ -15,9 +15,9 @@
 #include "board_solver.h"
 #include "content_catalog.h"
 #include "content_checker.h"
+#include "core/level_text/level_text.h"
 #include "difficulty_plot.h"
 #include "level_generator.h"
-#include "level_text.h"
 
 namespace exitrow::levels {
 namespace {
@@ -34,7 +34,7 @@ int Solve() {
       std::cout << "invalid: " << level.error << '\n';
       continue;
     }
-    const SolveResult result = solver.Solve(level.puzzle);
+    const SolveResult result = solver.Solve(level.board);
     if (result.solvable) {
       std::cout << result.moves << ' ' << result.states << ' ' << LevelText::WriteHints(result.steps) << '\n';
     } else {
@@ -84,7 +84,7 @@ void ExcludeFile(const std::string& path, std::set<ClusterId>& exclude) {
     if (level.empty()) continue;
     const ParsedLevel parsed = LevelText::Parse(level);
     if (!parsed.Ok()) throw ContentError(fmt::format("{}:{}: {}", path, number, parsed.error));
-    exclude.insert(solver.Solve(parsed.puzzle).cluster);
+    exclude.insert(solver.Solve(parsed.board).cluster);
   }
 }
 

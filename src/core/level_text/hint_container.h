@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/hint_infor.h"
+#include "core/rules/hint_infor.h"
 
 namespace exitrow {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/block_infor.h"
+#include "core/rules/block_infor.h"
 
 namespace exitrow {
 

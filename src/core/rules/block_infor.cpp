@@ -1,4 +1,4 @@
-#include "core/block_infor.h"
+#include "core/rules/block_infor.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "core/level_data.h"
+#include "core/level_text/level_data.h"
 
-#include "core/json_helper.h"
+#include "core/level_text/json_helper.h"
 
 namespace exitrow {
 
