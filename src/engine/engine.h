@@ -157,6 +157,17 @@ class Engine {
     return found;
   }
   size_t ObjectCount() const;
+  // Calls visit(const GameObject&) on every root object of the loaded scenes, scene by scene in load
+  // order, each in creation order, as RootObjects would list them; allocates nothing.
+  template <typename F>
+  void ForEachRoot(F&& visit) const {
+    for (const auto& s : scenes_) {
+      if (!s->isLoaded()) continue;
+      for (const auto& o : objects_) {
+        if (o && !o->IsDestroying() && o->Parent() == nullptr && o->GetScene() == s.get()) visit(*o);
+      }
+    }
+  }
 
   // --- Facilities.
   Input& GetInput() { return input_; }

@@ -29,6 +29,8 @@ class PopupManager : public Component {
   bool IsShowing(std::string_view id) const;
   bool AnyShowing() const { return !open_.empty(); }
   PopupBase* Top() const { return open_.empty() ? nullptr : open_.back(); }
+  // The open popups, the first opened first (the top one last).
+  const std::vector<PopupBase*>& OpenPopups() const { return open_; }
   // The back key: closes the top popup if it allows it; true when a popup took the key.
   bool HandleBack();
 

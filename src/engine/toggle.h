@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/pointer_events.h"
 #include "engine/signal.h"
 
 namespace eng {
 
-// An on/off switch; listeners hear every change of isOn.
-class Toggle : public Component {
+// An on/off switch; listeners hear every change of isOn. A click of the pointer presses it.
+class Toggle : public Component, public PointerClickHandler {
  public:
   bool interactable = true;
   Signal<bool> onValueChanged;
@@ -16,6 +17,7 @@ class Toggle : public Component {
   void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
   // A press by the player: flips isOn when interactable, enabled and active.
   bool Press();
+  void OnPointerClick(const PointerEvent& /*event*/) override { Press(); }
 
  private:
   bool isOn_ = false;

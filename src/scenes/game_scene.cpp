@@ -7,13 +7,13 @@
 #include "engine/engine.h"
 #include "engine/hint_hand.h"
 #include "engine/log.h"
+#include "engine/pointer_router.h"
 #include "engine/popup_manager.h"
 #include "platform/services.h"
 #include "platform/text_resources.h"
 #include "progression/game_manager.h"
 #include "progression/game_mode_content.h"
 #include "scenes/block_templates.h"
-#include "scenes/canvas_button_input.h"
 #include "scenes/first_level_flow.h"
 #include "scenes/sprites.h"
 #include "scenes/ui_builder.h"
@@ -166,7 +166,7 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   handObject->SetActive(false);
 
   eng::GameObject* canvas = ui.Canvas("Canvas", kReferenceSize);
-  canvas->AddComponent<CanvasButtonInput>();
+  canvas->AddComponent<eng::PointerRouter>();
   const Labels labels = BuildTopBar(ui, canvas);
   std::vector<eng::Button*> buttons = BuildButtons(ui, canvas);
 

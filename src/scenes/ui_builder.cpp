@@ -1,5 +1,6 @@
 #include "scenes/ui_builder.h"
 
+#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "scenes/sprites.h"
 #include "support/button_sound.h"
@@ -8,30 +9,21 @@ namespace exitrow {
 
 eng::GameObject* UiBuilder::Canvas(const std::string& name, eng::Vec2 referenceSize) {
   eng::GameObject* canvas = engine_.CreateObject(name);
-  auto* area = canvas->AddComponent<eng::RectArea>();
-  area->size = referenceSize;
-  area->anchorMin = {0, 0};
-  area->anchorMax = {1, 1};
+  canvas->AddComponent<eng::Canvas>()->referenceResolution = referenceSize;
+  canvas->AddComponent<eng::RectArea>()->Stretch();
   return canvas;
 }
 
 eng::GameObject* UiBuilder::Element(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pivot,
                                     eng::Vec2 position, eng::Vec2 size) {
   eng::GameObject* object = engine_.CreateObject(name, parent);
-  auto* area = object->AddComponent<eng::RectArea>();
-  area->anchorMin = anchor;
-  area->anchorMax = anchor;
-  area->pivot = pivot;
-  area->anchoredPosition = position;
-  area->size = size;
+  object->AddComponent<eng::RectArea>()->Place(anchor, pivot, position, size);
   return object;
 }
 
 eng::GameObject* UiBuilder::Fill(const std::string& name, eng::GameObject* parent) {
   eng::GameObject* object = engine_.CreateObject(name, parent);
-  auto* area = object->AddComponent<eng::RectArea>();
-  area->anchorMin = {0, 0};
-  area->anchorMax = {1, 1};
+  object->AddComponent<eng::RectArea>()->Stretch();
   return object;
 }
 

@@ -18,7 +18,7 @@ class GameObject;
 namespace exitrow {
 
 // Small helpers that build the scenes' pictures: interface elements on a canvas
-// (scenes/canvas_layout.h) in reference pixels, and pictures in world units. Each returns the new
+// (engine/canvas.h) in reference pixels, and pictures in world units. Each returns the new
 // element's object or its main component.
 class UiBuilder {
  public:
