@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../tests/support/allocation_counter.h"
+#include "../tests/testing/allocation_counter.h"
 
 namespace bench_support {
 

@@ -2,6 +2,8 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/type_name.h"
+#include "support/singleton_census.h"
 
 namespace exitrow {
 
@@ -22,6 +24,7 @@ class Singleton : public eng::Component {
     if (instance == nullptr) {
       instance = self;
       registered_ = this;
+      CountSingleton(eng::TypeName<T>(), +1);
       GetEngine().DontDestroyOnLoad(gameObject());
     } else if (instance != self) {
       GetEngine().Destroy(gameObject());
@@ -36,6 +39,7 @@ class Singleton : public eng::Component {
     if (registered_ == this) {
       instance = nullptr;
       registered_ = nullptr;
+      CountSingleton(eng::TypeName<T>(), -1);
     }
   }
 

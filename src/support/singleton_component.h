@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/type_name.h"
+#include "support/singleton_census.h"
 
 namespace exitrow {
 
@@ -49,11 +50,13 @@ class SingletonComponent : public eng::Component {
     if (registered_ == this) {
       instance = nullptr;
       registered_ = nullptr;
+      CountSingleton(eng::TypeName<T>(), -1);
     }
   }
 
  private:
   static void Register(T* component) {
+    if (registered_ == nullptr) CountSingleton(eng::TypeName<T>(), +1);
     instance = component;
     registered_ = component;
   }

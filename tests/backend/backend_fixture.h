@@ -6,7 +6,7 @@
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
 #include "platform/headless/headless_platform.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 // A scene with the app-wide MainManager and the headless platform, whose backend answers are routed
 // through the engine's main-thread queue: a released answer is handled in the next frame, as the

@@ -181,6 +181,8 @@ TEST_F(UserDataTest, DefaultsAreNeverSentBeforePlayerDataHasLoaded) {
 }
 
 TEST_F(UserDataTest, UpdateSetsLocallyFirstAndKeepsItOnFailure) {
+  ExpectErrorLog("UpdateUserData failed.");
+  ExpectErrorLog("/Client/UpdateUserData: slow");
   AnswerLoad({{"Level", "3"}, {"Starter", "0"}});
   log.Clear();
   main->UpdatePlayerLevel(4);
@@ -203,6 +205,8 @@ TEST_F(UserDataTest, AStageThatIsNotANumberKeepsTheOldStage) {
 }
 
 TEST_F(UserDataTest, FailedLoadLogsAndChangesNothing) {
+  ExpectErrorLog("GetUserData failed.");
+  ExpectErrorLog("/Client/GetUserData: who");
   PlayFabManager::LoadUserData();
   platform.backend.Fail("GetUserData", HeadlessBackendClient::Error("NotAuthenticated", 1074, 401, "who"));
   StepFrame();
@@ -214,6 +218,8 @@ TEST_F(UserDataTest, FailedLoadLogsAndChangesNothing) {
 // --- Account -----------------------------------------------------------------------------------
 
 TEST_F(BackendFixture, AccountInfoAndDisplayName) {
+  ExpectErrorLog("UpdateUserTitleDisplayName failed.");
+  ExpectErrorLog("/Client/UpdateUserTitleDisplayName: no message");
   PlayFabManager::LoadAccountData();
   platform::GetAccountInfoResult info;
   info.AccountInfo = platform::UserAccountInfo{"P1", platform::UserTitleInfo{std::string("Sam")}};
@@ -238,6 +244,8 @@ TEST_F(BackendFixture, AccountInfoAndDisplayName) {
 }
 
 TEST_F(BackendFixture, AccountWithoutADisplayNameAndAFailedLoad) {
+  ExpectErrorLog("GetAccountInfo failed.");
+  ExpectErrorLog("/Client/GetAccountInfo: offline");
   PlayFabManager::UserDisplayName = "old";
   PlayFabManager::LoadAccountData();
   platform.backend.Release("GetAccountInfo", platform::GetAccountInfoResult{platform::UserAccountInfo{"P1", {}}});

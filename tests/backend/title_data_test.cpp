@@ -113,6 +113,8 @@ TEST_F(TitleDataTest, WithoutTiersBlockersArePickedByTheKeptTier) {
 }
 
 TEST_F(TitleDataTest, MissingOrUnreadableValuesLogOneLineAndTheRestIsProcessed) {
+  ExpectErrorLog("Title data \"Tiers\" cannot be read");
+  ExpectErrorLog("Title data \"TierAchievements\" cannot be read");
   main->playerCountryCode = "US";
   main->playerTier = PlayerCountryTier::Tier3;
   int raised = 0;
@@ -137,6 +139,8 @@ TEST_F(TitleDataTest, MissingOrUnreadableValuesLogOneLineAndTheRestIsProcessed) 
 }
 
 TEST_F(TitleDataTest, FailureLogsTwoErrorLinesAndChangesNothing) {
+  ExpectErrorLog("GetTitleData failed.");
+  ExpectErrorLog("/Client/GetTitleData: down");
   int raised = 0;
   MainManager::OnDataLoaded.AddListener([&](int) { ++raised; });
   PlayFabManager::LoadTitleData();
@@ -185,6 +189,7 @@ TEST_F(TitleDataTest, ASecondAnswerOverwritesAndRaisesAgain) {
 }
 
 TEST_F(TitleDataTest, WithoutAClientNothingIsSentAndOneErrorIsLogged) {
+  ExpectErrorLog("no backend client is set; GetTitleData was not sent.");
   PlayFabManager::SetClient(nullptr);
   platform::ScopedServices none(platform::Services{});
   PlayFabManager::LoadTitleData();

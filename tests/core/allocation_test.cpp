@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "support/allocation_counter.h"
+#include "testing/allocation_counter.h"
 
 namespace exitrow::testing {
 namespace {

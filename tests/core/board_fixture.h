@@ -5,7 +5,7 @@
 
 #include "core_scene.h"
 #include "platform/headless/headless_platform.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace exitrow::testing {
 

@@ -190,6 +190,7 @@ TEST_F(BoardSetUp, PlayGameClearsThePauseAndBuildsOnlyAfterItsWait) {
 // --- Levels the board refuses (the reasons themselves: board_rules_test.cpp).
 
 TEST_F(BoardSetUp, ARefusedLevelLogsOneLineNamingItAndBuildsNoBoard) {
+  ExpectErrorLog("Level 3 of game mode 0 is refused");
   Layout(LevelText({Main(0), AlongY(1, 2)}), FourStepHints(), 3);
   EXPECT_TRUE(playing->blockObjsInGame.empty());
   EXPECT_EQ(engine.FindObjectOfType<BlockObj>(), nullptr);

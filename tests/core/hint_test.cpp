@@ -202,6 +202,8 @@ TEST_F(HintTest, TheResetsDelayedStepEnablesTheButtonsAHintDisabled) {
 }
 
 TEST_F(HintTest, AHintTextThatNamesNoBlockOfTheBoardIsRefusedWithoutACrash) {
+  ExpectErrorLog("has no usable hint");
+  ExpectErrorLog("names block 9, which is not on the board");
   Play(FourStepLevel(), HintText({}));
   Drag({3, 0}, {2, 0});
   playing->HintGame();

@@ -5,8 +5,8 @@
 #include "engine/box_collider_2d.h"
 #include "engine/engine.h"
 #include "engine/hint_hand.h"
-#include "support/allocation_counter.h"
-#include "support/scene_fixture.h"
+#include "testing/allocation_counter.h"
+#include "testing/scene_fixture.h"
 
 namespace {
 

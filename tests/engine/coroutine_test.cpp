@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "spy.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -162,6 +162,7 @@ TEST_F(Sequences, NotStartedOnAnInactiveObject) {
 }
 
 TEST_F(Sequences, AnExceptionEndsTheSequenceWithAnErrorLine) {
+  ExpectErrorLog("A stepwise sequence stopped on an exception");
   seq->StartCoroutine(seq->Throws());
   StepFrames(2);
   EXPECT_TRUE(log.Contains("A stepwise sequence stopped on an exception: bad step"));

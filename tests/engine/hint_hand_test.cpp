@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/hint_hand.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace {
 

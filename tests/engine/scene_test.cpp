@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "spy.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -40,6 +40,7 @@ TEST_F(Objects, PlacementFollowsParentsPositionAndScale) {
 }
 
 TEST_F(Objects, ACycleInTheHierarchyIsRefused) {
+  ExpectErrorLog("cannot be placed under its own descendant");
   eng::GameObject* a = Create("a");
   eng::GameObject* b = Create("b", a);
   a->SetParent(b);
@@ -104,6 +105,7 @@ eng::GameObject* MakeBlock(eng::Engine& engine) {
 }
 
 TEST_F(Objects, TemplatesBuildFreshTreesUnderAParentKeepingLocalPlacement) {
+  ExpectErrorLog("Instantiate: the template is empty.");
   eng::GameObject* container = Create("blockContainer");
   container->SetPosition({3, 3, 0});
   const eng::Template blockTemplate = MakeBlock;
@@ -190,6 +192,7 @@ TEST_F(Scenes, ALoadRequestedDuringAFrameWaitsForTheNextFrame) {
 }
 
 TEST_F(Scenes, AnUnknownIndexFailsAtOnceWithAnErrorLine) {
+  ExpectErrorLog("Scene with build index 7 is not registered.");
   auto load = engine.LoadSceneAsync(7);
   EXPECT_TRUE(load->isDone());
   EXPECT_TRUE(load->failed());

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "spy.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 using ::testing::ElementsAre;
 

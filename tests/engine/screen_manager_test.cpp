@@ -8,7 +8,7 @@
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "spy.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/signal.h"
 #include "engine/slider.h"
 #include "engine/toggle.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 using ::testing::ElementsAre;
 

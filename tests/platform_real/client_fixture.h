@@ -16,7 +16,7 @@
 #include "server/embedded_server.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 // A fresh folder under the test's temporary HOME.
 inline std::filesystem::path FreshFolder(const std::string& prefix) {

@@ -75,6 +75,7 @@ TEST_F(CatalogueTest, StarsOfAModeAreTheBalanceOverThreePerLevel) {
 }
 
 TEST_F(CatalogueTest, SelectingAModeSelectsItsLevels) {
+  ExpectErrorLog("there is no game mode 2 to select");
   BuildGame({Mode("A", 3), Mode("B", 4)});
   EXPECT_EQ(game->CurrentGameMode, nullptr);
   EXPECT_EQ(game->GetTotalPageMode(), 0);
@@ -121,6 +122,7 @@ TEST_F(CatalogueTest, PageCountRoundsUp) {
 }
 
 TEST_F(CatalogueTest, MissingHintTextsLeaveLevelsWithoutHints) {
+  ExpectErrorLog("has 3 level texts but only 1 hint texts");
   GameModeInfor mode = Mode("A", 3);
   mode.hintsData.resize(1);
   BuildGame({mode});

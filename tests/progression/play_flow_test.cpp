@@ -188,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveOnTest,
                          [](const ::testing::TestParamInfo<MoveOnCase>& param) { return param.param.name; });
 
 TEST_F(PlayFlowTest, RefusedLevelsArePassedOver) {
+  ExpectErrorLog("Level text of game mode 0 level 2 is malformed");
   GameModeInfor mode = Mode("Easy", 4);
   mode.datas[1] = "{not json";
   BuildGame({mode});
@@ -199,6 +200,7 @@ TEST_F(PlayFlowTest, RefusedLevelsArePassedOver) {
 }
 
 TEST_F(PlayFlowTest, ALevelTheBoardCannotHoldIsRefusedOnceAndSkipped) {
+  ExpectErrorLog("Level 2 of game mode 0 is refused");
   // Two blocks on the same cells: valid JSON, not a board.
   const std::string overlapping =
       R"({"private_ad":[{"blockMain":true,"x":0,"y":3,"width":2,"height":1},)"
@@ -221,6 +223,9 @@ TEST_F(PlayFlowTest, ALevelTheBoardCannotHoldIsRefusedOnceAndSkipped) {
 }
 
 TEST_F(PlayFlowTest, MovingOnHasThePlayControllerLayTheBoardOut) {
+  // This board has no block templates: only the flow around the build is checked here.
+  ExpectErrorLog("block template 4 is not set");
+  ExpectErrorLog("no block template for entry 0 of level 3");
   BuildGame({Mode("Easy", 5)});
   PlayingManager* board = nullptr;
   eng::GameObject* arrow = nullptr;
@@ -246,6 +251,8 @@ TEST_F(PlayFlowTest, MovingOnHasThePlayControllerLayTheBoardOut) {
 }
 
 TEST_F(PlayFlowTest, NoPlayableLevelKeepsTheCurrentOne) {
+  ExpectErrorLog("is malformed");
+  ExpectErrorLog("no level of any game mode can be played");
   GameModeInfor mode = Mode("Easy", 2);
   mode.datas.assign(2, "{not json");
   BuildGame({mode});

@@ -9,7 +9,7 @@
 #include "engine/text.h"
 #include "platform/headless/headless_platform.h"
 #include "progression/game_manager.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 #include "ui/popups/internet_connection_popup.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_win.h"

@@ -13,28 +13,41 @@
 //             step (dt defaults to kFrame, 1/60 s). StepSeconds advances exactly s seconds in frames of
 //             at most dt.
 //   log       log.Contains("line"), log.Count("line"), log.Texts(); the capture lives longer than the
-//             engine, so lines written during teardown are caught too.
+//             engine, so lines written during teardown are caught too. An error line fails the test
+//             unless the test declared it with ExpectErrorLog("part of the line"); a declared error
+//             that never comes fails it too.
 //
 // TearDown destroys the engine (every object goes and OnDestroy runs, so static instances are clear
-// for the next test) before the test's own members and the log capture go; a test that overrides
-// TearDown calls SceneFixture::TearDown() last.
+// for the next test), checks the error lines and runs the checks registered with AddTearDownCheck
+// (the game's test binaries check there that no singleton instance outlived the engine), before the
+// test's own members and the log capture go; a test that overrides TearDown calls
+// SceneFixture::TearDown() last.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
 class SceneFixture : public ::testing::Test {
+ public:
+  // A check run by every fixture's TearDown once the engine is gone (it reports with ADD_FAILURE).
+  // Registered at static initialisation by a test support object that knows a higher layer.
+  static void AddTearDownCheck(std::function<void()> check);
+
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   SceneFixture();
-  void TearDown() override { world_.reset(); }
+  void TearDown() override;
+
+  // Error lines containing `part` are expected: at least one must come, and they do not fail the test.
+  void ExpectErrorLog(std::string part) { expectedErrors_.push_back(std::move(part)); }
 
   // --- Building.
   eng::GameObject* Create(std::string name, eng::GameObject* parent = nullptr) {
@@ -74,6 +87,9 @@ class SceneFixture : public ::testing::Test {
   eng::LogCapture log;
 
  private:
+  void CheckErrorLines() const;
+
+  std::vector<std::string> expectedErrors_;
   std::optional<eng::Engine> world_;
 
  protected:

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/engine.h"
-#include "support/scene_fixture.h"
 #include "support/singleton.h"
+#include "support/singleton_census.h"
 #include "support/singleton_component.h"
+#include "testing/scene_fixture.h"
 
 namespace exitrow {
 namespace {
@@ -52,10 +56,14 @@ TEST_F(Singletons, TheAppWideInstanceClearsWhenItsObjectIsDestroyed) {
   EXPECT_EQ(AppWide::instance, nullptr);
 }
 
-TEST_F(Singletons, EveryTestStartsWithoutAnInstance) {
-  // Each test's world is torn down at its end, survivors included.
-  EXPECT_EQ(AppWide::instance, nullptr);
-  EXPECT_EQ(Screens::instance, nullptr);
+TEST_F(Singletons, BothKindsAreCountedWhileRegisteredAndUncountedWhenDestroyed) {
+  engine.LoadScene(0);
+  Add<Screens>("ScreenManager");
+  EXPECT_EQ(LiveSingletons(), (std::map<std::string, int>{{"AppWide", 1}, {"Screens", 1}}));
+  engine.Destroy(Screens::instance->gameObject());
+  StepFrame();
+  EXPECT_EQ(LiveSingletons(), (std::map<std::string, int>{{"AppWide", 1}}));
+  // The fixture's teardown checks that none is left once the engine is gone.
 }
 
 TEST_F(Singletons, ASceneInstanceIsFoundOnDemandAndWarnsEachTimeItIsMissing) {

@@ -5,7 +5,7 @@
 #include "engine/button.h"
 #include "platform/headless/headless_platform.h"
 #include "support/button_sound.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace exitrow {
 namespace {

@@ -1,7 +1,16 @@
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+std::vector<std::function<void()>>& TearDownChecks() {
+  static std::vector<std::function<void()>> checks;
+  return checks;
+}
+
+}  // namespace
 
 SceneFixture::SceneFixture() {
   scene = &engine.CreateScene("Test");
@@ -11,6 +20,29 @@ SceneFixture::SceneFixture() {
   cameraObject->SetPosition({2.5f, 2.5f, -10});
   camera = cameraObject->AddComponent<eng::Camera>();
   camera->orthographicSize = 5;
+}
+
+void SceneFixture::AddTearDownCheck(std::function<void()> check) { TearDownChecks().push_back(std::move(check)); }
+
+void SceneFixture::TearDown() {
+  world_.reset();
+  CheckErrorLines();
+  for (const auto& check : TearDownChecks()) check();
+}
+
+void SceneFixture::CheckErrorLines() const {
+  const std::vector<std::string> errors = log.Texts(eng::LogLevel::Error);
+  const auto any = [](const std::vector<std::string>& texts, auto&& match) {
+    return std::any_of(texts.begin(), texts.end(), match);
+  };
+  for (const std::string& text : errors) {
+    if (!any(expectedErrors_, [&](const std::string& part) { return text.find(part) != std::string::npos; }))
+      ADD_FAILURE() << "unexpected error log line: " << text;
+  }
+  for (const std::string& part : expectedErrors_) {
+    if (!any(errors, [&](const std::string& text) { return text.find(part) != std::string::npos; }))
+      ADD_FAILURE() << "expected an error log line containing: " << part;
+  }
 }
 
 void SceneFixture::Build(const std::function<void()>& build) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace exitrow {
 namespace {

@@ -6,7 +6,7 @@
 #include "support/destroy_by_time.h"
 #include "support/mono_handler.h"
 #include "support/platform_specific_task.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace exitrow {
 namespace {
