@@ -20,7 +20,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Measured {
     double nanoseconds = 0;     // real time per iteration, whatever the benchmark's time unit
+    double cpuNanoseconds = 0;  // CPU time per iteration: steadier on a busy machine
     double itemsPerSecond = 0;  // 0 unless the benchmark sets items processed
+    std::map<std::string, double> counters;
   };
 
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -28,6 +30,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
       Measured& measured = runs_[run.benchmark_name()];
       measured.nanoseconds = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+      measured.cpuNanoseconds = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+      for (const auto& [key, counter] : run.counters) measured.counters[key] = counter.value;
       const auto rate = run.counters.find("items_per_second");
       if (rate != run.counters.end()) measured.itemsPerSecond = rate->second.value;
     }
@@ -39,6 +43,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   double Nanoseconds(std::string_view name) const {
     const Measured* measured = Find(name);
     return measured != nullptr ? measured->nanoseconds : 0;
+  }
+  double CpuNanoseconds(std::string_view name) const {
+    const Measured* measured = Find(name);
+    return measured != nullptr ? measured->cpuNanoseconds : 0;
+  }
+  // A user counter of the run as reported (rates already divided by the time); 0 when absent.
+  double Counter(std::string_view name, const std::string& counter) const {
+    const Measured* measured = Find(name);
+    if (measured == nullptr) return 0;
+    const auto found = measured->counters.find(counter);
+    return found != measured->counters.end() ? found->second : 0;
   }
   double ItemsPerSecond(std::string_view name) const {
     const Measured* measured = Find(name);

@@ -1,30 +1,38 @@
-// The level solver on a fixed file of hard levels (bench/data/hard-levels.txt, 40 levels of 33 to
-// 47 moves): an optimal solve of each, and the whole-set analysis the generator runs for every
-// board it tries (every position of the set and its distance to the exit). Printed at the end:
-// microseconds per level and positions per second of each, and the cost of an analysis as a
-// multiple of a solve, measured in the same run.
+// The level solver against the solver it replaced (bench/reference, kept as it was), on the same
+// boards in the same run:
+// - an optimal solve of the hardest board of the public puzzle table (51 moves, 4,780 positions);
+// - optimal solves of the whole table (tests/levels/data/puzzles-wallfree.txt, 3,370 boards);
+// - the whole-set analysis the generator runs for every board it tries, on 40 hard levels
+//   (bench/data/hard-levels.txt, 33 to 47 moves);
+// - and the moves-only solve of the table, which the reference does not have.
+// Printed at the end: time per board and positions per second of each, and each speed-up.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../tests/levels/board_strings.h"
+#include "bench_support.h"
 #include "board_solver.h"
 #include "content_catalog.h"
 #include "core/level_text/level_text.h"
+#include "reference/board_solver.h"
 
 namespace {
 
-using exitrow::Board;
-using exitrow::levels::BoardSolver;
+using Puzzle = exitrow::Board;
+namespace reference = exitrow::levels::reference;
 
-const std::vector<Board>& HardLevels() {
-  static const std::vector<Board> levels = [] {
-    std::vector<Board> puzzles;
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" / "hard-levels.txt");
+const std::filesystem::path kSource = EXITROW_SOURCE_DIR;
+
+const std::vector<Puzzle>& HardLevels() {
+  static const std::vector<Puzzle> levels = [] {
+    std::vector<Puzzle> puzzles;
+    std::ifstream in(kSource / "bench/data/hard-levels.txt");
     for (const auto& entry : exitrow::levels::ContentCatalog::ReadLines(in)) {
       puzzles.push_back(exitrow::LevelText::Parse(entry.level).board);
     }
@@ -33,86 +41,105 @@ const std::vector<Board>& HardLevels() {
   return levels;
 }
 
-void SetCounters(benchmark::State& state, std::uint64_t states) {
-  const double levels = static_cast<double>(HardLevels().size());
-  state.counters["levels"] = benchmark::Counter(levels);
+// The public table's boards, hardest first.
+const std::vector<Puzzle>& Table() {
+  static const std::vector<Puzzle> table = [] {
+    std::vector<std::pair<int, Puzzle>> lines;
+    std::ifstream in(kSource / "tests/levels/data/puzzles-wallfree.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      int moves = 0;
+      std::string board;
+      fields >> moves >> board;
+      const auto blocks = exitrow::levels::testing::BlocksFromBoardString(board);
+      if (blocks) lines.emplace_back(moves, exitrow::ReadBoard(*blocks).board);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Puzzle> puzzles;
+    for (auto& [moves, puzzle] : lines) puzzles.push_back(std::move(puzzle));
+    return puzzles;
+  }();
+  return table;
+}
+
+const std::vector<Puzzle>& Hardest() {
+  static const std::vector<Puzzle> one{Table().empty() ? Puzzle{} : Table().front()};
+  return one;
+}
+
+void Count(benchmark::State& state, std::size_t boards, std::uint64_t states) {
+  state.counters["boards"] = benchmark::Counter(static_cast<double>(boards));
   state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
 
-void BM_SolveHardLevels(benchmark::State& state) {
-  if (HardLevels().empty()) state.SkipWithError("bench/data/hard-levels.txt is missing");
-  BoardSolver solver;
+template <typename Solver, const std::vector<Puzzle>& (*Boards)()>
+void BM_Solve(benchmark::State& state) {
+  if (Boards().empty() || Boards().front().blocks.empty()) state.SkipWithError("benchmark data is missing");
+  Solver solver;
   std::uint64_t states = 0;
   for (auto _ : state) {
-    for (const Board& puzzle : HardLevels()) {
+    for (const Puzzle& puzzle : Boards()) {
       const auto result = solver.Solve(puzzle);
       states += result.states;
       benchmark::DoNotOptimize(result.moves);
     }
   }
-  SetCounters(state, states);
+  Count(state, Boards().size(), states);
 }
-BENCHMARK(BM_SolveHardLevels)->Unit(benchmark::kMillisecond);
 
-void BM_AnalyseHardLevels(benchmark::State& state) {
+template <typename Solver>
+void BM_Analyse(benchmark::State& state) {
   if (HardLevels().empty()) state.SkipWithError("bench/data/hard-levels.txt is missing");
-  BoardSolver solver;
+  Solver solver;
   std::uint64_t states = 0;
   for (auto _ : state) {
-    for (const Board& puzzle : HardLevels()) {
+    for (const Puzzle& puzzle : HardLevels()) {
       const auto analysis = solver.Analyse(puzzle);
       states += analysis.states;
       benchmark::DoNotOptimize(analysis.hardest);
     }
   }
-  SetCounters(state, states);
+  Count(state, HardLevels().size(), states);
 }
-BENCHMARK(BM_AnalyseHardLevels)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      Timing& timing = timings_[run.benchmark_name()];
-      // CPU time, as the states/s rate uses: the figures hold on a busy machine too.
-      timing.microsecondsPerLevel = run.cpu_accumulated_time * 1e6 / static_cast<double>(run.iterations) /
-                                    static_cast<double>(HardLevels().size());
-      const auto rate = run.counters.find("states/s");
-      timing.statesPerSecond = rate != run.counters.end() ? rate->second.value : 0;
-    }
-    ConsoleReporter::ReportRuns(runs);
+void BM_SolveMovesTable(benchmark::State& state) {
+  if (Table().empty()) state.SkipWithError("benchmark data is missing");
+  exitrow::levels::BoardSolver solver;
+  for (auto _ : state) {
+    for (const Puzzle& puzzle : Table()) benchmark::DoNotOptimize(solver.SolveMoves(puzzle));
   }
-  void PrintRatios() const {
-    const auto solve = timings_.find("BM_SolveHardLevels");
-    const auto analyse = timings_.find("BM_AnalyseHardLevels");
-    std::printf("\n%zu hard levels:\n", HardLevels().size());
-    for (const auto& [name, timing] : timings_) {
-      std::printf("  %-22s %9.1f us per level  %6.2f M states/s\n", name.c_str(), timing.microsecondsPerLevel,
-                  timing.statesPerSecond / 1e6);
-    }
-    if (solve != timings_.end() && analyse != timings_.end() && solve->second.microsecondsPerLevel > 0) {
-      std::printf("  whole-set analysis costs %.2f x an optimal solve\n",
-                  analyse->second.microsecondsPerLevel / solve->second.microsecondsPerLevel);
-    }
-  }
+  Count(state, Table().size(), 0);
+}
 
- private:
-  struct Timing {
-    double microsecondsPerLevel = 0;
-    double statesPerSecond = 0;
-  };
-  std::map<std::string, Timing> timings_;
-};
+using Fast = exitrow::levels::BoardSolver;
+using Reference = reference::BoardSolver;
+BENCHMARK(BM_Solve<Reference, Hardest>)->Name("Solve51/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solve<Fast, Hardest>)->Name("Solve51/fast")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solve<Reference, Table>)->Name("SolveTable/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solve<Fast, Table>)->Name("SolveTable/fast")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveMovesTable)->Name("SolveMovesTable/fast")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Analyse<Reference>)->Name("AnalyseHard/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Analyse<Fast>)->Name("AnalyseHard/fast")->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const bench_support::RatioReporter& reporter) {
+  std::printf("\n%-24s %14s %14s %12s\n", "", "per run", "M states/s", "speed-up");
+  for (const char* figure : {"Solve51", "SolveTable", "SolveMovesTable", "AnalyseHard"}) {
+    const std::string name = figure;
+    const double before = reporter.CpuNanoseconds(name + "/reference");
+    for (const char* kind : {"/reference", "/fast"}) {
+      const double time = reporter.CpuNanoseconds(name + kind);
+      if (time <= 0) continue;
+      const double rate = reporter.Counter(name + kind, "states/s");
+      std::printf("%-24s %11.3f ms %14.2f", (name + kind).c_str(), time / 1e6, rate / 1e6);
+      // SolveMovesTable is measured against the reference's full solve of the same table.
+      const double base = name == "SolveMovesTable" ? reporter.CpuNanoseconds("SolveTable/reference") : before;
+      if (base > 0) std::printf(" %11.2fx", base / time);
+      std::printf("\n");
+    }
+  }
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, PrintRatios); }

@@ -1,6 +1,7 @@
 #include "board_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <stdexcept>
 
@@ -11,11 +12,93 @@ namespace exitrow::levels {
 namespace {
 
 constexpr std::uint32_t kNoParent = ~std::uint32_t{0};
-constexpr std::uint16_t kUnreached = 0xFFFF;
-// Each block has at most 4 other places along its line.
-constexpr int kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
+// Keys use at most 3 bits for each of 18 blocks; the visited set keeps its generation above them.
+constexpr int kTagShift = 3 * kMaxBoardBlocks;
+constexpr std::uint64_t kTagStep = std::uint64_t{1} << kTagShift;
+constexpr std::uint64_t kTagMask = ~(kTagStep - 1);
+constexpr int kMinTableBits = 12;
+// Each block has at most 4 other places along its line; a block's moves are written four at a
+// time, whatever its count, so a queue keeps that much room past its end.
+constexpr std::size_t kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
+constexpr std::size_t kRoom = kMaxNeighbours + 4;
 
-bool SolvedKey(std::uint64_t key) { return (key & 7) == kExitColumn; }
+// Bits 6 apart, from `shift` on, gathered into 6 bits (bit k from bit shift + 6 k): one line of the
+// crossing axis's occupancy. One multiplication does it; its partial products never meet.
+constexpr std::uint64_t kStrideBits = 0x041041041ull;
+constexpr std::uint64_t kGather =
+    (1ull << 30) | (1ull << 25) | (1ull << 20) | (1ull << 15) | (1ull << 10) | (1ull << 5);
+unsigned Gather(std::uint64_t cells, int shift) {
+  return static_cast<unsigned>((((cells >> shift) & kStrideBits) * kGather) >> 30) & 63;
+}
+
+// Every move along one line, given the cells of the line's own blocks and the cells of blocks
+// crossing it: the change of the key, its fields counted from the line's first block, and the
+// cells the move flips. A line holds at most 4 moves (one block of 2 alone, or two blocks of 2 at
+// the ends).
+struct LineMoves {
+  std::uint64_t keyDelta[4];
+  std::uint64_t flip[4];
+  std::uint32_t count;
+};
+using LineTable = LineMoves[64][64];  // [own cells][crossing cells]
+
+// The blocks a line can hold, by their lengths from the low end.
+constexpr std::array<std::array<int, 3>, 7> kLineKinds{
+    {{2, 0, 0}, {3, 0, 0}, {2, 2, 0}, {2, 3, 0}, {3, 2, 0}, {3, 3, 0}, {2, 2, 2}}};
+
+struct LineTables {
+  LineTable byKind[kLineKinds.size()] = {};
+  LineTables() {
+    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+      std::vector<int> lengths;
+      for (int length : kLineKinds[kind]) {
+        if (length > 0) lengths.push_back(length);
+      }
+      std::vector<int> at(lengths.size());
+      Place(byKind[kind], lengths, at, 0, 0);
+    }
+  }
+  // Every placement of the blocks from block k on, starting at cell `from`.
+  static void Place(LineTable& table, const std::vector<int>& lengths, std::vector<int>& at, std::size_t k, int from) {
+    if (k == lengths.size()) {
+      Fill(table, lengths, at);
+      return;
+    }
+    for (int pos = from; pos + lengths[k] <= kBoardSize; ++pos) {
+      at[k] = pos;
+      Place(table, lengths, at, k + 1, pos + lengths[k]);
+    }
+  }
+  static unsigned Cells(int length, int pos) { return ((1u << length) - 1) << pos; }
+  static void Fill(LineTable& table, const std::vector<int>& lengths, const std::vector<int>& at) {
+    unsigned own = 0;
+    for (std::size_t k = 0; k < lengths.size(); ++k) own |= Cells(lengths[k], at[k]);
+    for (unsigned cross = 0; cross < 64; ++cross) {
+      if ((cross & own) != 0) continue;
+      LineMoves& entry = table[own][cross];
+      for (std::size_t k = 0; k < lengths.size(); ++k) {
+        const unsigned mine = Cells(lengths[k], at[k]);
+        const unsigned others = (own | cross) & ~mine;
+        auto add = [&](int to) {
+          // Modular arithmetic: a move toward the low end adds a negative delta.
+          entry.keyDelta[entry.count] = static_cast<std::uint64_t>(to - at[k]) << (3 * k);
+          entry.flip[entry.count] = mine ^ Cells(lengths[k], to);
+          ++entry.count;
+        };
+        int lowest = at[k];
+        while (lowest > 0 && (others & Cells(lengths[k], lowest - 1)) == 0) --lowest;
+        for (int to = lowest; to < at[k]; ++to) add(to);
+        for (int to = at[k] + 1; to + lengths[k] <= kBoardSize && (others & Cells(lengths[k], to)) == 0; ++to) add(to);
+      }
+    }
+  }
+};
+const LineTables kLineTables;
+
+std::size_t SlotOf(std::uint64_t key, int shift) {
+  // Fibonacci hashing.
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
 
 }  // namespace
 
@@ -25,51 +108,46 @@ std::string ClusterId::ToString() const {
   return fmt::format("{}:{:x}", text, minKey);
 }
 
-// kReach[length - 2][pos][line] holds, as bits, the positions a piece of that length at pos can
-// slide to along a line whose other occupied cells are the 6 bits of `line`.
-struct ReachTable {
-  std::uint8_t reach[2][5][64] = {};
-  constexpr ReachTable() {
-    for (int length = 2; length <= 3; ++length) {
-      for (int pos = 0; pos <= kBoardSize - length; ++pos) {
-        for (int line = 0; line < 64; ++line) {
-          std::uint8_t bits = 0;
-          auto free = [&](int at) { return ((line >> at) & ((1 << length) - 1)) == 0; };
-          for (int to = pos - 1; to >= 0 && free(to); --to) bits = static_cast<std::uint8_t>(bits | (1 << to));
-          for (int to = pos + 1; to <= kBoardSize - length && free(to); ++to) {
-            bits = static_cast<std::uint8_t>(bits | (1 << to));
-          }
-          reach[length - 2][pos][line] = bits;
-        }
-      }
-    }
-  }
-};
-constexpr ReachTable kReach;
+void BoardSolver::Queue::Reserve(std::size_t count) {
+  if (entries.size() >= count) return;
+  const std::size_t room = std::max(count, entries.size() * 2);
+  entries.resize(room);
+  parents.resize(room);
+}
 
-template <typename Visit>
-void BoardSolver::ForEachNeighbour(std::uint64_t key, Visit&& visit) const {
-  int pos[kMaxBoardBlocks];
-  std::uint64_t lines[2] = {0, 0};  // [0] by column, [1] by row
-  for (int i = 0; i < count_; ++i) {
-    pos[i] = static_cast<int>((key >> (3 * i)) & 7);
-    lines[0] |= columnMasks_[i][pos[i]];
-    lines[1] |= rowMasks_[i][pos[i]];
+BoardSolver::BoardSolver() { NewGeneration(0); }
+
+void BoardSolver::NewGeneration(std::size_t expected) {
+  tag_ += kTagStep;
+  if (tag_ == 0) {
+    // The tag wrapped: slots of long-gone searches could carry it again.
+    std::fill(slots_.begin(), slots_.end(), 0);
+    tag_ = kTagStep;
   }
-  for (int i = 0; i < count_; ++i) {
-    const int at = pos[i];
-    const int length = length_[i];
-    const unsigned own = ((1u << length) - 1) << at;
-    const auto line = static_cast<unsigned>((lines[alongX_[i]] >> lineShift_[i]) & 63) & ~own;
-    unsigned reach = kReach.reach[length - 2][at][line];
-    const int shift = 3 * i;
-    const std::uint64_t base = key - (static_cast<std::uint64_t>(at) << shift);
-    while (reach != 0) {
-      const int to = std::countr_zero(reach);
-      reach &= reach - 1;
-      visit(base + (static_cast<std::uint64_t>(to) << shift));
+  // At most half full, with room for one position's neighbours before the next check.
+  const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(2 * (expected + kMaxNeighbours))));
+  const std::size_t slots = std::size_t{1} << bits;
+  if (slots_.size() < slots) slots_.resize(slots, 0);
+  mask_ = slots - 1;
+  shift_ = 64 - bits;
+}
+
+bool BoardSolver::Visit(std::uint64_t key) {
+  const std::uint64_t tagged = key | tag_;
+  for (std::size_t slot = SlotOf(key, shift_);; slot = (slot + 1) & mask_) {
+    const std::uint64_t held = slots_[slot];
+    if (held == tagged) return false;
+    if ((held & kTagMask) != tag_) {
+      slots_[slot] = tagged;
+      return true;
     }
   }
+}
+
+void BoardSolver::Grow(const Queue& queue) {
+  // Every key of this search is in its queue: start a generation twice the size and insert them.
+  NewGeneration((mask_ + 1) / 2);
+  for (std::size_t i = 0; i < queue.size; ++i) Visit(queue.entries[i].key);
 }
 
 void BoardSolver::Prepare(const Board& puzzle) {
@@ -77,77 +155,171 @@ void BoardSolver::Prepare(const Board& puzzle) {
   if (puzzle.blocks.empty() || puzzle.blocks.size() > static_cast<std::size_t>(kMaxBoardBlocks)) {
     throw std::invalid_argument(fmt::format("a board of {} blocks", puzzle.blocks.size()));
   }
-  // Main block first; the rest by axis, line and position.
-  entries_.resize(puzzle.blocks.size());
+  // The main block's row first, then the other rows, then the columns; along each line by
+  // position, so every line's blocks are neighbours in the key, in their order along the line.
+  // With the main block alone in its row (any board that can be won but the odd hand-made one),
+  // the main block comes first.
+  const std::vector<BoardBlock>& blocks = puzzle.blocks;
+  auto group = [](const BoardBlock& block) { return block.alongX ? (block.line == kMainRow ? 0 : 1) : 2; };
+  entries_.resize(blocks.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i] = static_cast<int>(i);
-  std::sort(entries_.begin() + 1, entries_.end(), [&](int left, int right) {
-    const BoardBlock& a = puzzle.blocks[static_cast<std::size_t>(left)];
-    const BoardBlock& b = puzzle.blocks[static_cast<std::size_t>(right)];
-    if (a.alongX != b.alongX) return a.alongX;
+  std::stable_sort(entries_.begin(), entries_.end(), [&](int left, int right) {
+    const BoardBlock& a = blocks[static_cast<std::size_t>(left)];
+    const BoardBlock& b = blocks[static_cast<std::size_t>(right)];
+    if (group(a) != group(b)) return group(a) < group(b);
     if (a.line != b.line) return a.line < b.line;
     return a.pos < b.pos;
   });
   pieces_.clear();
-  for (const int entry : entries_) pieces_.push_back(puzzle.blocks[static_cast<std::size_t>(entry)]);
+  for (const int entry : entries_) pieces_.push_back(blocks[static_cast<std::size_t>(entry)]);
   count_ = static_cast<int>(pieces_.size());
-  startKey_ = 0;
-  for (int i = 0; i < count_; ++i) {
-    const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
-    for (int at = 0; at < 8; ++at) {
-      rowMasks_[i][at] = 0;
-      columnMasks_[i][at] = 0;
-      for (int k = 0; at <= piece.MaxPos() && k < piece.length; ++k) {
-        const int x = piece.alongX ? at + k : piece.line;
-        const int y = piece.alongX ? piece.line : at + k;
-        rowMasks_[i][at] |= std::uint64_t{1} << (y * kBoardSize + x);
-        columnMasks_[i][at] |= std::uint64_t{1} << (x * kBoardSize + y);
-      }
+  mainIndex_ = static_cast<int>(std::find(entries_.begin(), entries_.end(), 0) - entries_.begin());
+  mainShift_ = 3 * mainIndex_;
+  start_ = {};
+  lineCount_ = 0;
+  rowLines_ = 0;
+  for (int i = 0; i < count_;) {
+    const BoardBlock& first = pieces_[static_cast<std::size_t>(i)];
+    std::array<int, 3> lengths{0, 0, 0};
+    int inLine = 0;
+    for (; i < count_ && pieces_[static_cast<std::size_t>(i)].alongX == first.alongX &&
+           pieces_[static_cast<std::size_t>(i)].line == first.line;
+         ++i, ++inLine) {
+      const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
+      start_.key |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
+      const auto cells = static_cast<std::uint64_t>(LineTables::Cells(piece.length, piece.pos));
+      (piece.alongX ? start_.rows : start_.columns) |= cells << (piece.line * kBoardSize);
+      if (inLine < 3) lengths[static_cast<std::size_t>(inLine)] = piece.length;
     }
-    alongX_[i] = piece.alongX;
-    lineShift_[i] = piece.line * kBoardSize;
-    length_[i] = piece.length;
-    startKey_ |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
+    const auto kind = std::find(kLineKinds.begin(), kLineKinds.end(), lengths);
+    // Only overlapping blocks could fill a line otherwise.
+    if (inLine > 3 || kind == kLineKinds.end()) throw std::invalid_argument("a line holds more blocks than fit");
+    Line& line = lines_[lineCount_++];
+    line.table = &kLineTables.byKind[kind - kLineKinds.begin()];
+    line.keyShift = 3 * (i - inLine);
+    line.ownShift = first.line * kBoardSize;
+    line.crossShift = first.line;
+    if (first.alongX) rowLines_ = lineCount_;
   }
 }
 
-std::ptrdiff_t BoardSolver::Explore(std::size_t limit, bool links) {
-  seen_.Clear();
-  queue_.clear();
-  parent_.clear();
-  edges_.clear();
-  edgeStart_.clear();
-  queue_.push_back(startKey_);
-  parent_.push_back(kNoParent);
-  seen_.FindOrInsert(startKey_, 0);
-  std::ptrdiff_t firstSolved = -1;
+void BoardSolver::Start(Queue& queue) {
+  NewGeneration(lastSize_);
+  queue.Reserve(kRoom + 1);
+  queue.entries[0] = start_;
+  queue.parents[0] = kNoParent;
+  queue.size = 1;
+  Visit(start_.key);
+}
+
+template <BoardSolver::Goal goal, bool parents>
+int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers) {
+  // The hot loop works on locals: stores into the queue could otherwise alias the members.
+  const int rowLines = rowLines_;
+  const int mainShift = mainShift_;
+  const int lineCount = lineCount_;
+  Line lines[2 * kBoardSize];
+  std::copy(lines_, lines_ + lineCount, lines);
   std::size_t head = 0;
-  for (; head < queue_.size() && queue_.size() <= limit; ++head) {
-    const std::uint64_t key = queue_[head];
-    // Breadth-first order: the first solved position taken from the queue is a nearest one.
-    if (firstSolved < 0 && SolvedKey(key)) firstSolved = static_cast<std::ptrdiff_t>(head);
-    const auto from = static_cast<std::uint32_t>(head);
-    if (links) edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
-    // Gather the neighbours first and prefetch their slots: the probes then overlap their misses.
-    std::uint64_t next[kMaxNeighbours];
-    int count = 0;
-    ForEachNeighbour(key, [&](std::uint64_t neighbour) {
-      next[count++] = neighbour;
-      seen_.Prefetch(neighbour);
-    });
-    seen_.Reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) {
-      const auto fresh = static_cast<std::uint32_t>(queue_.size());
-      const std::uint32_t index = seen_.FindOrInsert(next[k], fresh);
-      if (index == fresh) {
-        queue_.push_back(next[k]);
-        parent_.push_back(from);
+  std::size_t tail = queue.size;
+  std::size_t layerEnd = tail;
+  int depth = 0;
+  if (layers != nullptr) layers->assign(1, 0);
+  int found = -1;
+  for (; head < tail && tail <= limit; ++head) {
+    if (head == layerEnd) {
+      ++depth;
+      layerEnd = tail;
+      if (layers != nullptr) layers->push_back(static_cast<std::uint32_t>(head));
+    }
+    // Room and load are checked once per position, for the most neighbours it can have.
+    if (queue.entries.size() < tail + kRoom) queue.Reserve(tail + kRoom);
+    if ((tail + kMaxNeighbours) * 2 > mask_ + 1) {
+      queue.size = tail;
+      Grow(queue);
+    }
+    Entry* const entries = queue.entries.data();
+    std::uint32_t* const parent = queue.parents.data();
+    std::uint64_t* const slots = slots_.data();
+    const std::uint64_t mask = mask_;
+    const int hashShift = shift_;
+    const std::uint64_t tag = tag_;
+    const Entry here = entries[head];
+
+    // Every move of every line, written past the queue's end.
+    Entry* __restrict const out = entries + tail;
+    std::size_t moves = 0;
+    for (int l = 0; l < rowLines; ++l) {
+      const Line& line = lines[l];
+      const unsigned own = static_cast<unsigned>(here.rows >> line.ownShift) & 63;
+      const LineMoves& entry = (*static_cast<const LineTable*>(line.table))[own][Gather(here.columns, line.crossShift)];
+      // Most lines have at most two moves: those two are written whatever the count, without a
+      // branch; the few beyond them take a loop.
+      for (std::uint32_t m = 0; m < 2; ++m) {
+        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
+        out[moves + m].rows = here.rows ^ (entry.flip[m] << line.ownShift);
+        out[moves + m].columns = here.columns;
       }
-      if (links) edges_.push_back(index);
+      for (std::uint32_t m = 2; m < entry.count; ++m) {
+        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
+        out[moves + m].rows = here.rows ^ (entry.flip[m] << line.ownShift);
+        out[moves + m].columns = here.columns;
+      }
+      moves += entry.count;
+    }
+    for (int l = rowLines; l < lineCount; ++l) {
+      const Line& line = lines[l];
+      const unsigned own = static_cast<unsigned>(here.columns >> line.ownShift) & 63;
+      const LineMoves& entry = (*static_cast<const LineTable*>(line.table))[own][Gather(here.rows, line.crossShift)];
+      for (std::uint32_t m = 0; m < 2; ++m) {
+        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
+        out[moves + m].rows = here.rows;
+        out[moves + m].columns = here.columns ^ (entry.flip[m] << line.ownShift);
+      }
+      for (std::uint32_t m = 2; m < entry.count; ++m) {
+        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
+        out[moves + m].rows = here.rows;
+        out[moves + m].columns = here.columns ^ (entry.flip[m] << line.ownShift);
+      }
+      moves += entry.count;
+    }
+
+    // Keep the new positions, compacted toward the queue's end.
+    std::size_t write = tail;
+    for (std::size_t j = 0; j < moves; ++j) {
+      const std::uint64_t next = out[j].key;
+      const std::uint64_t tagged = next | tag;
+      std::size_t slot = SlotOf(next, hashShift);
+      bool fresh = false;
+      for (;; slot = (slot + 1) & mask) {
+        const std::uint64_t held = slots[slot];
+        if (held == tagged) break;
+        if ((held & kTagMask) != tag) {
+          slots[slot] = tagged;
+          fresh = true;
+          break;
+        }
+      }
+      if (!fresh) continue;
+      entries[write] = out[j];
+      if constexpr (parents) parent[write] = static_cast<std::uint32_t>(head);
+      ++write;
+      if constexpr (goal == Goal::kFirstSolved) {
+        if (((next >> mainShift) & 7) == kExitColumn) found = depth + 1;
+      }
+    }
+    tail = write;
+    if constexpr (goal == Goal::kFirstSolved) {
+      if (found >= 0) {
+        ++head;
+        break;
+      }
     }
   }
-  if (links) edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
+  queue.size = tail;
   explored_ += head;
-  return firstSolved;
+  lastSize_ = tail;
+  return found;
 }
 
 Board BoardSolver::Decode(std::uint64_t key) const {
@@ -156,32 +328,45 @@ Board BoardSolver::Decode(std::uint64_t key) const {
   for (int i = 0; i < count_; ++i) {
     puzzle.blocks[static_cast<std::size_t>(i)].pos = static_cast<int>((key >> (3 * i)) & 7);
   }
+  // A puzzle keeps its main block first.
+  std::rotate(puzzle.blocks.begin(), puzzle.blocks.begin() + mainIndex_, puzzle.blocks.begin() + mainIndex_ + 1);
   return puzzle;
 }
 
-ClusterId BoardSolver::Cluster() const {
+ClusterId BoardSolver::Cluster(std::uint64_t minKey) const {
   ClusterId id;
   for (const BoardBlock& piece : pieces_) {
     id.shape.push_back(static_cast<char>((piece.alongX ? 0x80 : 0) | (piece.line << 3) | piece.length));
   }
-  id.minKey = *std::min_element(queue_.begin(), queue_.end());
+  id.minKey = minKey;
   return id;
+}
+
+std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::size_t to) {
+  const std::vector<Entry>& entries = queue.entries;
+  std::uint64_t least = ~std::uint64_t{0};
+  for (std::size_t i = from; i < to; ++i) least = std::min(least, entries[i].key);
+  return least;
 }
 
 SolveResult BoardSolver::Solve(const Board& puzzle) {
   Prepare(puzzle);
-  const std::ptrdiff_t solved = Explore(SIZE_MAX, false);
+  Start(forward_);
+  Explore<Goal::kWholeSet, true>(forward_, SIZE_MAX, nullptr);
   SolveResult result;
-  result.states = queue_.size();
-  result.cluster = Cluster();
-  if (solved < 0) return result;
+  result.states = forward_.size;
+  result.cluster = Cluster(MinKey(forward_, 0, forward_.size));
+  // Breadth-first order: the first solved position in the queue is a nearest one.
+  std::size_t solved = 0;
+  while (solved < forward_.size && !Solved(forward_.entries[solved].key)) ++solved;
+  if (solved == forward_.size) return result;
   result.solvable = true;
   std::vector<std::uint32_t> path;
-  for (auto at = static_cast<std::uint32_t>(solved); at != kNoParent; at = parent_[at]) path.push_back(at);
+  for (auto at = static_cast<std::uint32_t>(solved); at != kNoParent; at = forward_.parents[at]) path.push_back(at);
   std::reverse(path.begin(), path.end());
   for (std::size_t k = 1; k < path.size(); ++k) {
-    const std::uint64_t before = queue_[path[k - 1]];
-    const std::uint64_t after = queue_[path[k]];
+    const std::uint64_t before = forward_.entries[path[k - 1]].key;
+    const std::uint64_t after = forward_.entries[path[k]].key;
     // One move changes exactly one block's 3-bit field.
     const int index = std::countr_zero(before ^ after) / 3;
     const int shift = 3 * index;
@@ -192,53 +377,50 @@ SolveResult BoardSolver::Solve(const Board& puzzle) {
   return result;
 }
 
+int BoardSolver::SolveMoves(const Board& puzzle) {
+  Prepare(puzzle);
+  if (Solved(start_.key)) return 0;
+  Start(forward_);
+  return Explore<Goal::kFirstSolved, false>(forward_, SIZE_MAX, nullptr);
+}
+
 Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
-  Explore(limit, true);
+  Start(forward_);
+  Explore<Goal::kWholeSet, false>(forward_, limit, nullptr);
+  analysed_ = &forward_;
+  analysedSolvable_ = false;
   Analysis analysis;
-  if (queue_.size() > limit) {
+  if (forward_.size > limit) {
     analysis.tooLarge = true;
-    distance_.clear();
     return analysis;
   }
-  analysis.states = queue_.size();
-  analysis.cluster = Cluster();
-  distance_.assign(queue_.size(), kUnreached);
-  frontier_.clear();
-  for (std::size_t i = 0; i < queue_.size(); ++i) {
-    if (SolvedKey(queue_[i])) {
-      distance_[i] = 0;
-      frontier_.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
-  if (frontier_.empty()) return analysis;
+  analysis.states = forward_.size;
+  analysis.cluster = Cluster(MinKey(forward_, 0, forward_.size));
+
   // Moves are reversible, so searching outward from every solved position at once gives each
   // position its distance to the nearest exit.
-  for (std::size_t head = 0; head < frontier_.size(); ++head) {
-    const std::uint32_t index = frontier_[head];
-    const auto next = static_cast<std::uint16_t>(distance_[index] + 1);
-    for (std::uint32_t e = edgeStart_[index]; e < edgeStart_[index + 1]; ++e) {
-      const std::uint32_t neighbour = edges_[e];
-      if (distance_[neighbour] == kUnreached) {
-        distance_[neighbour] = next;
-        frontier_.push_back(neighbour);
-      }
-    }
+  NewGeneration(forward_.size);
+  backward_.Reserve(forward_.size + kRoom);
+  backward_.size = 0;
+  for (std::size_t i = 0; i < forward_.size; ++i) {
+    if (!Solved(forward_.entries[i].key)) continue;
+    backward_.entries[backward_.size++] = forward_.entries[i];
+    Visit(forward_.entries[i].key);
   }
-  // The last positions reached are the farthest; among them take the smallest key.
-  const std::uint16_t farthest = distance_[frontier_.back()];
-  std::uint64_t best = KeySet::kEmpty;
-  for (std::size_t head = frontier_.size(); head-- > 0 && distance_[frontier_[head]] == farthest;) {
-    best = std::min(best, queue_[frontier_[head]]);
-  }
-  analysis.hardest = farthest;
-  analysis.hardestStart = Decode(best);
+  if (backward_.size == 0) return analysis;
+  Explore<Goal::kWholeSet, false>(backward_, SIZE_MAX, &layers_);
+  analysed_ = &backward_;
+  analysedSolvable_ = true;
+  // The last layer is the farthest; among its positions take the smallest key.
+  analysis.hardest = static_cast<int>(layers_.size()) - 1;
+  analysis.hardestStart = Decode(MinKey(backward_, layers_.back(), backward_.size));
   return analysis;
 }
 
 int BoardSolver::DistanceAt(std::size_t index) const {
-  if (index >= distance_.size() || distance_[index] == kUnreached) return -1;
-  return distance_[index];
+  if (!analysedSolvable_ || index >= analysed_->size) return -1;
+  return static_cast<int>(std::upper_bound(layers_.begin(), layers_.end(), index) - layers_.begin()) - 1;
 }
 
 }  // namespace exitrow::levels

@@ -1,13 +1,19 @@
 // Exact breadth-first solver over packed board keys.
 //
 // A key holds 3 bits per block: its position along its own axis, blocks in a canonical order (the
-// main block first, then by axis, line and position; blocks sharing a line never pass each other,
-// so the order is the same in every position of a set of mutually reachable positions). The
-// smallest key of such a set together with the blocks' shapes in that order names the set: two
-// levels share a set exactly when their ClusterIds are equal.
+// main block's row, then the other rows, then the columns, each line's blocks by position; blocks
+// sharing a line never pass each other, so the order is the same in every position of a set of
+// mutually reachable positions, and each line's blocks are neighbours in the key). The smallest key
+// of such a set together with the blocks' shapes in that order names the set: two levels share a
+// set exactly when their ClusterIds are equal.
 //
-// The solver keeps its buffers between calls; a search allocates only when it needs more room than
-// any search before it.
+// Moves are found a line at a time, from a table indexed by the cells of the line's own blocks and
+// of the blocks crossing it, which gives each move's change of key and of cells directly. Every
+// position in the queue carries the cells of its blocks beside its key, so a move only flips the
+// cells it changes instead of the board being rebuilt from its blocks. The visited set holds
+// bare keys tagged with the search's generation in their unused top bits: a new search starts by
+// changing the tag, and the set never has to be wiped. All buffers are kept between calls; a search
+// allocates only when it needs more room than any search before it.
 #pragma once
 
 #include <compare>
@@ -17,7 +23,6 @@
 #include <vector>
 
 #include "core/rules/board_rules.h"
-#include "key_set.h"
 
 namespace exitrow::levels {
 
@@ -46,58 +51,97 @@ struct Analysis {
 
 class BoardSolver {
  public:
-  // The puzzle must be valid: blocks on the board, no overlap, piece 0 the main block in row 3
-  // (LevelText::Parse checks all of it). An empty board or one of more than 18 blocks throws
+  BoardSolver();
+
+  // The puzzle must be valid: pieces on the board, no overlap, piece 0 the main block in row 3
+  // (ReadBoard checks all of it). An empty board or one of more than 18 blocks throws
   // std::invalid_argument.
   SolveResult Solve(const Board& puzzle);
+
+  // The optimal number of moves alone, -1 when the puzzle cannot be solved: the search stops at
+  // the first solved position it meets, so it is cheaper than Solve on most boards.
+  int SolveMoves(const Board& puzzle);
 
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
   // solved position, by a breadth-first search from all solved positions at once.
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
 
-  // After Analyse: the positions of the set in search order and their distances (-1: unsolvable).
-  std::size_t AnalysedStates() const { return queue_.size(); }
+  // After Analyse: the positions of the set, nearest to an exit first, and their distances
+  // (-1: unsolvable); a position's blocks in the solver's canonical order.
+  std::size_t AnalysedStates() const { return analysed_->size; }
   int DistanceAt(std::size_t index) const;
+  Board PuzzleAt(std::size_t index) const { return Decode(analysed_->entries[index].key); }
 
   // Positions visited by every search of this solver so far.
   std::uint64_t ExploredStates() const { return explored_; }
-  // The blocks of a position in the solver's canonical order.
-  Board PuzzleAt(std::size_t index) const { return Decode(queue_[index]); }
 
  private:
+  // One breadth-first queue: each position's key, the cells of its blocks along rows (bit
+  // y * 6 + x) and along columns (bit x * 6 + y), and the index of the position it was reached from.
+  struct Entry {
+    std::uint64_t key;
+    std::uint64_t rows;
+    std::uint64_t columns;
+  };
+  struct Queue {
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> parents;
+    std::size_t size = 0;
+    void Reserve(std::size_t count);
+  };
+  // A row or column holding blocks along it: its move table (by the line's own cells and the cells
+  // of blocks crossing it), where its blocks begin in the key, and where its cells begin in its own
+  // axis's occupancy and in the crossing one's.
+  struct Line {
+    const void* table;
+    int keyShift;
+    int ownShift;
+    int crossShift;
+  };
+  enum class Goal { kWholeSet, kFirstSolved };
+
   void Prepare(const Board& puzzle);
-  // Breadth-first search from the start key over the whole set, recording each position's parent.
-  // Returns the index in queue_ of the first solved position found, or -1. Stops early, leaving
-  // more than `limit` positions in queue_, when the set is larger than that. With `links`, also
-  // records every position's neighbours (by index) in edges_, from edgeStart_[i] to edgeStart_[i + 1].
-  std::ptrdiff_t Explore(std::size_t limit, bool links);
+  // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
+  void NewGeneration(std::size_t expected);
+  // Inserts the key when it is new; true when it was.
+  bool Visit(std::uint64_t key);
+  void Grow(const Queue& queue);
+  // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
+  // soon as a solved position is queued and returns its distance (the start's is 0); otherwise
+  // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
+  // `layers` receives the index where each distance begins, when not null.
+  template <Goal goal, bool parents>
+  int Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers);
+  void Start(Queue& queue);
+  static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
   Board Decode(std::uint64_t key) const;
-  ClusterId Cluster() const;
+  ClusterId Cluster(std::uint64_t minKey) const;
 
-  template <typename Visit>
-  void ForEachNeighbour(std::uint64_t key, Visit&& visit) const;
-
-  std::vector<BoardBlock> pieces_;  // canonical order
+  std::vector<BoardBlock> pieces_;  // canonical order, the key's
   std::vector<int> entries_;        // the puzzle's index of each piece of pieces_
   int count_ = 0;
-  // Per piece and position: its cells row by row (bit y * 6 + x) and column by column (bit x * 6 + y).
-  std::uint64_t rowMasks_[kMaxBoardBlocks][8] = {};
-  std::uint64_t columnMasks_[kMaxBoardBlocks][8] = {};
-  // Per piece: whether it runs along a row, the shift of its line in the matching mask, its length.
-  bool alongX_[kMaxBoardBlocks] = {};
-  int lineShift_[kMaxBoardBlocks] = {};
-  int length_[kMaxBoardBlocks] = {};
-  std::uint64_t startKey_ = 0;
+  int mainIndex_ = 0;  // where the main block is in pieces_ and the key
+  int mainShift_ = 0;
+  bool Solved(std::uint64_t key) const { return ((key >> mainShift_) & 7) == kExitColumn; }
+  Line lines_[2 * kBoardSize] = {};
+  int rowLines_ = 0;   // lines_[0 .. rowLines_ - 1] are rows
+  int lineCount_ = 0;  // the rest up to lineCount_ columns
+  Entry start_ = {};
   std::uint64_t explored_ = 0;
 
-  KeySet seen_;
-  std::vector<std::uint64_t> queue_;
-  std::vector<std::uint32_t> parent_;
-  std::vector<std::uint32_t> edges_;
-  std::vector<std::uint32_t> edgeStart_;
-  std::vector<std::uint16_t> distance_;
-  std::vector<std::uint32_t> frontier_;
+  // Visited set: open addressing over the first mask_ + 1 slots of slots_.
+  std::vector<std::uint64_t> slots_;
+  std::uint64_t mask_ = 0;
+  int shift_ = 0;
+  std::uint64_t tag_ = 0;
+  std::size_t lastSize_ = 0;
+
+  Queue forward_;   // from the start
+  Queue backward_;  // from every solved position, for Analyse
+  std::vector<std::uint32_t> layers_;
+  const Queue* analysed_ = &backward_;
+  bool analysedSolvable_ = false;
 };
 
 }  // namespace exitrow::levels

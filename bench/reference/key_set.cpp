@@ -1,6 +1,6 @@
-#include "key_set.h"
+#include "reference/key_set.h"
 
-namespace exitrow::levels {
+namespace exitrow::levels::reference {
 
 namespace {
 constexpr int kInitialBits = 12;
@@ -34,4 +34,4 @@ void KeySet::Grow() {
   for (const Slot& slot : moving_) FindOrInsert(slot.key, slot.value);
 }
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::levels::reference

@@ -1,3 +1,4 @@
+// The visited map of the reference solver (bench/reference/board_solver.h), kept unchanged.
 // Open-addressed hash map from a packed board key to a 32-bit index. Buffers stay allocated between
 // uses: Clear() only resets the slots that were filled and starts again on a small prefix of the
 // table, so a small search after a large one stays in cache instead of spreading over the whole.
@@ -6,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace exitrow::levels {
+namespace exitrow::levels::reference {
 
 class KeySet {
  public:
@@ -71,4 +72,4 @@ class KeySet {
   std::size_t size_ = 0;
 };
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::levels::reference
