@@ -13,15 +13,15 @@ int main(int argc, char** argv) {
   CLI::App app{"Exit Row title server: answers the backend's Client API on loopback, from SQLite."};
   exitrow::server::ServerOptions options;
   std::string title_file;
-  app.add_option("--listen", options.listen_address, "address to listen on; the HTTP library is fit for loopback only")
-      ->capture_default_str();
+  app.add_option("--listen", options.listen_address, "address to listen on")->capture_default_str();
   app.add_option("--port", options.port, "port to listen on; 0 picks a free one")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_option("--data", options.data_dir, "folder holding the players' database (created if missing)")->required();
   app.add_option("--title", title_file, "title configuration file")
       ->default_str(exitrow::server::DefaultTitleFile().string());
-  app.add_option("--threads", options.worker_threads, "worker threads, one per open connection")
+  app.add_option("--threads", options.worker_threads,
+                 "threads running calls against the database (connections hold none while they wait)")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/http_front.h"
 #include "server/timestamp.h"
 #include "server/title_config.h"
 
@@ -35,14 +36,16 @@ struct Fault {
 using FaultHook = std::function<Fault(const std::string& call)>;
 
 struct ServerOptions {
-  // cpp-httplib is fit for loopback only; bind elsewhere only behind something that is not.
   std::string listen_address = "127.0.0.1";
   int port = 0;  // 0 picks a free port
   std::filesystem::path data_dir;
   TitleConfig title;
   Clock clock;  // empty: the system clock
-  // Each open connection holds a worker while it is kept alive, so this bounds concurrent clients.
-  size_t worker_threads = 32;
+  // Threads that run calls against the database; a connection holds one only while its call runs,
+  // and the writes among those calls are group-committed.
+  size_t worker_threads = 16;
+  // Per-connection limits of the HTTP front; the body limit comes from the title.
+  FrontLimits limits;
   FaultHook faults;  // tests only; empty in the program
 };
 

@@ -1,0 +1,521 @@
+// The only file that sees Boost.Asio and Boost.Beast: their headers are heavy, so they stay here.
+#include "server/http_front.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <cctype>
+#include <list>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace exitrow::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using tcp = asio::ip::tcp;
+using SteadyClock = std::chrono::steady_clock;
+
+std::string_view Std(boost::beast::string_view text) { return {text.data(), text.size()}; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The bytes read from a socket wait here for the parser; past the head limit nothing more is read.
+size_t BufferCapacity(const FrontLimits& limits) { return limits.max_head_bytes + 4096; }
+constexpr size_t kReadChunk = 4096;
+
+// One request at a time off a byte stream, with every limit of the front checked as early as the
+// bytes allow: the head's size before its end arrives, a declared length before its body does.
+class RequestReader {
+ public:
+  enum class State { NeedMore, Complete, Refused };
+
+  explicit RequestReader(const FrontLimits& limits) : limits_(limits) { Reset(); }
+
+  void Reset() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(std::min<size_t>(limits_.max_head_bytes, UINT32_MAX)));
+    parser_->body_limit(limits_.max_body_bytes);
+    parser_->eager(true);
+    head_checked_ = false;
+    refusal_ = 0;
+    consumed_ = 0;
+  }
+
+  State Feed(boost::beast::flat_buffer& buffer) {
+    while (buffer.size() > 0 && !parser_->is_done()) {
+      boost::beast::error_code ec;
+      const size_t used = parser_->put(buffer.data(), ec);
+      buffer.consume(used);
+      consumed_ += used;
+      if (ec == http::error::need_more) break;
+      if (ec) return Refuse(StatusFor(ec, buffer, consumed_ > 0));
+      if (parser_->is_header_done() && !head_checked_) {
+        head_checked_ = true;
+        if (const int status = CheckHead()) return Refuse(status);
+      }
+      if (used == 0) break;
+    }
+    if (parser_->is_done()) return State::Complete;
+    // A head that fills the buffer without ending is refused by the parser itself, so the buffer
+    // never holds more than one head and a little.
+    if (buffer.size() >= BufferCapacity(limits_)) return Refuse(431);
+    return State::NeedMore;
+  }
+
+  bool HeadDone() const { return parser_->is_header_done(); }
+  int Refusal() const { return refusal_; }
+  bool KeepAlive() const { return parser_->get().keep_alive(); }
+  bool WantsContinue() const {
+    return HeadDone() && !parser_->is_done() &&
+           SameIgnoringCase(Std(parser_->get()[http::field::expect]), "100-continue");
+  }
+
+  // What was read of the head so far: the whole of it once it is done, else nothing.
+  HttpRequest Head() const {
+    HttpRequest request;
+    if (!HeadDone()) return request;
+    const auto& message = parser_->get();
+    request.method = std::string(Std(message.method_string()));
+    request.target = std::string(Std(message.target()));
+    for (const auto& field : message) request.headers.emplace_back(Std(field.name_string()), Std(field.value()));
+    return request;
+  }
+
+  HttpRequest Take() {
+    HttpRequest request = Head();
+    request.body = std::move(parser_->get().body());
+    return request;
+  }
+
+ private:
+  State Refuse(int status) {
+    refusal_ = status;
+    return State::Refused;
+  }
+
+  int CheckHead() const {
+    const auto& message = parser_->get();
+    if (message.target().size() > limits_.max_target_bytes) return 414;
+    if (static_cast<size_t>(std::distance(message.begin(), message.end())) > limits_.max_header_count) return 431;
+    // Without a length or chunks a request has no body (RFC 9112 6.3), but a POST without one
+    // most likely sent its body anyway, and that would be read as the next request.
+    if (message.method() == http::verb::post && !parser_->content_length() && !parser_->chunked()) return 411;
+    return 0;
+  }
+
+  static int StatusFor(const boost::beast::error_code& ec, const boost::beast::flat_buffer& buffer, bool line_read) {
+    if (ec == http::error::body_limit) return 413;
+    if (ec == http::error::header_limit) {
+      // The parser takes the request line off the buffer once it is whole; while it is not, no
+      // line end at all means the request line alone is too long.
+      if (line_read) return 431;
+      const auto* data = static_cast<const char*>(buffer.data().data());
+      const std::string_view unread(data, buffer.size());
+      return unread.find('\n') == std::string_view::npos ? 414 : 431;
+    }
+    return 400;  // malformed, or a Content-Length that is negative, not a number or conflicting
+  }
+
+  const FrontLimits& limits_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  bool head_checked_ = false;
+  int refusal_ = 0;
+  size_t consumed_ = 0;  // of this request, by the parser
+};
+
+std::string Serialize(const HttpResponse& response, bool close, bool head_only) {
+  std::string out = fmt::format("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\n", response.status,
+                                Std(http::obsolete_reason(static_cast<http::status>(response.status))),
+                                response.content_type, response.body.size());
+  for (const auto& [name, value] : response.headers) out += fmt::format("{}: {}\r\n", name, value);
+  if (close) out += "Connection: close\r\n";
+  out += "\r\n";
+  if (!head_only) out += response.body;
+  return out;
+}
+
+}  // namespace
+
+std::string HttpRequest::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (SameIgnoringCase(key, name)) return value;
+  }
+  return {};
+}
+
+ParsedStream ParseHttpStream(std::string_view bytes, const FrontLimits& limits) {
+  ParsedStream parsed;
+  RequestReader reader(limits);
+  boost::beast::flat_buffer buffer(BufferCapacity(limits));
+  size_t offset = 0;
+  while (true) {
+    const auto state = reader.Feed(buffer);
+    if (state == RequestReader::State::Complete) {
+      const bool keep_alive = reader.KeepAlive();
+      parsed.requests.push_back(reader.Take());
+      reader.Reset();
+      if (!keep_alive) break;
+      continue;
+    }
+    if (state == RequestReader::State::Refused) {
+      parsed.refusal = reader.Refusal();
+      break;
+    }
+    if (offset == bytes.size()) break;
+    const size_t chunk = std::min({kReadChunk, bytes.size() - offset, BufferCapacity(limits) - buffer.size()});
+    auto space = buffer.prepare(chunk);
+    std::copy_n(bytes.data() + offset, chunk, static_cast<char*>(space.data()));
+    buffer.commit(chunk);
+    offset += chunk;
+  }
+  return parsed;
+}
+
+struct HttpFront::Impl {
+  class Connection;
+
+  Impl(FrontLimits front_limits, size_t worker_count, RequestHandler request_handler, RefusalHandler refusal_handler)
+      : limits(front_limits),
+        handler(std::move(request_handler)),
+        refusal(std::move(refusal_handler)),
+        workers(std::max<size_t>(1, worker_count)) {}
+
+  void Accept();
+  void Admit(tcp::socket socket);
+  // Makes room for one more connection: the one idle longest goes first, then the one slowest in
+  // sending its head. False when every connection is busy with a request.
+  bool Evict();
+
+  FrontLimits limits;
+  RequestHandler handler;
+  RefusalHandler refusal;
+  asio::io_context io{1};
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
+  tcp::acceptor acceptor{io};
+  asio::steady_timer accept_retry{io};
+  asio::thread_pool workers;
+  std::thread thread;
+  std::list<std::shared_ptr<Connection>> connections;  // oldest first; touched on the network thread only
+  bool stopping = false;
+  bool stopped = false;
+};
+
+class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  enum class Phase { Idle, Head, Body, Handling, Writing, Draining, Closed };
+
+  Connection(Impl& front, tcp::socket socket)
+      : front_(front),
+        socket_(std::move(socket)),
+        timer_(front.io),
+        buffer_(BufferCapacity(front.limits)),
+        reader_(front.limits) {}
+
+  void Begin() {
+    phase_ = Phase::Idle;
+    since_ = SteadyClock::now();
+    reader_.Reset();
+    continued_ = false;
+    Arm(front_.limits.idle_timeout);
+    Process();
+  }
+
+  void Close() {
+    if (phase_ == Phase::Closed) return;
+    phase_ = Phase::Closed;
+    boost::system::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    timer_.cancel();
+    if (registered_) {
+      registered_ = false;
+      front_.connections.erase(self_);
+    }
+  }
+
+  void Register(std::list<std::shared_ptr<Connection>>::iterator self) {
+    self_ = self;
+    registered_ = true;
+  }
+  Phase CurrentPhase() const { return phase_; }
+  SteadyClock::time_point Since() const { return since_; }
+
+ private:
+  // Parses what is buffered; reads more only when that holds no whole request.
+  void Process() {
+    if (phase_ == Phase::Idle && buffer_.size() > 0) {
+      phase_ = Phase::Head;
+      since_ = SteadyClock::now();
+      Arm(front_.limits.head_timeout);
+    }
+    switch (reader_.Feed(buffer_)) {
+      case RequestReader::State::Refused:
+        return Refuse(reader_.Refusal());
+      case RequestReader::State::Complete:
+        return Dispatch();
+      case RequestReader::State::NeedMore:
+        break;
+    }
+    if (phase_ == Phase::Head && reader_.HeadDone()) {
+      phase_ = Phase::Body;
+      Arm(front_.limits.body_timeout);
+    }
+    if (reader_.WantsContinue() && !continued_) {
+      continued_ = true;
+      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      asio::async_write(socket_, asio::buffer(kContinue),
+                        [self = shared_from_this(), op = ++op_](const boost::system::error_code& ec, size_t) {
+                          if (op != self->op_) return;
+                          if (ec) return self->Close();
+                          self->Read();
+                        });
+      return;
+    }
+    Read();
+  }
+
+  void Read() {
+    const size_t room = std::min(kReadChunk, BufferCapacity(front_.limits) - buffer_.size());
+    socket_.async_read_some(buffer_.prepare(room),
+                            [self = shared_from_this(), op = ++op_](const boost::system::error_code& ec, size_t n) {
+                              if (op != self->op_ || self->phase_ == Phase::Closed) return;
+                              if (ec) return self->Close();
+                              self->buffer_.commit(n);
+                              self->Process();
+                            });
+  }
+
+  void Dispatch() {
+    phase_ = Phase::Handling;
+    timer_.cancel();
+    keep_alive_ = reader_.KeepAlive();
+    auto request = std::make_shared<HttpRequest>(reader_.Take());
+    asio::post(front_.workers, [self = shared_from_this(), request] {
+      HttpResponse response;
+      try {
+        response = self->front_.handler(*request);
+      } catch (...) {
+        response = self->front_.refusal(500, *request);
+      }
+      const bool head_only = request->method == "HEAD";
+      asio::post(self->front_.io, [self, response = std::move(response), head_only]() mutable {
+        if (self->phase_ == Phase::Closed) return;
+        self->Write(std::move(response), head_only);
+      });
+    });
+  }
+
+  void Refuse(int status) {
+    HttpResponse response = front_.refusal(status, reader_.Head());
+    response.close = true;
+    Write(std::move(response), false);
+  }
+
+  void Write(HttpResponse response, bool head_only) {
+    const bool close = response.close || !keep_alive_ || front_.stopping;
+    cut_ = response.cut;
+    out_ = Serialize(response, close, head_only);
+    // Half an answer, not none: a client may send a request again on a fresh connection when its
+    // kept-alive one closes before any byte of the answer.
+    if (response.cut) out_.resize(out_.size() / 2);
+    phase_ = Phase::Writing;
+    Arm(front_.limits.write_timeout);
+    asio::async_write(socket_, asio::buffer(out_),
+                      [self = shared_from_this(), op = ++op_, close](const boost::system::error_code& ec, size_t) {
+                        if (op != self->op_ || self->phase_ == Phase::Closed) return;
+                        if (ec) return self->Close();
+                        self->out_.clear();
+                        if (self->cut_) return self->Close();
+                        if (close) return self->Linger();
+                        self->keep_alive_ = true;
+                        self->Begin();
+                      });
+  }
+
+  // Closing with unread bytes on the socket would reset the connection and could destroy the
+  // answer before the client reads it; so stop sending, and read and drop a while first.
+  void Linger() {
+    phase_ = Phase::Draining;
+    boost::system::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    drained_ = 0;
+    Arm(std::chrono::seconds(2));
+    Drain();
+  }
+
+  void Drain() {
+    buffer_.clear();
+    socket_.async_read_some(buffer_.prepare(kReadChunk),
+                            [self = shared_from_this(), op = ++op_](const boost::system::error_code& ec, size_t n) {
+                              if (op != self->op_ || self->phase_ == Phase::Closed) return;
+                              self->drained_ += n;
+                              if (ec || self->drained_ > 4 * self->front_.limits.max_body_bytes) return self->Close();
+                              self->Drain();
+                            });
+  }
+
+  void Arm(std::chrono::milliseconds after) {
+    timer_.expires_after(after);
+    timer_.async_wait([self = shared_from_this(), armed = ++armed_](const boost::system::error_code& ec) {
+      if (ec || armed != self->armed_ || self->phase_ == Phase::Closed) return;
+      self->OnDeadline();
+    });
+  }
+
+  void OnDeadline() {
+    switch (phase_) {
+      case Phase::Head:
+      case Phase::Body: {
+        // The read in progress is abandoned (its completion sees a newer operation) and the
+        // client hears why.
+        ++op_;
+        boost::system::error_code ignored;
+        socket_.cancel(ignored);
+        return Refuse(408);
+      }
+      case Phase::Handling:
+        return;
+      case Phase::Idle:
+      case Phase::Writing:
+      case Phase::Draining:
+      case Phase::Closed:
+        return Close();
+    }
+  }
+
+  Impl& front_;
+  tcp::socket socket_;
+  asio::steady_timer timer_;
+  boost::beast::flat_buffer buffer_;
+  RequestReader reader_;
+  Phase phase_ = Phase::Idle;
+  SteadyClock::time_point since_ = SteadyClock::now();
+  std::string out_;
+  bool keep_alive_ = true;
+  bool continued_ = false;
+  bool cut_ = false;
+  size_t drained_ = 0;
+  uint64_t op_ = 0;     // the socket operation whose completion still counts
+  uint64_t armed_ = 0;  // the deadline that still counts
+  std::list<std::shared_ptr<Connection>>::iterator self_;
+  bool registered_ = false;
+};
+
+void HttpFront::Impl::Accept() {
+  acceptor.async_accept([this](const boost::system::error_code& ec, tcp::socket socket) {
+    if (stopping) return;
+    if (ec) {
+      // Out of descriptors, most likely: try again shortly rather than spin.
+      accept_retry.expires_after(std::chrono::milliseconds(50));
+      accept_retry.async_wait([this](const boost::system::error_code& wait) {
+        if (!wait && !stopping) Accept();
+      });
+      return;
+    }
+    Admit(std::move(socket));
+    Accept();
+  });
+}
+
+void HttpFront::Impl::Admit(tcp::socket socket) {
+  if (connections.size() >= limits.max_connections && !Evict()) {
+    boost::system::error_code ignored;
+    socket.close(ignored);
+    return;
+  }
+  boost::system::error_code ignored;
+  socket.set_option(tcp::no_delay(true), ignored);
+  auto connection = std::make_shared<Connection>(*this, std::move(socket));
+  connections.push_back(connection);
+  connection->Register(std::prev(connections.end()));
+  connection->Begin();
+}
+
+bool HttpFront::Impl::Evict() {
+  for (const auto phase : {Connection::Phase::Idle, Connection::Phase::Head}) {
+    std::shared_ptr<Connection> oldest;
+    for (const auto& connection : connections) {
+      if (connection->CurrentPhase() != phase) continue;
+      if (!oldest || connection->Since() < oldest->Since()) oldest = connection;
+    }
+    if (oldest) {
+      oldest->Close();
+      return true;
+    }
+  }
+  return false;
+}
+
+HttpFront::HttpFront(FrontLimits limits, size_t workers, RequestHandler handler, RefusalHandler refusal)
+    : impl_(std::make_unique<Impl>(limits, workers, std::move(handler), std::move(refusal))) {}
+
+HttpFront::~HttpFront() { Stop(); }
+
+int HttpFront::Bind(const std::string& address, int port) {
+  Impl& impl = *impl_;
+  boost::system::error_code ec;
+  tcp::endpoint endpoint;
+  const auto ip = asio::ip::make_address(address == "localhost" ? "127.0.0.1" : address, ec);
+  if (ec) throw std::runtime_error(fmt::format("{} is not an IP address", address));
+  endpoint = tcp::endpoint(ip, static_cast<unsigned short>(port));
+  impl.acceptor.open(endpoint.protocol(), ec);
+  if (!ec) impl.acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) impl.acceptor.bind(endpoint, ec);
+  if (!ec) impl.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    boost::system::error_code ignored;
+    impl.acceptor.close(ignored);
+    throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address, port, ec.message()));
+  }
+  return impl.acceptor.local_endpoint().port();
+}
+
+void HttpFront::Start() {
+  Impl& impl = *impl_;
+  if (impl.thread.joinable() || impl.stopped) return;
+  impl.guard.emplace(impl.io.get_executor());
+  asio::post(impl.io, [&impl] { impl.Accept(); });
+  impl.thread = std::thread([&impl] { impl.io.run(); });
+}
+
+void HttpFront::Stop() {
+  Impl& impl = *impl_;
+  if (impl.stopped) return;
+  impl.stopped = true;
+  if (!impl.thread.joinable()) {
+    boost::system::error_code ignored;
+    impl.acceptor.close(ignored);
+    impl.workers.join();
+    return;
+  }
+  asio::post(impl.io, [&impl] {
+    impl.stopping = true;
+    boost::system::error_code ignored;
+    impl.acceptor.close(ignored);
+    impl.accept_retry.cancel();
+    const auto open = impl.connections;
+    for (const auto& connection : open) connection->Close();
+  });
+  // Calls in progress finish; their answers find their connections closed.
+  impl.workers.join();
+  impl.guard.reset();
+  impl.thread.join();
+}
+
+}  // namespace exitrow::server

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace exitrow::server {
+
+// One request as the front read it: the whole head and the whole body.
+struct HttpRequest {
+  std::string method;
+  std::string target;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // The first value of the named header in any letter case; empty when there is none.
+  std::string Header(std::string_view name) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string content_type = "application/json; charset=utf-8";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  bool close = false;  // close the connection once this is written
+  bool cut = false;    // write only the first half of the answer, then close (a lost reply)
+};
+
+// What one connection may cost. A slow or idle connection holds only a socket and these bytes,
+// never a thread.
+struct FrontLimits {
+  size_t max_connections = 1000;                  // past it, the oldest idle connection is closed first
+  size_t max_head_bytes = 16 * 1024;              // request line and header fields: 431 past it
+  size_t max_header_count = 100;                  // 431 past it
+  size_t max_target_bytes = 4096;                 // 414 past it
+  size_t max_body_bytes = 64 * 1024;              // 413 past it, however the body is framed
+  std::chrono::milliseconds idle_timeout{5000};   // a kept-alive connection with no request yet
+  std::chrono::milliseconds head_timeout{10000};  // from a request's first byte to its blank line: 408
+  std::chrono::milliseconds body_timeout{10000};  // from the blank line to the body's last byte: 408
+  std::chrono::milliseconds write_timeout{10000};
+};
+
+// Runs on a worker with a complete request; may block (it runs the call against the database).
+using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
+// The answer for a request the front refuses itself (400, 408, 411, 413, 414, 431), on the network
+// thread; the request holds what was read of its head, perhaps nothing.
+using RefusalHandler = std::function<HttpResponse(int status, const HttpRequest& head)>;
+
+// The title server's HTTP/1.1 front: event-driven on one network thread, requests answered in
+// order per connection (pipelined ones included), handlers run on a small pool of workers.
+class HttpFront {
+ public:
+  HttpFront(FrontLimits limits, size_t workers, RequestHandler handler, RefusalHandler refusal);
+  ~HttpFront();
+  HttpFront(const HttpFront&) = delete;
+  HttpFront& operator=(const HttpFront&) = delete;
+
+  // Binds and listens; returns the port. Throws std::runtime_error.
+  int Bind(const std::string& address, int port);
+  // Serves on a thread of its own until Stop(); Bind() first.
+  void Start();
+  // Stops accepting, closes every connection, lets handlers in progress finish and joins every
+  // thread. Idempotent.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// How the front reads a stream of bytes: each complete request in order, then the refusal that
+// ends the stream if one does (0 if the bytes simply ran out). For tests and the fuzzer; the
+// server itself reads the same way, request by request, off its sockets.
+struct ParsedStream {
+  std::vector<HttpRequest> requests;
+  int refusal = 0;
+};
+ParsedStream ParseHttpStream(std::string_view bytes, const FrontLimits& limits);
+
+}  // namespace exitrow::server
