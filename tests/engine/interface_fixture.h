@@ -9,7 +9,7 @@
 #include "engine/image.h"
 #include "engine/pointer_router.h"
 #include "engine/rect_area.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 class InterfaceFixture : public SceneFixture {
  protected:
