@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/rect_area.h"
 #include "engine/text.h"
-#include "scenes/canvas_layout.h"
 
 namespace exitrow::desktop {
 
@@ -22,7 +20,7 @@ SDL_Color ToSdl(const eng::Color& color, bool faded) {
 }
 
 // The engine's screen has its origin at the bottom-left; SDL's at the top-left.
-SDL_FRect ToWindow(const ScreenBox& box, int screenHeight) {
+SDL_FRect ToWindow(const eng::Rect& box, int screenHeight) {
   return SDL_FRect{box.x, static_cast<float>(screenHeight) - box.y - box.height, box.width, box.height};
 }
 
@@ -31,22 +29,13 @@ SDL_FRect ToWindow(const ScreenBox& box, int screenHeight) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), painter_(renderer), texts_(renderer, std::move(fontFile)) {}
 
-void SceneRenderer::Collect(const eng::GameObject& object, bool onCanvas, bool faded) {
+void SceneRenderer::CollectWorld(const eng::GameObject& object) {
   if (!object.activeInHierarchy() || object.IsDestroying()) return;
-  onCanvas = onCanvas || object.GetComponent<eng::RectArea>() != nullptr;
-  if (const auto* button = object.GetComponent<eng::Button>(); button != nullptr && !button->interactable) {
-    faded = true;
-  }
-  const auto* image = object.GetComponent<eng::Image>();
-  const auto* text = object.GetComponent<eng::Text>();
-  if (onCanvas) {
-    if ((image != nullptr && image->enabled()) || (text != nullptr && text->enabled())) {
-      canvas_.push_back({&object, faded});
-    }
-  } else if (image != nullptr && image->enabled()) {
+  if (object.GetComponent<eng::Canvas>() != nullptr) return;  // the interface is drawn after
+  if (const auto* image = object.GetComponent<eng::Image>(); image != nullptr && image->enabled()) {
     world_.push_back({object.Position().z, world_.size(), &object});
   }
-  for (const eng::GameObject* child : object.Children()) Collect(*child, onCanvas, faded);
+  for (const eng::GameObject* child : object.Children()) CollectWorld(*child);
 }
 
 void SceneRenderer::Draw(const eng::Engine& engine) {
@@ -55,15 +44,14 @@ void SceneRenderer::Draw(const eng::Engine& engine) {
   SDL_RenderClear(renderer_);
 
   world_.clear();
-  canvas_.clear();
-  for (const eng::Scene* scene : engine.LoadedScenes()) {
-    for (const eng::GameObject* root : scene->RootObjects()) Collect(*root, false, false);
-  }
+  engine.ForEachRoot([this](const eng::GameObject& root) { CollectWorld(root); });
   if (const eng::Camera* camera = engine.MainCamera()) {
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
     for (const WorldItem& item : world_) DrawWorld(engine, *camera, item);
   }
-  for (const CanvasItem& item : canvas_) DrawCanvas(engine, item);
+  eng::CollectInterface(engine, engine.ScreenWidth(), engine.ScreenHeight(), interface_);
+  for (const eng::InterfaceNode& node : interface_) DrawInterface(engine, node);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
 }
 
@@ -72,7 +60,7 @@ void SceneRenderer::DrawWorld(const eng::Engine& engine, const eng::Camera& came
   const eng::Vec3 center = camera.WorldToScreenPoint(item.object->Position());
   const eng::Vec3 scale = item.object->LossyScale();
   const float pixelsPerUnit = static_cast<float>(engine.ScreenHeight()) / (2 * camera.orthographicSize);
-  ScreenBox box;
+  eng::Rect box;
   box.width = std::abs(scale.x) * pixelsPerUnit;
   box.height = std::abs(scale.y) * pixelsPerUnit;
   box.x = center.x - box.width / 2;
@@ -81,27 +69,37 @@ void SceneRenderer::DrawWorld(const eng::Engine& engine, const eng::Camera& came
   painter_.Paint(image->sprite, ToWindow(box, engine.ScreenHeight()), ToSdl(image->color, false));
 }
 
-void SceneRenderer::DrawCanvas(const eng::Engine& engine, const CanvasItem& item) {
-  const int width = engine.ScreenWidth();
+void SceneRenderer::DrawInterface(const eng::Engine& engine, const eng::InterfaceNode& node) {
+  const auto* image = node.object->GetComponent<eng::Image>();
+  const auto* text = node.object->GetComponent<eng::Text>();
+  const bool drawImage = image != nullptr && image->enabled();
+  const bool drawText = text != nullptr && text->enabled() && !text->text.empty();
+  if (!drawImage && !drawText) return;
   const int height = engine.ScreenHeight();
-  const auto box = CanvasLayout::BoxOf(*item.object, width, height);
-  if (!box) return;
-  if (const auto* image = item.object->GetComponent<eng::Image>(); image != nullptr && image->enabled()) {
-    ScreenBox filled = *box;
-    filled.width *= image->fillAmount();
-    painter_.Paint(image->sprite, ToWindow(filled, height), ToSdl(image->color, item.faded));
+  if (node.clip) {
+    if (node.clip->width <= 0 || node.clip->height <= 0) return;
+    const SDL_FRect clip = ToWindow(*node.clip, height);
+    const SDL_Rect pixels{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                          static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
+    SDL_RenderSetClipRect(renderer_, &pixels);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
   }
-  const auto* text = item.object->GetComponent<eng::Text>();
-  if (text == nullptr || !text->enabled()) return;
-  const float scale = CanvasLayout::ScaleOf(*item.object, width, height);
+  const eng::Rect& box = node.screenRect;
+  if (drawImage && image->fillAmount() > 0) {
+    eng::Rect filled = box;
+    filled.width *= image->fillAmount();
+    painter_.Paint(image->sprite, ToWindow(filled, height), ToSdl(image->color, node.faded));
+  }
+  if (!drawText) return;
   int w = 0;
   int h = 0;
-  SDL_Texture* texture =
-      texts_.Get(text->text, static_cast<int>(std::lround(text->fontSize * scale)), ToSdl(text->color, false), w, h);
+  SDL_Texture* texture = texts_.Get(text->text, static_cast<int>(std::lround(text->fontSize * node.canvasScale)),
+                                    ToSdl(text->color, false), w, h);
   if (texture == nullptr) return;
-  SDL_SetTextureAlphaMod(texture, item.faded ? 115 : 255);
-  const float fit = w > 0 && w > box->width ? box->width / static_cast<float>(w) : 1.0f;
-  const SDL_FRect window = ToWindow(*box, height);
+  SDL_SetTextureAlphaMod(texture, node.faded ? 115 : 255);
+  const float fit = w > 0 && w > box.width ? box.width / static_cast<float>(w) : 1.0f;
+  const SDL_FRect window = ToWindow(box, height);
   const SDL_FRect dest{window.x + (window.w - w * fit) / 2, window.y + (window.h - h * fit) / 2, w * fit, h * fit};
   SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "sprite_painter.h"
 #include "text_cache.h"
 
@@ -21,9 +22,12 @@ namespace exitrow::desktop {
 //   - World objects (not under a canvas) are seen through the main camera: an Image is a box of one
 //     world unit centred on its object, scaled by the object's lossy scale, filled from the left by
 //     its fill amount. Farther objects (larger z) are drawn first; ties keep scene order.
-//   - Canvas objects (scenes/canvas_layout.h) are drawn over the world in scene order, an object's
-//     Image before its Text; text is centred in its box and shrunk to fit its width. Under a button
-//     that is not interactable, images and texts are drawn faded.
+//   - Interface objects (under a canvas, engine/canvas.h) are drawn over the world in the engine's
+//     interface order (scene order, open popups last, so the pointer router hits what is seen), an
+//     object's Image before its Text. An Image fills its rectangle from the left by its fill amount;
+//     text is centred in its box and shrunk to fit its width; what lies under a viewport that clips
+//     (a scroll view's) is cut to it. Under a button that is not interactable, images and texts are
+//     drawn faded.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
@@ -39,20 +43,15 @@ class SceneRenderer {
     size_t order;
     const eng::GameObject* object;
   };
-  struct CanvasItem {
-    const eng::GameObject* object;
-    bool faded;
-  };
-
-  void Collect(const eng::GameObject& object, bool onCanvas, bool faded);
+  void CollectWorld(const eng::GameObject& object);
   void DrawWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item);
-  void DrawCanvas(const eng::Engine& engine, const CanvasItem& item);
+  void DrawInterface(const eng::Engine& engine, const eng::InterfaceNode& node);
 
   SDL_Renderer* renderer_;
   SpritePainter painter_;
   TextCache texts_;
   std::vector<WorldItem> world_;
-  std::vector<CanvasItem> canvas_;
+  std::vector<eng::InterfaceNode> interface_;
 };
 
 }  // namespace exitrow::desktop

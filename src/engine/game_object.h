@@ -61,6 +61,8 @@ class GameObject final : public Object {
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   const std::vector<GameObject*>& Children() const { return children_; }
   size_t ChildCount() const { return children_.size(); }
+  // Room for that many children, so that parenting up to them later allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   GameObject* Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   // A descendant by path of names ("boxs/box_1"), active or not; null when absent.
   GameObject* Find(std::string_view path) const;

@@ -46,6 +46,7 @@ void Pager::BuildSlots(int pageCount) {
   while (PageCount() < pageCount) {
     GameObject* slot = GetEngine().CreateObject("Page " + std::to_string(PageCount()), content);
     slot->AddComponent<RectArea>();
+    slot->ReserveChildren(1);
     slots_.push_back(slot);
   }
   laidWidth_ = -1;

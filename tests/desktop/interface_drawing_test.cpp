@@ -1,0 +1,163 @@
+// The host's drawing of the interface, on SDL's software renderer into a surface: fill amounts,
+// viewports that clip, scroll views that follow drags, and open popups over everything.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "desktop_host.h"
+#include "engine/canvas.h"
+#include "engine/image.h"
+#include "engine/pointer_router.h"
+#include "engine/popup_base.h"
+#include "engine/popup_manager.h"
+#include "engine/rect_area.h"
+#include "engine/scroll_view.h"
+#include "engine/slider.h"
+#include "engine/text.h"
+#include "scene_renderer.h"
+#include "support/scene_fixture.h"
+
+namespace exitrow::desktop {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr eng::Color kRed{0.9f, 0.1f, 0.1f, 1};
+constexpr eng::Color kGreen{0.1f, 0.8f, 0.2f, 1};
+constexpr eng::Color kBlue{0.1f, 0.2f, 0.9f, 1};
+constexpr eng::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+class Panel : public eng::PopupBase {};
+
+class InterfaceDrawing : public SceneFixture {
+ protected:
+  void SetUp() override {
+    engine.SetScreenSize(kWidth, kHeight);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    drawing = std::make_unique<SceneRenderer>(renderer, DesktopHost::DefaultFontFile());
+    canvas = Create("Canvas");
+    canvas->AddComponent<eng::Canvas>()->referenceResolution = {kWidth, kHeight};
+    canvas->AddComponent<eng::RectArea>()->Stretch();
+    canvas->AddComponent<eng::PointerRouter>();
+  }
+  void TearDown() override {
+    drawing.reset();
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    SceneFixture::TearDown();
+  }
+
+  eng::GameObject* Box(const std::string& name, eng::GameObject* parent, eng::Vec2 lowerLeft, eng::Vec2 size,
+                       eng::Color color) {
+    eng::GameObject* o = Create(name, parent);
+    o->AddComponent<eng::RectArea>()->Place({0, 0}, {0, 0}, lowerLeft, size);
+    auto* image = o->AddComponent<eng::Image>();
+    image->sprite = "square";
+    image->color = color;
+    return o;
+  }
+  void Draw() {
+    drawing->Draw(engine);
+    if (const char* dir = std::getenv("EXITROW_INTERFACE_SHOTS")) {
+      SDL_SaveBMP(surface, (std::filesystem::path(dir) / (std::string(Name()) + ".bmp")).c_str());
+    }
+  }
+  static const char* Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+  // The colour at an engine screen point (origin bottom-left).
+  eng::Color At(float x, float y) const {
+    SDL_LockSurface(surface);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                      static_cast<ptrdiff_t>(kHeight - 1 - static_cast<int>(y)) * surface->pitch;
+    const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[static_cast<int>(x)];
+    SDL_UnlockSurface(surface);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+  }
+  static bool Near(eng::Color a, eng::Color b) {
+    return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
+  }
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SceneRenderer> drawing;
+  eng::GameObject* canvas = nullptr;
+};
+
+TEST_F(InterfaceDrawing, ImagesFillFromTheLeftAndSlidersShowTheirValue) {
+  eng::GameObject* bar = Box("Bar", canvas, {100, 800}, {200, 40}, kRed);
+  bar->GetComponent<eng::Image>()->SetFillAmount(0.5f);
+  eng::GameObject* track = Box("Track", canvas, {100, 700}, {300, 30}, kGrey);
+  auto* slider = track->AddComponent<eng::Slider>();
+  slider->fill = Box("Fill", track, {0, 0}, {300, 30}, kGreen)->GetComponent<eng::Image>();
+  slider->SetValue(0.25f);
+  auto* label = Create("Label", bar)->AddComponent<eng::Text>();
+  label->text = "Loading";
+  Draw();
+  EXPECT_TRUE(Near(At(110, 805), kRed));  // left of the label's glyphs
+  EXPECT_FALSE(Near(At(250, 820), kRed));
+  EXPECT_TRUE(Near(At(150, 715), kGreen));
+  EXPECT_TRUE(Near(At(300, 715), kGrey));
+}
+
+TEST_F(InterfaceDrawing, AScrollViewClipsItsContentAndFollowsADrag) {
+  // A viewport 300 high at y 200 .. 500; the content's rows are 100 high, the first one at the top.
+  eng::GameObject* viewport = Box("Viewport", canvas, {100, 200}, {340, 300}, kGrey);
+  viewport->GetComponent<eng::RectArea>()->clipsChildren = true;
+  auto* scroll = viewport->AddComponent<eng::ScrollView>();
+  scroll->horizontal = false;
+  scroll->inertia = false;
+  eng::GameObject* content = Create("Content", viewport);
+  auto* area = content->AddComponent<eng::RectArea>();
+  area->Place({0, 1}, {0, 1}, {}, {340, 600});
+  scroll->content = area;
+  const eng::Color rows[] = {kRed, kGreen, kBlue, kRed, kGreen, kBlue};
+  for (int i = 0; i < 6; ++i)
+    Box("Row " + std::to_string(i), content, {20, 605.0f - 100 * (i + 1)}, {300, 90}, rows[i]);
+  // Out of sight above the viewport: it would be drawn at y 510 .. 600 unclipped.
+  Box("Above", content, {20, 610}, {300, 90}, kRed);
+  Draw();
+  EXPECT_TRUE(Near(At(200, 450), kRed));
+  EXPECT_TRUE(Near(At(200, 250), kBlue));
+  EXPECT_FALSE(Near(At(200, 550), kRed));
+  // Drag up by 100: the second row comes to the top.
+  PressScreen({200, 300});
+  StepFrame();
+  for (int y = 320; y <= 400; y += 20) {
+    MoveScreen({200, static_cast<float>(y)});
+    StepFrame();
+  }
+  ReleaseScreen({200, 400});
+  StepFrame();
+  Draw();
+  EXPECT_FLOAT_EQ(scroll->ScrollOffset().y, 100);
+  EXPECT_TRUE(Near(At(200, 450), kGreen));
+}
+
+TEST_F(InterfaceDrawing, AnOpenPopupIsDrawnOverWhatComesLaterInTheScene) {
+  eng::GameObject* popups = Create("Popups", canvas);
+  popups->AddComponent<eng::RectArea>()->Stretch();
+  auto* panel = Box("Dialog", popups, {100, 300}, {340, 300}, kGreen)->AddComponent<Panel>();
+  panel->id = "dialog";
+  auto* manager = popups->AddComponent<eng::PopupManager>();
+  manager->popups = {panel};
+  panel->gameObject()->SetActive(false);
+  Box("Later", canvas, {0, 0}, {kWidth, kHeight}, kBlue);
+  Draw();
+  EXPECT_TRUE(Near(At(270, 450), kBlue));
+  manager->Show("dialog");
+  Draw();
+  EXPECT_TRUE(Near(At(270, 450), kGreen));
+  EXPECT_TRUE(Near(At(50, 50), kBlue));
+}
+
+}  // namespace
+}  // namespace exitrow::desktop
