@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/pointer_router.h"
 #include "progression/game_manager.h"
 #include "support/sound_manager.h"
 
@@ -40,7 +41,11 @@ void PlayingManager::SelectedAndDragBlock() {
   // A second finger freezes the drag: what it does is not seen.
   if (input.touchCount() > 1) return;
 
-  if (input.GetPrimaryDown() && !triggerAutoMoveBlock) {
+  // A press the interface took (a button, an open popup) is not the board's.
+  const eng::PointerRouter* router = eng::PointerRouter::Instance();
+  const bool interfaceTookIt = router != nullptr && router->PressTaken();
+
+  if (input.GetPrimaryDown() && !triggerAutoMoveBlock && !interfaceTookIt) {
     FirstSelectPoint = point;
     startDrag = engine.TimeAsDouble();
     startInput = {point.x, point.y, 0};

@@ -67,7 +67,8 @@ void PointerRouter::Press(Vec2 at) {
   pressPosition_ = at;
   lastPosition_ = at;
   const GameObject* hit = HitTest(at);
-  pressTaken_ = hit != nullptr;
+  const PopupManager* popups = PopupManager::Instance();
+  pressTaken_ = hit != nullptr || (popups != nullptr && popups->Top() != nullptr);
   down_ = Find<PointerDownHandler>(hit);
   click_ = Find<PointerClickHandler>(hit);
   drag_ = Find<DragHandler>(hit);

@@ -38,8 +38,8 @@ class PointerRouter : public Component {
 
   // The object a press at that screen point would hit, or null.
   const GameObject* HitTest(Vec2 screen);
-  // True from a press that hit the interface until the frame after its release: the board leaves
-  // that press alone.
+  // True from a press that hit the interface, or came while a popup was open, until the frame after
+  // its release: the board leaves that press alone.
   bool PressTaken() const { return pressTaken_; }
   bool IsDragging() const { return dragging_; }
 

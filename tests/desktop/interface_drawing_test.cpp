@@ -18,7 +18,7 @@
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "scene_renderer.h"
-#include "support/scene_fixture.h"
+#include "testing/scene_fixture.h"
 
 namespace exitrow::desktop {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/scroll_view.h"
 #include "engine/text.h"
 #include "interface_fixture.h"
-#include "support/allocation_counter.h"
+#include "testing/allocation_counter.h"
 
 namespace {
 

@@ -118,6 +118,11 @@ TEST_F(GameSceneTest, AnOpenPopupShieldsTheButtonsUnderIt) {
   Popups().Hide("nointernet");
   TapScreen(undo);
   EXPECT_EQ(Block(1)->GetIntPositionY(), 2);
+  // Nor does the board take a press while the popup is open.
+  Popups().Show("nointernet");
+  DragCells({4, 3}, {4, 1});
+  EXPECT_EQ(Block(1)->GetIntPositionY(), 2);
+  EXPECT_EQ(PlayingManager::instance->selectedBlock, nullptr);
 }
 
 TEST_F(GameSceneTest, OneStoreSaverServesTheSceneTheHostsWhenThereIsOne) {
