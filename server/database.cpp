@@ -10,11 +10,27 @@ namespace {
 // that a stuck lock turns into an answer instead of a hung request.
 constexpr int kBusyTimeoutMs = 5000;
 
+[[noreturn]] void ThrowFor(int code, const std::string& message) {
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      throw StoreBusy(message);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      throw StoreDamaged(message);
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+      throw StoreUnwritable(message);
+    default:
+      throw StoreError(message);
+  }
+}
+
 [[noreturn]] void Throw(sqlite3* db, int code, std::string_view what) {
-  const std::string message = fmt::format("{}: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-  const int primary = code & 0xFF;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw StoreBusy(message);
-  throw StoreError(message);
+  ThrowFor(code, fmt::format("{}: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
 }
 
 }  // namespace
@@ -70,7 +86,7 @@ Connection::Connection(const std::filesystem::path& file) {
         fmt::format("cannot open {}: {}", file.string(), db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_close(db_);
     db_ = nullptr;
-    throw StoreError(message);
+    ThrowFor(rc, message);
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
@@ -107,9 +123,7 @@ void Connection::Exec(const char* sql) {
   if (rc != SQLITE_OK) {
     const std::string message = fmt::format("{}: {}", sql, error != nullptr ? error : sqlite3_errstr(rc));
     sqlite3_free(error);
-    const int primary = rc & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw StoreBusy(message);
-    throw StoreError(message);
+    ThrowFor(rc, message);
   }
 }
 

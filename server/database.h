@@ -31,6 +31,18 @@ class StoreBusy : public StoreError {
   using StoreError::StoreError;
 };
 
+// The file is not a usable database: not one at all, or damaged. Nothing was written to it.
+class StoreDamaged : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+// The file or its folder cannot be written: read-only, full, or not ours to open.
+class StoreUnwritable : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 // A prepared statement borrowed from its connection's cache; it is reset when it goes out of
 // scope. Values are always bound, never spliced into the SQL.
 class Statement {

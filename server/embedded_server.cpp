@@ -9,6 +9,7 @@ EmbeddedServer::EmbeddedServer(EmbeddedOptions options) {
   server.data_dir = std::move(options.data_dir);
   server.clock = std::move(options.clock);
   server.faults = std::move(options.faults);
+  server.recover_storage = true;
   if (options.title) {
     server.title = std::move(*options.title);
   } else {

@@ -38,6 +38,9 @@ class EmbeddedServer {
   const std::string& BaseUrl() const { return base_url_; }
   const std::string& TitleId() const { return title_id_; }
   int Port() const { return port_; }
+  // Set when the data folder's database was damaged (and set aside) or cannot be written (and
+  // progress lasts for this session only); the game tells the player.
+  const std::optional<StorageNotice>& Notice() const { return server_->Notice(); }
 
   // Stops serving and joins the server's threads; further requests are refused. Idempotent.
   void Stop();

@@ -96,13 +96,16 @@ PlayerStore::PlayerStore(const std::filesystem::path& data_dir, const TitleConfi
         std::error_code error;
         if (!std::filesystem::exists(data_dir, error)) {
           std::filesystem::create_directories(data_dir, error);
-          if (error) throw StoreError(fmt::format("cannot create {}: {}", data_dir.string(), error.message()));
+          if (error) throw StoreUnwritable(fmt::format("cannot create {}: {}", data_dir.string(), error.message()));
           // Only its owner needs to read the players' data.
           std::filesystem::permissions(data_dir, std::filesystem::perms::owner_all, error);
         }
-        return data_dir / fmt::format("title-{}.sqlite3", title.title_id);
+        return FileFor(data_dir, title);
       }()) {
   db_.Write([](Connection& c) {
+    if (const std::string verdict = c.QueryText("PRAGMA quick_check"); verdict != "ok") {
+      throw StoreDamaged("the database is damaged: " + verdict);
+    }
     Statement read_version = c.Prepare("PRAGMA user_version");
     const int64_t version = read_version.Step() ? read_version.Int(0) : 0;
     if (version > kSchemaVersion) {
@@ -111,6 +114,10 @@ PlayerStore::PlayerStore(const std::filesystem::path& data_dir, const TitleConfi
     c.Exec(kSchema);
     c.Exec(fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str());
   });
+}
+
+std::filesystem::path PlayerStore::FileFor(const std::filesystem::path& data_dir, const TitleConfig& title) {
+  return data_dir / fmt::format("title-{}.sqlite3", title.title_id);
 }
 
 LoginOutcome PlayerStore::LoginWithDevice(const std::string& device_digest, bool create_account, int64_t now_ms,

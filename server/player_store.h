@@ -66,7 +66,12 @@ struct UserDataUpdate {
 // device ids) arrive here already digested and are stored only as digests.
 class PlayerStore {
  public:
+  // Throws StoreDamaged when the file is not a usable database, StoreUnwritable when the folder or
+  // file cannot be written, StoreBusy when another program holds it locked.
   PlayerStore(const std::filesystem::path& data_dir, const TitleConfig& title);
+
+  // The database file of a title in a data folder.
+  static std::filesystem::path FileFor(const std::filesystem::path& data_dir, const TitleConfig& title);
 
   // Logs in (and, if asked and allowed, creates) the account linked to a device, and records a new
   // session that expires at expires_ms.

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -55,7 +57,8 @@ struct TitleServer::Impl {
   explicit Impl(ServerOptions server_options) : options(std::move(server_options)) {
     if (!options.clock) options.clock = [] { return std::chrono::system_clock::now(); };
     try {
-      store = std::make_unique<PlayerStore>(options.data_dir, options.title);
+      store =
+          options.recover_storage ? OpenOrRecover() : std::make_unique<PlayerStore>(options.data_dir, options.title);
     } catch (const std::exception& error) {
       throw ServerError(fmt::format("cannot open the data folder {}: {}", options.data_dir.string(), error.what()));
     }
@@ -66,6 +69,71 @@ struct TitleServer::Impl {
     front = std::make_unique<HttpFront>(
         limits, options.worker_threads, [this](const HttpRequest& request) { return Handle(request); },
         [this](int status, const HttpRequest& head) { return Refuse(status, head); });
+  }
+
+  ~Impl() {
+    front.reset();
+    store.reset();
+    if (!session_dir.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(session_dir, ignored);
+    }
+  }
+
+  std::unique_ptr<PlayerStore> OpenOrRecover() {
+    try {
+      try {
+        return std::make_unique<PlayerStore>(options.data_dir, options.title);
+      } catch (const StoreDamaged& damaged) {
+        const auto kept = SetAside(PlayerStore::FileFor(options.data_dir, options.title));
+        const std::string detail =
+            fmt::format("{}; it was kept as {} and a fresh one was started", damaged.what(), kept.string());
+        eng::Log::Error("title server: {}", detail);
+        notice = StorageNotice{StorageNotice::Kind::SetAside, detail};
+        return std::make_unique<PlayerStore>(options.data_dir, options.title);
+      }
+    } catch (const StoreDamaged& error) {
+      return SessionOnly(error.what());
+    } catch (const StoreUnwritable& error) {
+      return SessionOnly(error.what());
+    } catch (const StoreBusy& error) {
+      return SessionOnly(fmt::format("it is locked by another program ({})", error.what()));
+    }
+  }
+
+  // Moves a damaged file (and its log and index) to "<file>.corrupt-N"; never deletes it. Throws
+  // StoreUnwritable when it cannot be moved.
+  static std::filesystem::path SetAside(const std::filesystem::path& file) {
+    std::error_code failed;
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+      target = file;
+      target += ".corrupt-" + std::to_string(n);
+      if (!std::filesystem::exists(target, failed)) break;
+    }
+    std::filesystem::rename(file, target, failed);
+    if (failed) throw StoreUnwritable(fmt::format("it is damaged and cannot be moved aside: {}", failed.message()));
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::filesystem::path companion = file;
+      companion += suffix;
+      std::filesystem::path moved = target;
+      moved += suffix;
+      if (std::filesystem::exists(companion, failed)) std::filesystem::rename(companion, moved, failed);
+    }
+    return target;
+  }
+
+  // A database in a fresh temporary folder, removed when the server stops.
+  std::unique_ptr<PlayerStore> SessionOnly(const std::string& why) {
+    std::string dir = (std::filesystem::temp_directory_path() / "exitrow-session-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) throw StoreUnwritable(why + "; no temporary folder either");
+    session_dir = dir;
+    const std::string detail =
+        fmt::format("the database in {} cannot be used: {}; progress is kept for this session only",
+                    options.data_dir.string(), why);
+    eng::Log::Error("title server: {}", detail);
+    notice = StorageNotice{StorageNotice::Kind::SessionOnly, detail};
+    return std::make_unique<PlayerStore>(session_dir, options.title);
   }
 
   HttpResponse Handle(const HttpRequest& req) {
@@ -183,6 +251,8 @@ struct TitleServer::Impl {
   std::unique_ptr<ClientApi> api;
   std::string request_prefix;
   std::atomic<uint64_t> requests{0};
+  std::optional<StorageNotice> notice;
+  std::filesystem::path session_dir;
   std::unique_ptr<HttpFront> front;  // last: stopped and destroyed before what its handlers use
   int port = -1;
 };
@@ -221,5 +291,7 @@ std::string TitleServer::BaseUrl() const {
 }
 
 const std::string& TitleServer::TitleId() const { return impl_->options.title.title_id; }
+
+const std::optional<StorageNotice>& TitleServer::Notice() const { return impl_->notice; }
 
 }  // namespace exitrow::server

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,20 @@ struct ServerOptions {
   // Per-connection limits of the HTTP front; the body limit comes from the title.
   FrontLimits limits;
   FaultHook faults;  // tests only; empty in the program
+  // For the game's own server: a damaged database is set aside and a fresh one started, and one
+  // that cannot be written (read-only or full folder, locked file) gives way to a database for
+  // this session only. Off, the server refuses to start instead.
+  bool recover_storage = false;
+};
+
+// Why the server is not keeping players in its data folder's database as usual.
+struct StorageNotice {
+  enum class Kind {
+    SetAside,     // the database was damaged: kept under another name, a fresh one started
+    SessionOnly,  // the folder or file cannot be written: progress lasts until the server stops
+  };
+  Kind kind;
+  std::string detail;  // for the log: what failed, and where the damaged file went
 };
 
 // The title server: POST /Client/{Call} over HTTP, answered by ClientApi from the PlayerStore in
@@ -71,6 +86,8 @@ class TitleServer {
   // "http://ADDR:PORT", without a trailing slash.
   std::string BaseUrl() const;
   const std::string& TitleId() const;
+  // Set when recover_storage had to act at start.
+  const std::optional<StorageNotice>& Notice() const;
 
  private:
   struct Impl;

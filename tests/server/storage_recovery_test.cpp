@@ -1,0 +1,100 @@
+// The game's own server when its database cannot be used as it is: the player's progress is never
+// deleted, and the game gets a server either way.
+#include "engine/log.h"
+#include "server/database.h"
+#include "server/player_store.h"
+#include "server_fixture.h"
+
+#include <fstream>
+
+namespace exitrow::server::testing {
+namespace {
+
+class StorageRecoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    root_ = std::filesystem::path(std::getenv("HOME")) / ("recovery-" + std::to_string(++counter));
+    std::filesystem::create_directories(root_);
+    title_ = LoadTitleConfig(DefaultTitleFile());
+  }
+  std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& data_dir) {
+    EmbeddedOptions options;
+    options.data_dir = data_dir;
+    options.title = title_;
+    return std::make_unique<EmbeddedServer>(options);
+  }
+  static int Login(const EmbeddedServer& server) {
+    httplib::Client client = NewClient(server.BaseUrl());
+    const json body = {{"TitleId", server.TitleId()}, {"AndroidDeviceId", "recovery"}, {"CreateAccount", true}};
+    return ToAnswer(client.Post("/Client/LoginWithAndroidDeviceID", body.dump(), "application/json")).http_status;
+  }
+
+  std::filesystem::path root_;
+  TitleConfig title_;
+};
+
+TEST_F(StorageRecoveryTest, ADamagedDatabaseIsSetAsideAndAFreshOneStarts) {
+  const std::filesystem::path data_dir = root_ / "server";
+  std::filesystem::create_directories(data_dir);
+  const std::filesystem::path file = PlayerStore::FileFor(data_dir, title_);
+  const std::string damaged = "SQLite format 3" + std::string(4096, '\x5a');
+  std::ofstream(file, std::ios::binary) << damaged;
+
+  eng::LogCapture log;
+  auto server = Start(data_dir);
+  ASSERT_TRUE(server->Notice().has_value());
+  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::SetAside);
+  EXPECT_EQ(log.CountContaining("kept as"), 1u);
+  EXPECT_EQ(Login(*server), 200);
+  // The damaged bytes are kept as they were, beside the fresh database.
+  std::ifstream kept(file.string() + ".corrupt-1", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, damaged);
+  server.reset();
+  // The fresh one is an ordinary database from then on.
+  EXPECT_FALSE(Start(data_dir)->Notice().has_value());
+}
+
+TEST_F(StorageRecoveryTest, AFolderThatCannotBeWrittenGivesASessionOnlyServer) {
+  // A plain file where the folder should be: nothing can be created in it, even by root.
+  std::ofstream(root_ / "not-a-folder") << "x";
+  eng::LogCapture log;
+  auto server = Start(root_ / "not-a-folder" / "server");
+  ASSERT_TRUE(server->Notice().has_value());
+  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::SessionOnly);
+  EXPECT_EQ(log.CountContaining("this session only"), 1u);
+  EXPECT_EQ(Login(*server), 200);
+}
+
+TEST_F(StorageRecoveryTest, ALockedDatabaseIsReportedAndLeftInPlace) {
+  const std::filesystem::path data_dir = root_ / "locked";
+  Start(data_dir).reset();
+  const std::filesystem::path file = PlayerStore::FileFor(data_dir, title_);
+  // Another program holding the file: it waits out the busy timeout, then gives way.
+  Connection other(file);
+  other.Exec("PRAGMA locking_mode=EXCLUSIVE");
+  other.Exec("BEGIN EXCLUSIVE");
+  eng::LogCapture log;
+  auto server = Start(data_dir);
+  ASSERT_TRUE(server->Notice().has_value());
+  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::SessionOnly);
+  EXPECT_EQ(log.CountContaining("locked by another program"), 1u);
+  EXPECT_EQ(Login(*server), 200);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
+}
+
+TEST_F(StorageRecoveryTest, TheProgramRefusesADamagedDatabaseInsteadOfRecovering) {
+  const std::filesystem::path data_dir = root_ / "program";
+  std::filesystem::create_directories(data_dir);
+  std::ofstream(PlayerStore::FileFor(data_dir, title_), std::ios::binary) << std::string(8192, '\x01');
+  ServerOptions options;
+  options.data_dir = data_dir;
+  options.title = title_;
+  EXPECT_THROW(TitleServer server(options), ServerError);
+  EXPECT_TRUE(std::filesystem::exists(PlayerStore::FileFor(data_dir, title_)));
+}
+
+}  // namespace
+}  // namespace exitrow::server::testing
