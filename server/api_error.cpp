@@ -70,6 +70,17 @@ ApiError BodyTooLarge(size_t limit) {
   return error;
 }
 
+ApiError RateLimitExceeded(int retry_after_seconds) {
+  ApiError error = Make(kinds::ApiClientRequestRateLimitExceeded,
+                        fmt::format("Too many calls; retry after {} seconds", retry_after_seconds));
+  error.retry_after_seconds = retry_after_seconds;
+  return error;
+}
+ApiError LegacyEconomyDisabled(const std::string& call) {
+  return Make(kinds::LegacyEconomyDisabled,
+              fmt::format("{} belongs to the legacy economy, which this title has not", call));
+}
+
 }  // namespace errors
 
 std::string StatusName(int http_status) { return std::string(platform::backend_api::StatusName(http_status)); }

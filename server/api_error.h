@@ -16,6 +16,7 @@ struct ApiError {
   int error_code = 0;
   std::string message;
   std::map<std::string, std::vector<std::string>> details;
+  int retry_after_seconds = 0;  // a throttled call: when to try again (0: not throttled)
 };
 
 // Thrown by the call handlers; the HTTP layer turns it into the error envelope.
@@ -50,6 +51,8 @@ ApiError ProfaneDisplayName();
 ApiError RequestViewConstraintParamsNotAllowed(const std::string& flag);
 ApiError PlayerCreationDisabled();
 ApiError BodyTooLarge(size_t limit);
+ApiError RateLimitExceeded(int retry_after_seconds);
+ApiError LegacyEconomyDisabled(const std::string& call);
 
 }  // namespace errors
 

@@ -113,6 +113,7 @@ json ClientApi::Call(std::string_view call, std::string_view authorization, cons
   const platform::backend_api::CallInfo* info = platform::backend_api::FindCall(call);
   if (info == nullptr) throw ApiException(errors::InvalidApiEndpoint());
   const std::string player = info->needsTicket ? Authenticate(authorization) : std::string();
+  Throttle(player.empty() ? std::string("login") : player);
   switch (info->id) {
 #define EXITROW_HANDLE_CALL(name, request, result, ticket, resendable) \
   case Call::name:                                                     \
@@ -121,6 +122,21 @@ json ClientApi::Call(std::string_view call, std::string_view authorization, cons
 #undef EXITROW_HANDLE_CALL
   }
   throw ApiException(errors::InvalidApiEndpoint());
+}
+
+void ClientApi::Throttle(const std::string& caller) {
+  if (title_.rate_limit_calls <= 0) return;
+  const int64_t now = Now();
+  const int64_t window = std::chrono::duration_cast<std::chrono::milliseconds>(title_.rate_limit_window).count();
+  std::lock_guard lock(throttle_mutex_);
+  auto& [start, calls] = windows_[caller];
+  if (now - start >= window) {
+    start = now;
+    calls = 0;
+  }
+  if (++calls <= title_.rate_limit_calls) return;
+  const int64_t left_ms = start + window - now;
+  throw ApiException(errors::RateLimitExceeded(static_cast<int>((left_ms + 999) / 1000)));
 }
 
 std::string ClientApi::Authenticate(std::string_view ticket) {
@@ -255,6 +271,7 @@ json ClientApi::CurrencyJson(const std::string& player, json& recharge_times) {
 }
 
 json ClientApi::GetUserInventory(const std::string& player, const json&) {
+  if (title_.legacy_economy_disabled) throw ApiException(errors::LegacyEconomyDisabled("GetUserInventory"));
   json recharge = json::object();
   json balances = CurrencyJson(player, recharge);
   return json{{"Inventory", json::array()},
@@ -272,6 +289,7 @@ json ClientApi::SubtractUserVirtualCurrency(const std::string& player, const jso
 
 json ClientApi::ModifyCurrency(const std::string& player, const json& body, bool add) {
   const char* call = add ? "AddUserVirtualCurrency" : "SubtractUserVirtualCurrency";
+  if (title_.legacy_economy_disabled) throw ApiException(errors::LegacyEconomyDisabled(call));
   if (!(add ? title_.allow_client_add_currency : title_.allow_client_subtract_currency)) {
     throw ApiException(errors::ApiNotEnabledForGameClientAccess(call));
   }

@@ -6,8 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace exitrow::server {
 
@@ -45,9 +48,14 @@ class ClientApi {
   nlohmann::json AccountInfoJson(const PlayerAccount& account) const;
   static nlohmann::json UserDataJson(const UserDataSnapshot& snapshot);
 
+  // Counts the call against its caller's window; throws the 429 once the window is full.
+  void Throttle(const std::string& caller);
+
   const TitleConfig& title_;
   PlayerStore& store_;
   Clock clock_;
+  std::mutex throttle_mutex_;                               // calls come on the server's threads
+  std::map<std::string, std::pair<int64_t, int>> windows_;  // caller -> (window start ms, calls)
 };
 
 }  // namespace exitrow::server

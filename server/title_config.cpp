@@ -82,12 +82,17 @@ void ReadSettings(const json& settings, TitleConfig& config) {
   RejectUnknown(settings, where,
                 {"AllowClientToAddVirtualCurrency", "AllowClientToSubtractVirtualCurrency",
                  "DisablePlayerCreationForAndroidDeviceAuth", "AllowNonUniquePlayerDisplayNames",
-                 "RequireCustomDataJSONFormat", "ClientProfileOptions", "ProfaneDisplayNameWords"});
+                 "RequireCustomDataJSONFormat", "ClientProfileOptions", "ProfaneDisplayNameWords",
+                 "LegacyEconomyDisabled", "ClientRateLimitCalls", "ClientRateLimitWindowSeconds"});
   config.allow_client_add_currency = ReadBool(settings, "AllowClientToAddVirtualCurrency", where, false);
   config.allow_client_subtract_currency = ReadBool(settings, "AllowClientToSubtractVirtualCurrency", where, false);
   config.disable_player_creation = ReadBool(settings, "DisablePlayerCreationForAndroidDeviceAuth", where, false);
   config.allow_non_unique_display_names = ReadBool(settings, "AllowNonUniquePlayerDisplayNames", where, false);
   config.require_custom_data_json = ReadBool(settings, "RequireCustomDataJSONFormat", where, false);
+  config.legacy_economy_disabled = ReadBool(settings, "LegacyEconomyDisabled", where, false);
+  config.rate_limit_calls = static_cast<int>(ReadInt(settings, "ClientRateLimitCalls", where, 0, 0, 1000000));
+  config.rate_limit_window =
+      std::chrono::seconds(ReadInt(settings, "ClientRateLimitWindowSeconds", where, 60, 1, 24 * 3600));
   for (const auto& flag : ReadStrings(settings, "ClientProfileOptions", where)) {
     if (flag.rfind("Show", 0) != 0) Fail(where, fmt::format("profile option \"{}\" is not a Show* flag", flag));
     config.client_profile_options.insert(flag);

@@ -38,6 +38,12 @@ struct TitleConfig {
   bool disable_player_creation = false;
   bool allow_non_unique_display_names = false;
   bool require_custom_data_json = false;
+  // A title created after the legacy economy closed: the currency calls are refused.
+  bool legacy_economy_disabled = false;
+  // At most this many calls per player (logins: per title) in each window; 0 = no limit. Beyond it a
+  // call gets 429 APIClientRequestRateLimitExceeded with the seconds left in the window.
+  int rate_limit_calls = 0;
+  std::chrono::seconds rate_limit_window{60};
   std::set<std::string> client_profile_options;  // the Show* flags a client may ask for
   std::vector<std::string> profane_words;        // lower case; a display name containing one is refused
 

@@ -233,9 +233,13 @@ struct TitleServer::Impl {
                      {"errorCode", error.error_code},
                      {"errorMessage", error.message}};
     if (!error.details.empty()) envelope["errorDetails"] = error.details;
+    if (error.retry_after_seconds > 0) envelope["retryAfterSeconds"] = error.retry_after_seconds;
     // The backend's SDKs ask for every error as HTTP 200; the real status is then only in "code".
     const bool as_success = Lower(req.Header("X-ReportErrorAsSuccess")) == "true";
-    return Send(as_success ? 200 : error.http_status, envelope);
+    HttpResponse res = Send(as_success ? 200 : error.http_status, envelope);
+    if (error.retry_after_seconds > 0)
+      res.headers.emplace_back("Retry-After", std::to_string(error.retry_after_seconds));
+    return res;
   }
 
   HttpResponse Send(int status, const json& envelope) {
