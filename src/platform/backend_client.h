@@ -29,7 +29,8 @@ namespace platform {
 // - A call made before a login succeeded fails with errorName "NotAuthenticated" (errorCode 1074,
 //   httpCode 401). The client keeps the session ticket itself; it is never handed to the game, and
 //   neither it nor the device id is ever logged in full.
-// - Nothing is retried: the game decides. A transport failure (no answer, timeout, a body that is
+// - Nothing is retried here: the game decides (backend_retry.h says what can pass on a retry). A transport failure (no
+// answer, timeout, a body that is
 //   not the backend's envelope) fails with errorName "ConnectionError", errorCode 0 and httpCode the
 //   HTTP status if there was one, else 0.
 
@@ -41,6 +42,7 @@ struct BackendError {
   std::string errorMessage;  // "errorMessage", for people; never branch on it
   std::map<std::string, std::vector<std::string>> errorDetails;  // field name → problems
   std::string apiEndpoint;                                       // "/Client/GetTitleData"
+  int retryAfterSeconds = 0;  // a throttled answer's "retryAfterSeconds"; 0 when it named none
 
   // One line for the log: the endpoint, the message, the error's name, code and HTTP status, and
   // any per-field details.

@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include "platform/settings.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -38,5 +40,10 @@ HttpClient& Http() { return Require(Installed().httpClient, "HTTP client"); }
 Files& AppFiles() { return Require(Installed().files, "file access"); }
 AppFacilities& App() { return Require(Installed().app, "app facilities"); }
 WallClock& Clock() { return Require(Installed().wallClock, "wall clock"); }
+
+std::string Setting(std::string_view name, std::string_view fallback) {
+  const Settings* settings = Installed().settings;
+  return settings != nullptr ? settings->Get(name, fallback) : std::string(fallback);
+}
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace platform {
 
 class AdLayer;
@@ -12,6 +15,7 @@ class Files;
 class HttpClient;
 class InternetChecker;
 class KeyValueStore;
+class Settings;
 class TextResources;
 class WallClock;
 class WebViews;
@@ -32,6 +36,8 @@ struct Services {
   Files* files = nullptr;
   AppFacilities* app = nullptr;
   WallClock* wallClock = nullptr;
+  // Optional: without it every setting reads as missing.
+  const Settings* settings = nullptr;
 
   // The set in force; all empty until one is installed.
   static const Services& Current();
@@ -64,5 +70,7 @@ HttpClient& Http();
 Files& AppFiles();
 AppFacilities& App();
 WallClock& Clock();
+// The named setting, or `fallback` when there are no settings or it is missing or empty.
+std::string Setting(std::string_view name, std::string_view fallback = {});
 
 }  // namespace platform

@@ -19,6 +19,7 @@ Services HeadlessPlatform::Collect() {
   services.files = &files;
   services.app = &app;
   services.wallClock = &clock;
+  services.settings = &settings;
   return services;
 }
 

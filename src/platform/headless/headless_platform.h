@@ -14,6 +14,7 @@
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/memory_text_resources.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 
 namespace platform::headless {
 
@@ -42,6 +43,7 @@ class HeadlessPlatform {
   MemoryFiles files;
   HeadlessAppFacilities app;
   ManualWallClock clock;
+  Settings settings;
 
  private:
   Services Collect();

@@ -236,6 +236,9 @@ std::variant<json, BackendError> Open(const Answer& answer, const std::string& e
       }
     }
   }
+  if (const json* retry = Member(body, "retryAfterSeconds"); retry && retry->is_number_integer()) {
+    error.retryAfterSeconds = static_cast<int>(std::clamp<std::int64_t>(retry->get<std::int64_t>(), 0, 24 * 60 * 60));
+  }
   if (error.errorName.empty()) error.errorName = error.httpStatus.empty() ? "UnknownError" : error.httpStatus;
   return error;
 }
@@ -278,6 +281,12 @@ json Encode(const GetUserDataRequest& request) { return {{"Keys", NullIfEmpty(re
 json Encode(const UpdateUserDataRequest& request) { return {{"Data", request.Data}}; }
 json Encode(const GetAccountInfoRequest&) { return json::object(); }
 json Encode(const UpdateUserTitleDisplayNameRequest& request) { return {{"DisplayName", request.DisplayName}}; }
+
+// "http://host:port/" and "http://host:port" name the same backend.
+std::string WithoutTrailingSlashes(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -389,7 +398,8 @@ struct CurlBackendClient::Job {
 
 CurlBackendClient::CurlBackendClient(CurlBackendSettings settings, eng::MainThreadQueue& mainThread)
     : settings_(std::move(settings)),
-      baseUrl_(settings_.baseUrl.empty() ? "https://" + settings_.titleId + ".playfabapi.com" : settings_.baseUrl),
+      baseUrl_(WithoutTrailingSlashes(settings_.baseUrl.empty() ? "https://" + settings_.titleId + ".playfabapi.com"
+                                                                : settings_.baseUrl)),
       mainThread_(mainThread),
       alive_(std::make_shared<char>(0)) {
   InitCurlOnce();

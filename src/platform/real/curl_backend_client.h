@@ -20,7 +20,7 @@ namespace platform::real {
 struct CurlBackendSettings {
   // The backend title; also the login's TitleId when the request leaves it empty.
   std::string titleId;
-  // Scheme, host and port without a trailing slash. Empty: https://{titleId}.playfabapi.com.
+  // Scheme, host and port; a trailing "/" is dropped. Empty: https://{titleId}.playfabapi.com.
   std::string baseUrl;
   long connectTimeoutMs = 5000;
   long totalTimeoutMs = 10000;
