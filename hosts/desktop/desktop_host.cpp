@@ -21,12 +21,14 @@
 #include "platform/headless/headless_ad_layer.h"
 #include "platform/headless/headless_attribution.h"
 #include "platform/headless/headless_http_client.h"
-#include "platform/headless/headless_internet_checker.h"
 #include "platform/headless/headless_web_view.h"
 #include "platform/headless/memory_files.h"
 #include "platform/real/curl_backend_client.h"
+#include "platform/real/curl_internet_checker.h"
 #include "platform/real/sqlite_key_value_store.h"
+#include "platform/relogin_backend_client.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "platform/store_saver.h"
 #include "pointer_input.h"
 #include "scene_renderer.h"
@@ -87,9 +89,12 @@ struct DesktopHost::Impl {
   std::unique_ptr<SdlAudioOutput> audio;
   std::unique_ptr<server::EmbeddedServer> server;
   std::unique_ptr<platform::real::CurlBackendClient> backend;
+  // What the game talks to: the client above, logging in again when the session has expired.
+  std::unique_ptr<platform::ReloginBackendClient> session;
+  std::unique_ptr<platform::real::CurlInternetChecker> internet;
+  platform::Settings gameSettings;
   SystemWallClock clock;
   // Facilities this build has no desktop form of yet: present, and quiet.
-  platform::headless::HeadlessInternetChecker internet;
   platform::headless::HeadlessAdLayer ads;
   platform::headless::HeadlessAttribution attribution;
   platform::headless::HeadlessWebViews webViews;
@@ -116,11 +121,14 @@ struct DesktopHost::Impl {
 DesktopHost::Impl::~Impl() {
   // The client posts to the engine's queue: it goes quiet before the engine goes.
   if (backend) backend->Shutdown();
+  if (internet) internet->Shutdown();
   engine.reset();
   PlayFabManager::Reset();
   MainManager::ResetEvents();
   services.reset();
+  session.reset();
   backend.reset();
+  internet.reset();
   server.reset();
   audio.reset();
   store.reset();
@@ -216,8 +224,27 @@ bool DesktopHost::Impl::StartWindow() {
   return true;
 }
 
+// The settings file shipped with the game, then the environment (EXITROW_<NAME>).
+platform::Settings LoadSettings(const std::filesystem::path& file) {
+  platform::Settings settings;
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json values = eng::IsJsonText(text) ? eng::ParseJsonText(text) : nlohmann::json();
+  if (!values.is_object()) {
+    eng::Log::Warning("Settings: {0} is missing or not a JSON object; every setting is empty.", file.string());
+  } else {
+    for (const auto& [name, value] : values.items()) {
+      if (value.is_string()) settings.Set(name, value.get<std::string>());
+    }
+  }
+  settings.OverrideFromEnvironment();
+  return settings;
+}
+
 bool DesktopHost::Impl::StartBackend() {
   platform::real::CurlBackendSettings settings;
+  if (options.backendUrl.empty()) options.backendUrl = gameSettings.Get("BACKEND_URL");
+  if (options.titleId.empty()) options.titleId = gameSettings.Get("BACKEND_TITLE_ID");
   if (options.backendUrl.empty()) {
     server::EmbeddedOptions embedded;
     embedded.data_dir = options.dataDir / "server";
@@ -244,6 +271,9 @@ bool DesktopHost::Impl::StartBackend() {
     eng::Log::Info("Backend: {0}, title {1}", settings.baseUrl, settings.titleId);
   }
   backend = std::make_unique<platform::real::CurlBackendClient>(settings, engine->MainThread());
+  session = std::make_unique<platform::ReloginBackendClient>(*backend);
+  internet = std::make_unique<platform::real::CurlInternetChecker>(
+      gameSettings.Get("INTERNET_PROBE_URL", backend->BaseUrl() + "/"), engine->MainThread());
   return true;
 }
 
@@ -268,13 +298,14 @@ bool DesktopHost::Start() {
   s.app = std::make_unique<DesktopAppFacilities>(o.dataDir);
   s.engine->GetApp().platform = s.app->Platform();
   s.audio = std::make_unique<SdlAudioOutput>(o.contentDir, o.audio);
+  s.gameSettings = LoadSettings(o.contentDir / "settings.json");
   if (!s.StartBackend()) return false;
 
   platform::Services services;
   services.keyValueStore = s.store.get();
   services.textResources = s.texts.get();
-  services.backendClient = s.backend.get();
-  services.internetChecker = &s.internet;
+  services.backendClient = s.session.get();
+  services.internetChecker = s.internet.get();
   services.adLayer = &s.ads;
   services.attribution = &s.attribution;
   services.webViews = &s.webViews;
@@ -284,8 +315,9 @@ bool DesktopHost::Start() {
   services.files = &s.files;
   services.app = s.app.get();
   services.wallClock = &s.clock;
+  services.settings = &s.gameSettings;
   s.services = std::make_unique<platform::ScopedServices>(services);
-  PlayFabManager::SetClient(s.backend.get());
+  PlayFabManager::SetClient(s.session.get());
 
   s.UpdateSizes();
   // The one saver of the running game; the scenes' controllers find it and add none of their own.

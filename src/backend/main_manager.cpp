@@ -4,9 +4,18 @@
 #include <charconv>
 #include <string_view>
 
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "backend/playfab_auth_service.h"
 #include "backend/playfab_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/ad_layer.h"
 #include "platform/app_facilities.h"
+#include "platform/key_value_store.h"
 #include "platform/services.h"
 
 namespace exitrow {
@@ -25,7 +34,238 @@ std::optional<int> SecondPart(std::string_view version) {
   return value;
 }
 
+constexpr const char* kCheckInternetState = "CheckInternetState";
+constexpr const char* kLoadingText = "Loading\u2026";
+constexpr const char* kNoConnectionText = "No internet connection. Waiting for it\u2026";
+constexpr const char* kUnreachableText = "Cannot reach the game server. Trying again\u2026";
+constexpr const char* kNotAnsweringText = "The game server is not answering. Still trying\u2026";
+// How many modes' "Mode_{0}" records are looked at for the local level counter.
+constexpr int kMaxModes = 64;
+
+// A completion that runs only while the component lives.
+template <typename F>
+auto WhileAlive(const eng::Component& owner, F call) {
+  return [alive = owner.Lifetime(), call = std::move(call)](auto... args) {
+    if (!alive.expired()) call(args...);
+  };
+}
+
 }  // namespace
+
+void MainManager::Awake() {
+  Singleton<MainManager>::Awake();
+  if (instance != this) return;
+  RegisterOperation(kCheckInternetState, [this] { CheckInternetState(); });
+  auth_ = gameObject()->GetComponent<PlayFabAuthService>();
+  if (auth_ == nullptr) auth_ = gameObject()->AddComponent<PlayFabAuthService>();
+}
+
+void MainManager::OnEnable() {
+  if (instance != this || subscribed_) return;
+  subscribed_ = true;
+  PlayFabAuthService::OnLoginSuccess.AddListener(*this, [this](const platform::LoginResult& r) { OnLoginSuccess(r); });
+  PlayFabAuthService::OnPlayFabError.AddListener(*this, [this](const platform::BackendError& e) { OnLoginFailed(e); });
+  OnDataLoaded.AddListener(*this, [this](int loaded) { DataLoaded(loaded); });
+  PlayFabManager::OnLoadFailed.AddListener(*this, [this](const platform::BackendError& e) { OnLoadFailed(e); });
+}
+
+void MainManager::Start() {
+  if (instance != this) return;
+  platform::Internet().CheckConnection(
+      WhileAlive(*this, [this](platform::ConnectionResult result) { NetworkInitialized(result); }));
+}
+
+void MainManager::SetStatus(const std::string& text) {
+  if (statusText != nullptr) statusText->text = text;
+}
+
+// --- Connectivity -------------------------------------------------------------------------------
+
+void MainManager::NetworkInitialized(platform::ConnectionResult result) {
+  eng::Log::Info("Internet : {}", platform::ToString(result));
+  CancelInvoke(kCheckInternetState);
+  const bool working = result == platform::ConnectionResult::Working;
+  const bool cameBack = working && !connected_;
+  connected_ = working;
+  if (!working) {
+    if (networkMenu != nullptr) networkMenu->SetActive(true);
+    if (!sceneLoadStarted() && !stopped_) SetStatus(kNoConnectionText);
+    Invoke(kCheckInternetState, checkIntervalSeconds);
+    return;
+  }
+  if (!isInitialized) {
+    RunFirstTimeInitialization();
+  } else if (cameBack && loggedIn_) {
+    // Balances fetched afresh put the level counter right if a win's change was lost meanwhile.
+    PlayFabManager::LoadCurrency();
+  }
+  Invoke(kCheckInternetState, checkIntervalSeconds);
+  if (networkMenu != nullptr) networkMenu->SetActive(false);
+}
+
+void MainManager::CheckInternetState() {
+  eng::Log::Info("Check Internet");
+  platform::Internet().CheckConnection(
+      WhileAlive(*this, [this](platform::ConnectionResult result) { HandleCheckNetwork(result); }));
+}
+
+void MainManager::HandleCheckNetwork(platform::ConnectionResult result) {
+  NetworkInitialized(result);
+  if (OnInternetLoaded.HasListeners()) OnInternetLoaded.Invoke(result);
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+void MainManager::RunFirstTimeInitialization() {
+  TenjinConnect();
+  SetStatus("Connecting\u2026");
+  auth_->Authenticate(PlayFabAuthService::AuthTypes::Silent);
+  platform::Ads().Initialize(WhileAlive(*this, [this] { OnAdsInitialized(); }));
+  isInitialized = true;
+}
+
+void MainManager::TenjinConnect() {
+  tenjinInstance = platform::Attributions().GetTenjinInstance(platform::Setting("TENJIN_API_KEY"));
+  if (tenjinInstance == nullptr) return;
+  tenjinInstance->SetAppStoreType(platform::AppStoreType::GooglePlay);
+  tenjinInstance->Connect();
+}
+
+void MainManager::OnApplicationPause(bool pauseStatus) {
+  if (instance == this && !pauseStatus) TenjinConnect();
+}
+
+void MainManager::OnLoginSuccess(const platform::LoginResult& result) {
+  if (const std::optional<std::string> country = CountryFromLogin(result)) {
+    eng::Log::Info("Player's country: " + *country);
+    playerCountryCode = *country;
+  } else {
+    eng::Log::Info("Country information is not available.");
+  }
+  loggedIn_ = true;
+  PlayFabManager::IsLoggedIn = true;
+  SetStatus(kLoadingText);
+  PlayFabManager::LoadTitleData();
+  PlayFabManager::LoadCurrency();
+}
+
+void MainManager::OnLoginFailed(const platform::BackendError& error) {
+  if (platform::ClassifyFailure(error) == platform::FailureKind::Transient) {
+    SetStatus(kUnreachableText);
+    return;
+  }
+  stopped_ = true;
+  SetStatus(platform::RefusalMessage(error));
+}
+
+void MainManager::OnLoadFailed(const platform::BackendError& error) {
+  // Only the loads of this manager's own start-up are its business.
+  if (!loggedIn_ || sceneLoadStarted() || stopped_) return;
+  if (platform::ClassifyFailure(error) == platform::FailureKind::Permanent) {
+    eng::Log::Error("Start-up: {} refused ({}); the game cannot start.", error.apiEndpoint, error.errorName);
+    stopped_ = true;
+    SetStatus(platform::RefusalMessage(error));
+    return;
+  }
+  ++loadFailures_;
+  if (loadFailures_ >= failuresBeforeMessage) SetStatus(kNotAnsweringText);
+  if (retryPending_) return;
+  retryPending_ = true;
+  const double wait = loadBackoff.Delay(loadFailures_ - 1, error);
+  eng::Log::Warning("Start-up: {} failed ({}); asking again in {} s.", error.apiEndpoint, error.errorName, wait);
+  Delay(static_cast<float>(wait), [this] { RetryMissingData(); });
+}
+
+void MainManager::RetryMissingData() {
+  retryPending_ = false;
+  if (sceneLoadStarted() || stopped_) return;
+  if (!PlayFabManager::IsTitleDataLoaded) PlayFabManager::LoadTitleData();
+  if (PlayFabManager::CurrencyData.empty()) PlayFabManager::LoadCurrency();
+}
+
+void MainManager::DataLoaded(int loaded) {
+  if (loaded == 60) {
+    levelCounterFresh_ = true;
+    ReconcileLevelCounter();
+  }
+  if (!loggedIn_ || sceneLoadStarted()) return;
+  // A load asked for again may be answered twice; each share counts once. (The facade raises the
+  // title-data share just before it marks the title data loaded.)
+  bool& counted = loaded == 60 ? balancesCounted_ : titleDataCounted_;
+  if (counted) return;
+  counted = true;
+  loadedData_ += loaded;
+  if (image != nullptr) image->SetFillAmount(static_cast<float>(loadedData_) / 100.0f);
+  if (loadedData_ >= 80) LoadSceneAsync();
+}
+
+void MainManager::LoadSceneAsync() {
+  if (sceneLoadStarted()) return;
+  statusText = nullptr;  // it goes with the start scene
+  sceneLoad_ = GetEngine().LoadSceneAsync(gameSceneIndex);
+}
+
+void MainManager::ShowRateUS() {
+  const std::string url = platform::Setting("STORE_URL");
+  if (url.empty()) {
+    eng::Log::Warning("ShowRateUS: no store page address is set (STORE_URL).");
+    return;
+  }
+  platform::App().OpenURL(url);
+}
+
+// --- Level counter ------------------------------------------------------------------------------
+
+int MainManager::LocalLevelCounter() {
+  const platform::KeyValueStore& store = platform::Store();
+  int highest = 0;
+  for (int mode = 0; mode < kMaxModes; ++mode) {
+    const std::string key = fmt::format("Mode_{0}", mode);
+    if (store.HasKey(key)) highest = std::max(highest, store.GetInt(key, 0));
+  }
+  return highest;
+}
+
+void MainManager::ReconcileLevelCounter() {
+  if (levelCounterChangeInFlight_ || !levelCounterFresh_) return;
+  const auto known = PlayFabManager::CurrencyData.find("LV");
+  if (known == PlayFabManager::CurrencyData.end()) return;
+  const int behind = LocalLevelCounter() - known->second;
+  if (behind <= 0) return;
+  eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.",
+                    LocalLevelCounter(), known->second, behind);
+  levelCounterChangeInFlight_ = true;
+  // Until fresh balances come, the counter the backend last reported may already include this change.
+  levelCounterFresh_ = false;
+  PlayFabManager::AddCurrency("LV", behind, WhileAlive(*this, [this] { levelCounterChangeInFlight_ = false; }));
+}
+
+// --- Ads ----------------------------------------------------------------------------------------
+
+void MainManager::OnAdsInitialized() { ShowBanner(); }
+
+void MainManager::ShowBanner() {
+  platform::Ads().ShowBanner(platform::BannerPosition::Bottom, platform::BannerSize::Standard);
+}
+
+void MainManager::HideBanner() { platform::Ads().HideBanner(); }
+
+void MainManager::ShowRewardedVideo(std::function<void(bool)> completion) {
+  platform::Ads().ShowRewardedVideo([completion = std::move(completion)](bool completed) {
+    if (completion) completion(completed);
+  });
+}
+
+void MainManager::RewardCallback(const std::string& payout) {
+  eng::Log::Info("BitLabs reward notice: payout " + payout);
+  int amount = 0;
+  const auto [end, error] = std::from_chars(payout.data(), payout.data() + payout.size(), amount);
+  if (payout.empty() || error != std::errc() || end != payout.data() + payout.size() || amount < 0) {
+    eng::Log::Warning("RewardCallback: the payout \"{}\" is not a whole number of stars; nothing is credited.", payout);
+    return;
+  }
+  PlayFabManager::AddCurrency("DM", amount);
+}
 
 int MainManager::Diamond() { return PlayFabManager::GetCurrency("DM"); }
 int MainManager::Revive() { return PlayFabManager::GetCurrency("RV"); }
@@ -67,13 +307,32 @@ std::optional<std::string> MainManager::CountryFromLogin(const platform::LoginRe
   return code;
 }
 
+namespace {
+
+bool IsMilestone(int level) {
+  static constexpr std::array kMilestones = {10, 20, 50, 100, 200, 250, 350, 500, 650, 750, 10000};
+  return level < 10 || std::find(kMilestones.begin(), kMilestones.end(), level) != kMilestones.end();
+}
+
+}  // namespace
+
 void MainManager::SendTenjinEvents(int level) {
-  eng::Log::Info("Attribution events for level {} are not sent: the attribution clients are not wired yet.", level);
+  if (!IsMilestone(level)) return;
+  const std::string number = std::to_string(level);
+  if (tenjinInstance != nullptr) tenjinInstance->SendEvent("level_" + number + "_completed", number);
+  platform::SingularClient& singular = platform::Attributions().Singular();
+  singular.SendEvent("level_" + number + "_completed_plumvesk");
+  if (level >= 11) singular.SendEvent("level_" + std::to_string(level - 10) + "_plumvesk");
+}
+
+void MainManager::SendTenjinEvents(const std::string& ach) {
+  if (tenjinInstance != nullptr) tenjinInstance->SendEvent(ach);
 }
 
 void MainManager::ResetEvents() {
   OnDataLoaded.RemoveAllListeners();
   OnInternetLoaded.RemoveAllListeners();
+  PlayFabAuthService::ResetEvents();
 }
 
 }  // namespace exitrow

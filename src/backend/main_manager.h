@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,25 +12,54 @@
 #include "backend/playfab_tier_achievements.h"
 #include "backend/playfab_tier_blockers.h"
 #include "backend/playfab_tiers.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/scene.h"
 #include "engine/signal.h"
+#include "engine/text.h"
+#include "platform/attribution.h"
 #include "platform/backend_client.h"
+#include "platform/backend_retry.h"
 #include "platform/internet_checker.h"
 #include "support/singleton.h"
 
 namespace exitrow {
 
-// The app-wide singleton of the start scene. It survives scene loads and holds what the login and
-// the title data tell about the player: the country, its tier, and that tier's blockers and
-// achievement thresholds.
+class PlayFabAuthService;
+
+// The app-wide singleton of the start scene. It survives scene loads, runs the start-up (a working
+// connection, then once: the attribution client, the silent device login, the ad layer; then the
+// title data and the balances, whose shares fill the loading bar until the game scene loads at 80),
+// keeps checking the connection every 3 s, and holds what the login and the title data tell about
+// the player: the country, its tier, and that tier's blockers and achievement thresholds. It is the
+// game's one gateway to the ad layer and the attribution clients.
 class MainManager : public Singleton<MainManager> {
  public:
   // Stars still missing for the level last found blocked.
   int diamondRequired = 0;
+  // Scene settings: shown while there is no connection; the loading bar; the loading screen's line
+  // of text (what the player is waiting for, or why the start-up cannot go on).
+  eng::GameObject* networkMenu = nullptr;
+  eng::Image* image = nullptr;
+  eng::Text* statusText = nullptr;
+  int gameSceneIndex = 1;
+  float checkIntervalSeconds = 3;
+  // Waits between tries of a title-data or balance load that failed but can pass later, and how
+  // many failures in a row turn "Loading…" into a message.
+  platform::Backoff loadBackoff;
+  int failuresBeforeMessage = 3;
 
   // Start-up shares: 30 for the title data, 60 for the balances, 30 for player data.
   static inline eng::Signal<int> OnDataLoaded;
   // Raised after each repeated connectivity check.
   static inline eng::Signal<platform::ConnectionResult> OnInternetLoaded;
+
+  // Set once the first-time initialisation has run.
+  bool isInitialized = false;
+  int loadedData() const { return loadedData_; }
+  bool sceneLoadStarted() const { return sceneLoad_ != nullptr; }
+  // The Tenjin client of the last connection.
+  std::shared_ptr<platform::TenjinClient> tenjinInstance;
 
   // Two upper-case letters from the login; the initial value is a scene setting.
   std::string playerCountryCode;
@@ -42,6 +73,39 @@ class MainManager : public Singleton<MainManager> {
   std::optional<std::vector<PlayfabAchievementsData>> currentAchievements;
   PlayfabTierAchievements playfabAchievements;
   PlayfabTiers playfabTiers;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnApplicationPause(bool pauseStatus) override;
+
+  // --- Start-up and connectivity.
+  void NetworkInitialized(platform::ConnectionResult result);
+  void CheckInternetState();
+  void HandleCheckNetwork(platform::ConnectionResult result);
+  void TenjinConnect();
+  void OnLoginSuccess(const platform::LoginResult& result);
+  void DataLoaded(int loaded);
+  void LoadSceneAsync();
+  // Opens the app's store page (the STORE_URL setting).
+  void ShowRateUS();
+
+  // --- Ads.
+  void OnAdsInitialized();
+  void ShowBanner();
+  void HideBanner();
+  // The completion (which may be empty) gets the layer's flag: true when the video was watched through.
+  void ShowRewardedVideo(std::function<void(bool)> completion);
+  // Credits an offerwall payout (a decimal text) as stars.
+  void RewardCallback(const std::string& payout);
+
+  // --- Level counter. The local record ("Mode_{0}") may be ahead of "LV" when a win's change was
+  // lost (the game was killed, or the backend unreachable). Raises "LV" by the difference, computed
+  // from the balance the backend last reported; at most one such change is in flight, and after it
+  // nothing more is sent until fresh balances have come, so one lost win is never counted twice.
+  void ReconcileLevelCounter();
+  // The highest level counter the device has saved for any mode; 0 when none.
+  static int LocalLevelCounter();
 
   // The balances by name; 0 (with a warning) while the table lacks the code.
   static int Diamond();
@@ -58,11 +122,33 @@ class MainManager : public Singleton<MainManager> {
   // no locations, or no usable code.
   static std::optional<std::string> CountryFromLogin(const platform::LoginResult& result);
 
-  // The attribution milestones of a won level. Logs only until the attribution clients are wired.
+  // The attribution milestones of a won level; the Tenjin event `ach` without a value.
   void SendTenjinEvents(int level);
+  void SendTenjinEvents(const std::string& ach);
 
-  // Clears the static events; for tests and host teardown.
+  // Clears the static events (the authentication service's too); for tests and host teardown.
   static void ResetEvents();
+
+ private:
+  void RunFirstTimeInitialization();
+  void OnLoginFailed(const platform::BackendError& error);
+  void RetryMissingData();
+  void OnLoadFailed(const platform::BackendError& error);
+  void SetStatus(const std::string& text);
+
+  PlayFabAuthService* auth_ = nullptr;
+  bool subscribed_ = false;
+  bool connected_ = false;
+  bool loggedIn_ = false;
+  bool stopped_ = false;  // a permanent refusal: the start-up cannot go on
+  int loadedData_ = 0;
+  bool titleDataCounted_ = false;
+  bool balancesCounted_ = false;
+  int loadFailures_ = 0;
+  bool retryPending_ = false;
+  bool levelCounterChangeInFlight_ = false;
+  bool levelCounterFresh_ = false;
+  std::shared_ptr<const eng::AsyncOperation> sceneLoad_;
 };
 
 }  // namespace exitrow

@@ -69,6 +69,7 @@ void PlayFabManager::Reset() {
   IsLoggedIn = false;
   CurrencyData.clear();
   OnCurrencyUpdate.RemoveAllListeners();
+  OnLoadFailed.RemoveAllListeners();
   IsUserDataLoaded = false;
   currentStage = 0;
   UserData.reset();
@@ -93,7 +94,10 @@ void PlayFabManager::LoadTitleData() {
   platform::BackendClient* client = ClientFor("GetTitleData");
   if (client == nullptr) return;
   client->GetTitleData(platform::GetTitleDataRequest{kTitleDataKeys}, &PlayFabManager::OnTitleData,
-                       LogFailure("GetTitleData failed."));
+                       [logged = LogFailure("GetTitleData failed.")](const BackendError& error) {
+                         logged(error);
+                         if (OnLoadFailed.HasListeners()) OnLoadFailed.Invoke(error);
+                       });
 }
 
 void PlayFabManager::OnTitleData(const platform::GetTitleDataResult& result) {
@@ -178,7 +182,9 @@ void PlayFabManager::LoadCurrency() {
         if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
         if (MainManager::OnDataLoaded.HasListeners()) MainManager::OnDataLoaded.Invoke(60);
       },
-      nullptr);
+      [](const BackendError& error) {
+        if (OnLoadFailed.HasListeners()) OnLoadFailed.Invoke(error);
+      });
 }
 
 namespace {
@@ -202,21 +208,29 @@ namespace {
 
 // One body for both changes: the answer's balance goes into the table, a failure is only logged.
 template <platform::Call C>
-void ChangeCurrency(const std::string& currency, int amount) {
+void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered = {}) {
   platform::BackendClient* client = ClientFor(platform::backend_api::Describe(C).name);
   if (client == nullptr) return;
   client->Request<C>(
       platform::ModifyUserVirtualCurrencyRequest{currency, amount},
-      [currency](const platform::ModifyUserVirtualCurrencyResult& result) {
+      [currency, onAnswered](const platform::ModifyUserVirtualCurrencyResult& result) {
         ApplyBalance(currency, result.Balance, C == platform::Call::AddUserVirtualCurrency);
+        if (onAnswered) onAnswered();
       },
-      &LogChangeFailure);
+      [onAnswered](const BackendError& error) {
+        LogChangeFailure(error);
+        if (onAnswered) onAnswered();
+      });
 }
 
 }  // namespace
 
 void PlayFabManager::AddCurrency(const std::string& currency, int amount) {
   ChangeCurrency<platform::Call::AddUserVirtualCurrency>(currency, amount);
+}
+
+void PlayFabManager::AddCurrency(const std::string& currency, int amount, std::function<void()> onAnswered) {
+  ChangeCurrency<platform::Call::AddUserVirtualCurrency>(currency, amount, std::move(onAnswered));
 }
 
 void PlayFabManager::SubCurrency(const std::string& currency, int amount) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,8 +45,13 @@ class PlayFabManager {
   // The balance of a code from the table; 0 with a warning line when the table lacks it.
   static int GetCurrency(std::string_view code);
 
+  // Raised when a title-data or balance load fails, so the start-up can try again or say why not.
+  static inline eng::Signal<const platform::BackendError&> OnLoadFailed;
+
   static void LoadCurrency();
   static void AddCurrency(const std::string& currency, int amount);
+  // As above; `onAnswered` runs after the answer was handled, success or failure.
+  static void AddCurrency(const std::string& currency, int amount, std::function<void()> onAnswered);
   static void SubCurrency(const std::string& currency, int amount);
 
   // --- Player data.

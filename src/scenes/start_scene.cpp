@@ -5,7 +5,6 @@
 #include "engine/engine.h"
 #include "scenes/game_scene.h"
 #include "scenes/sprites.h"
-#include "scenes/start_up_loader.h"
 #include "scenes/ui_builder.h"
 
 namespace exitrow {
@@ -24,8 +23,6 @@ void StartScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   cameraObject->SetPosition(GameScene::kCameraPosition);
   cameraObject->AddComponent<eng::Camera>();
 
-  engine.CreateObject("MainManager")->AddComponent<MainManager>();
-
   eng::GameObject* canvas = ui.Canvas("Canvas", GameScene::kReferenceSize);
   ui.Label(ui.Element("Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {500, 90}), "Exit Row", 72,
            UiBuilder::kLabelColor);
@@ -37,10 +34,16 @@ void StartScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   eng::Text* status = ui.Label(ui.Element("Status", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {500, 40}), "", 22,
                                UiBuilder::kCaptionColor);
 
-  auto* loader = engine.CreateObject("StartUpLoader")->AddComponent<StartUpLoader>();
-  loader->loadingBar = fill;
-  loader->statusText = status;
-  loader->gameSceneIndex = GameScene::kBuildIndex;
+  eng::GameObject* networkMenu = ui.Element("NetworkMenu", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {500, 40});
+  ui.Label(networkMenu, "No internet connection", 24, kBarColor);
+  networkMenu->SetActive(false);
+
+  // Made last, so its settings are in place before its hooks run.
+  auto* main = engine.CreateObject("MainManager")->AddComponent<MainManager>();
+  main->image = fill;
+  main->statusText = status;
+  main->networkMenu = networkMenu;
+  main->gameSceneIndex = GameScene::kBuildIndex;
 }
 
 void RegisterScenes(eng::Engine& engine) {

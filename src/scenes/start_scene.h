@@ -9,8 +9,8 @@ class Scene;
 
 namespace exitrow {
 
-// The start scene (index 0): the app-wide MainManager, the loading screen with its bar, and the
-// loader that logs in and opens the game scene.
+// The start scene (index 0): the loading screen with its bar, its line of text and the network menu,
+// and the app-wide MainManager that runs the start-up and opens the game scene.
 class StartScene {
  public:
   StartScene() = delete;

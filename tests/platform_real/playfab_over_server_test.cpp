@@ -5,6 +5,7 @@
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
 #include "client_fixture.h"
+#include "platform/headless/headless_platform.h"
 
 namespace exitrow {
 namespace {
@@ -25,6 +26,8 @@ class PlayFabOverServerTest : public ClientTest {
     ClientTest::TearDown();
   }
 
+  // MainManager starts its connectivity checks; they stay unanswered here.
+  platform::headless::HeadlessPlatform facilities;
   MainManager* main = nullptr;
   platform::real::CurlBackendClient* client = nullptr;
 };

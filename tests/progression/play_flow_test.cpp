@@ -84,9 +84,9 @@ TEST_F(PlayFlowTest, WinningTheCurrentLevelRaisesTheCounterOnce) {
   EXPECT_EQ(PendingAdds("LV"), std::vector<int>{1});
   EXPECT_EQ(game->CurrentGameMode->currentLevel, 6);  // at once, before the backend answers
   EXPECT_EQ(platform.store.GetInt("Mode_0"), 6);
-  const std::vector<std::string> lines = log.Texts();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("level 5") != std::string::npos;
+  const auto& events = platform.attribution.Events();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& event) {
+    return event.name == "level_5_completed_plumvesk";
   })) << "attribution milestone for level 5";
 
   AnswerCurrency(5);
