@@ -149,7 +149,7 @@ void BM_DragFrame(benchmark::State& state) {
     world.Step();
   }
   bench_support::ReportAllocations(state, allocations.Count());
-  benchmark::DoNotOptimize(world.scene().playing->selectedPositionBlock);
+  benchmark::DoNotOptimize(world.scene().playing->drag.selectedPositionBlock);
 }
 BENCHMARK(BM_DragFrame);
 

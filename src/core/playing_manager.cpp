@@ -184,16 +184,19 @@ void PlayingManager::Reset(bool move) {
   SetButtonInteractable(2, false);
   isHint = false;
   countHint = 0;
-  selectedBlock = nullptr;
-  if (shadowBlock != nullptr) {
-    shadowBlock->gameObject()->SetActive(false);
-    shadowBlock = nullptr;
-  }
+  drag.selectedBlock = nullptr;
+  DropShadow();
   // Never cancelled: an earlier reset's step still opens the input when its time comes.
   Delay(InputLockSeconds(), [this] {
     isMoveBeginGame = true;
     VisibleButton(true);
   });
+}
+
+void PlayingManager::DropShadow() {
+  if (shadowBlock == nullptr) return;
+  shadowBlock->gameObject()->SetActive(false);
+  shadowBlock = nullptr;
 }
 
 void PlayingManager::VisibleButton(bool visible) {
@@ -217,10 +220,7 @@ void PlayingManager::HideAllBlock() {
     block->VisibleBoxs(false);
     block->gameObject()->SetActive(false);
   }
-  if (shadowBlock != nullptr) {
-    shadowBlock->gameObject()->SetActive(false);
-    shadowBlock = nullptr;
-  }
+  DropShadow();
   HideHintHand();
 }
 

@@ -4,7 +4,9 @@
 
 #include "core/grid_container.h"
 #include "core/undo_action.h"
+#include "engine/box_collider_2d.h"
 #include "engine/button.h"
+#include "engine/coroutine.h"
 #include "engine/hint_hand.h"
 #include "engine/scene.h"
 #include "engine/vec3.h"
@@ -44,32 +46,44 @@ class PlayingManager : public MonoHandler {
   std::vector<eng::Button*> buttonsInGame;
   eng::HintHand* hintHand = nullptr;
 
-  eng::Vec2 FirstSelectPoint;
-  eng::Vec2 FirstBlockPoint;
-  eng::Vec3 selectedPositionBlock;
   std::vector<eng::Vec3> listStartPosition;
   std::vector<UndoAction> undoActions;
   BlockObj* blockSpecial = nullptr;
-  eng::GameObject* selectedBlock = nullptr;
   BlockObj* shadowBlock = nullptr;
   bool isMoveBeginGame = false;
-  int blockMovePointMax = 0;
-  int blockMovePointMin = 0;
   std::vector<BlockObj*> blockObjsWidth2;
   std::vector<BlockObj*> blockObjsWidth3;
   std::vector<BlockObj*> blockObjsHeight2;
   std::vector<BlockObj*> blockObjsHeight3;
-  bool blockDrag = false;
-  eng::Vec3 originPositionBlock;
   int countHint = 0;
   bool isHint = false;
   bool isPause = false;
-  // Game-clock seconds of the press; double so that the flick window's ends hold exactly.
-  double startDrag = 0;
-  eng::Vec3 startInput;
-  bool autoMoveBlock = false;
-  bool triggerAutoMoveBlock = false;
   bool isWinGame = false;
+
+  // One drag of one block, from the press to its drop; every reset forgets it.
+  struct DragState {
+    eng::GameObject* selectedBlock = nullptr;
+    // A drag is in progress: the block follows the finger.
+    bool blockDrag = false;
+    // The finger's world point and the block's position at the press.
+    eng::Vec2 FirstSelectPoint;
+    eng::Vec2 FirstBlockPoint;
+    // The cell the move starts from.
+    eng::Vec3 originPositionBlock;
+    // Where the block is meant to be: its dragged position, or a flick's target.
+    eng::Vec3 selectedPositionBlock;
+    // The reach along the block's axis, taken at the press.
+    int blockMovePointMax = 0;
+    int blockMovePointMin = 0;
+    // Game-clock seconds of the press; double so that the flick window's ends hold exactly.
+    double startDrag = 0;
+    eng::Vec3 startInput;
+    // A flick's animation is running.
+    bool autoMoveBlock = false;
+    // A release happened and its drop is pending (or a flick is running).
+    bool triggerAutoMoveBlock = false;
+  };
+  DragState drag;
 
   // The flick window and its animation, in game-clock seconds.
   static constexpr double kFlickMin = 0.1;
@@ -100,7 +114,9 @@ class PlayingManager : public MonoHandler {
   // Seconds the input stays shut after a reset: n / 1.7 × 0.45.
   float InputLockSeconds() const;
 
-  // --- Drag, snap and win.
+  // --- Drag, snap and win. The drag step runs its parts in this order every frame: the press picks
+  // a block, the drag slides it within its reach, the release snaps or flicks it, and a pending
+  // drop commits it.
   void SelectedAndDragBlock();
   void NewPositionSelectedBlock();
   bool CheckWinGame(BlockObj* block);
@@ -124,6 +140,13 @@ class PlayingManager : public MonoHandler {
   std::vector<BlockObj*>* PoolOf(int type);
   void SetButtonInteractable(size_t index, bool interactable);
   void HideHintHand();
+  // Hides the shadow and forgets it.
+  void DropShadow();
+
+  // Parts of the drag step. PickBlock returns false when the rest of the frame is skipped.
+  bool PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double now);
+  void SlideBlock(eng::Vec2 point);
+  void ReleaseBlock(eng::Vec2 point, double now);
 };
 
 // Rounds to the nearest integer, halves to the even one (2.5 gives 2, 3.5 gives 4), whatever the

@@ -45,82 +45,91 @@ void PlayingManager::SelectedAndDragBlock() {
   const eng::PointerRouter* router = eng::PointerRouter::Instance();
   const bool interfaceTookIt = router != nullptr && router->PressTaken();
 
-  if (input.GetPrimaryDown() && !triggerAutoMoveBlock && !interfaceTookIt) {
-    FirstSelectPoint = point;
-    startDrag = engine.TimeAsDouble();
-    startInput = {point.x, point.y, 0};
-    if (selectedBlock != nullptr) return;
-    eng::GameObject* box = hit != nullptr ? hit->gameObject() : nullptr;
-    if (box != nullptr && box->CompareTag("Block") && box->Parent() != nullptr && box->Parent()->Parent() != nullptr) {
-      eng::GameObject* picked = box->Parent()->Parent();
-      if (BlockObj* block = BlockOf(picked)) {
-        selectedBlock = picked;
-        PlaySound(&SoundManager::TouchBlock);
-        blockDrag = true;
-        originPositionBlock = picked->Position();
-        FirstBlockPoint = originPositionBlock.XY();
-        blockMovePointMax = block->PointCanMoveInLine(true);
-        blockMovePointMin = block->PointCanMoveInLine(false);
-      }
-    }
+  // While a flick's animation runs, presses, drags and releases are ignored.
+  const bool press = input.GetPrimaryDown() && !drag.triggerAutoMoveBlock && !interfaceTookIt;
+  if (press && !PickBlock(point, hit, engine.TimeAsDouble())) return;
+  // Also in the frame of the press.
+  if (drag.blockDrag && drag.selectedBlock != nullptr && !drag.triggerAutoMoveBlock) SlideBlock(point);
+  if (input.GetPrimaryUp() && !drag.triggerAutoMoveBlock) {
+    if (drag.selectedBlock == nullptr) return;
+    ReleaseBlock(point, engine.TimeAsDouble());
   }
-
-  if (blockDrag && selectedBlock != nullptr && !triggerAutoMoveBlock) {
-    BlockObj* block = BlockOf(selectedBlock);
-    const eng::Vec3 at = selectedBlock->Position();
-    const float min = static_cast<float>(blockMovePointMin);
-    const float max = static_cast<float>(blockMovePointMax);
-    if (block->horizontal) {
-      const float n = FirstBlockPoint.x + (point.x - FirstSelectPoint.x);
-      selectedPositionBlock = {n < min ? min : (n > max ? max : n), at.y, 0};
-    } else {
-      const float n = FirstBlockPoint.y + (point.y - FirstSelectPoint.y);
-      selectedPositionBlock = {at.x, n < min ? min : (n > max ? max : n), 0};
-    }
-    selectedBlock->SetPosition(selectedPositionBlock);
-    CheckWinGame(block);
-  }
-
-  if (input.GetPrimaryUp() && !triggerAutoMoveBlock) {
-    if (selectedBlock == nullptr) return;
-    const double held = engine.TimeAsDouble() - startDrag;
-    if (held >= kFlickMin - kClockSlack && held <= kFlickMax + kClockSlack && !isHint) {
-      // A flick throws the block on by the finger's whole travel, in the direction it was dragged.
-      autoMoveBlock = true;
-      triggerAutoMoveBlock = true;
-      const float travel = eng::Distance(startInput, {point.x, point.y, 0});
-      BlockObj* block = BlockOf(selectedBlock);
-      float& along = block->horizontal ? selectedPositionBlock.x : selectedPositionBlock.y;
-      const float from = block->horizontal ? originPositionBlock.x : originPositionBlock.y;
-      int target = RoundHalfEven(along >= from ? along + travel : along - travel);
-      if (target > blockMovePointMax) target = blockMovePointMax;
-      if (target < blockMovePointMin) target = blockMovePointMin;
-      along = static_cast<float>(target);
-      engine.GetTweens().Move(selectedBlock, selectedPositionBlock, kFlickSeconds).OnComplete([this] {
-        autoMoveBlock = false;
-        triggerAutoMoveBlock = true;
-      });
-    } else {
-      autoMoveBlock = false;
-      triggerAutoMoveBlock = true;
-    }
-  }
-
-  if (triggerAutoMoveBlock && !autoMoveBlock) {
+  // A slow release drops in its own frame; a flick in the first frame after its animation.
+  if (drag.triggerAutoMoveBlock && !drag.autoMoveBlock) {
     NewPositionSelectedBlock();
-    triggerAutoMoveBlock = false;
+    drag.triggerAutoMoveBlock = false;
   }
 }
 
-void PlayingManager::NewPositionSelectedBlock() {
-  blockDrag = false;
-  if (selectedBlock == nullptr) return;
-  BlockObj* block = BlockOf(selectedBlock);
-  const int tx = RoundHalfEven(selectedPositionBlock.x);
-  const int ty = RoundHalfEven(selectedPositionBlock.y);
+bool PlayingManager::PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double now) {
+  drag.FirstSelectPoint = point;
+  drag.startDrag = now;
+  drag.startInput = {point.x, point.y, 0};
+  if (drag.selectedBlock != nullptr) return false;
+  eng::GameObject* box = hit != nullptr ? hit->gameObject() : nullptr;
+  if (box == nullptr || !box->CompareTag("Block") || box->Parent() == nullptr) return true;
+  eng::GameObject* picked = box->Parent()->Parent();
+  BlockObj* block = BlockOf(picked);
+  if (block == nullptr) return true;
+  drag.selectedBlock = picked;
+  PlaySound(&SoundManager::TouchBlock);
+  drag.blockDrag = true;
+  drag.originPositionBlock = picked->Position();
+  drag.FirstBlockPoint = drag.originPositionBlock.XY();
+  drag.blockMovePointMax = block->PointCanMoveInLine(true);
+  drag.blockMovePointMin = block->PointCanMoveInLine(false);
+  return true;
+}
 
-  if (tx != RoundHalfEven(originPositionBlock.x) || ty != RoundHalfEven(originPositionBlock.y)) {
-    undoActions.push_back(UndoAction{selectedBlock, originPositionBlock});
+void PlayingManager::SlideBlock(eng::Vec2 point) {
+  BlockObj* block = BlockOf(drag.selectedBlock);
+  const eng::Vec3 at = drag.selectedBlock->Position();
+  const float min = static_cast<float>(drag.blockMovePointMin);
+  const float max = static_cast<float>(drag.blockMovePointMax);
+  if (block->horizontal) {
+    const float n = drag.FirstBlockPoint.x + (point.x - drag.FirstSelectPoint.x);
+    drag.selectedPositionBlock = {n < min ? min : (n > max ? max : n), at.y, 0};
+  } else {
+    const float n = drag.FirstBlockPoint.y + (point.y - drag.FirstSelectPoint.y);
+    drag.selectedPositionBlock = {at.x, n < min ? min : (n > max ? max : n), 0};
+  }
+  drag.selectedBlock->SetPosition(drag.selectedPositionBlock);
+  CheckWinGame(block);
+}
+
+void PlayingManager::ReleaseBlock(eng::Vec2 point, double now) {
+  const double held = now - drag.startDrag;
+  drag.triggerAutoMoveBlock = true;
+  if (held < kFlickMin - kClockSlack || held > kFlickMax + kClockSlack || isHint) {
+    drag.autoMoveBlock = false;
+    return;
+  }
+  // A flick throws the block on by the finger's whole travel, in the direction it was dragged.
+  drag.autoMoveBlock = true;
+  const float travel = eng::Distance(drag.startInput, {point.x, point.y, 0});
+  const BlockObj* block = BlockOf(drag.selectedBlock);
+  float& along = block->horizontal ? drag.selectedPositionBlock.x : drag.selectedPositionBlock.y;
+  const float from = block->horizontal ? drag.originPositionBlock.x : drag.originPositionBlock.y;
+  int target = RoundHalfEven(along >= from ? along + travel : along - travel);
+  if (target > drag.blockMovePointMax) target = drag.blockMovePointMax;
+  if (target < drag.blockMovePointMin) target = drag.blockMovePointMin;
+  along = static_cast<float>(target);
+  GetEngine().GetTweens().Move(drag.selectedBlock, drag.selectedPositionBlock, kFlickSeconds).OnComplete([this] {
+    drag.autoMoveBlock = false;
+    drag.triggerAutoMoveBlock = true;
+  });
+}
+
+void PlayingManager::NewPositionSelectedBlock() {
+  drag.blockDrag = false;
+  if (drag.selectedBlock == nullptr) return;
+  eng::GameObject* selected = drag.selectedBlock;
+  BlockObj* block = BlockOf(selected);
+  const int tx = RoundHalfEven(drag.selectedPositionBlock.x);
+  const int ty = RoundHalfEven(drag.selectedPositionBlock.y);
+
+  if (tx != RoundHalfEven(drag.originPositionBlock.x) || ty != RoundHalfEven(drag.originPositionBlock.y)) {
+    undoActions.push_back(UndoAction{selected, drag.originPositionBlock});
     if (!isHint) SetButtonInteractable(2, true);
     if (GameManager* game = GameManager::instance) game->UpdateMove();
   }
@@ -129,10 +138,10 @@ void PlayingManager::NewPositionSelectedBlock() {
     if (tx != shadowBlock->GetIntPositionX() || ty != shadowBlock->GetIntPositionY()) {
       // Off the shadow: the block goes back to where its drag started and the step stays.
       PlaySound(&SoundManager::BlockPlace);
-      selectedBlock->SetPosition(originPositionBlock);
+      selected->SetPosition(drag.originPositionBlock);
       UpdateAllGrid();
       CheckWinGame(block);
-      selectedBlock = nullptr;
+      drag.selectedBlock = nullptr;
       return;
     }
     // The next step is shown while the dropped block still stands where it was let go.
@@ -146,10 +155,10 @@ void PlayingManager::NewPositionSelectedBlock() {
   }
 
   PlaySound(&SoundManager::BlockPlace);
-  selectedBlock->SetPosition({static_cast<float>(tx), static_cast<float>(ty), 0});
+  selected->SetPosition({static_cast<float>(tx), static_cast<float>(ty), 0});
   UpdateAllGrid();
   CheckWinGame(block);
-  selectedBlock = nullptr;
+  drag.selectedBlock = nullptr;
 }
 
 bool PlayingManager::CheckWinGame(BlockObj* block) {
@@ -162,7 +171,7 @@ bool PlayingManager::CheckWinGame(BlockObj* block) {
   block->WinGame();
   if (arrowImage != nullptr) arrowImage->SetActive(false);
   Delay(kWinDelay, [this] { WinGame(); });
-  selectedBlock = nullptr;
+  drag.selectedBlock = nullptr;
   return true;
 }
 

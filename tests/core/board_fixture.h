@@ -32,6 +32,8 @@ class BoardTest : public SceneFixture, protected CoreScene {
   void FinishFlick() { StepSeconds(PlayingManager::kFlickSeconds + 0.05); }
 
   BlockObj* Block(size_t index) const { return playing->blockObjsInGame.at(index); }
+  // The block is being thrown by a flick.
+  bool InFlight(size_t index) const { return engine.GetTweens().IsTweening(Block(index)->gameObject()); }
   eng::Vec3 At(size_t index) const { return Block(index)->gameObject()->Position(); }
   // Blocks of the board whose objects are active.
   int ActiveBlocks() const;

@@ -51,8 +51,6 @@ TEST_F(DragTest, SlowReleaseSnapsToTheNearestCellWithinReach) {
     if (c.moves > 0) {
       EXPECT_TRUE(Interactable(2));  // a counted move enables undo
     }
-    EXPECT_EQ(playing->selectedBlock, nullptr);
-    EXPECT_FALSE(playing->blockDrag);
     // The grid follows the drop.
     EXPECT_EQ(Cell(static_cast<int>(c.expected), 2), Block(1)->boxs[0]);
   }
@@ -62,9 +60,14 @@ TEST_F(DragTest, TheBlockFollowsTheFingerWhileHeldAndTheGridWaitsForTheDrop) {
   Play(LevelText({Main(0), AlongY(3, 0)}));
   PressWorld({3, 0.5f});
   StepFrame();
-  EXPECT_EQ(playing->selectedBlock, Block(1)->gameObject());
-  EXPECT_EQ(playing->blockMovePointMin, 0);
-  EXPECT_EQ(playing->blockMovePointMax, 4);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"touch"}));
+  // Held within its reach, 0 … 4, taken at the press.
+  MoveWorld({3, -3});
+  StepFrame();
+  EXPECT_EQ(At(1), (eng::Vec3{3, 0, 0}));
+  MoveWorld({3, 9});
+  StepFrame();
+  EXPECT_EQ(At(1), (eng::Vec3{3, 4, 0}));
   MoveWorld({3.75f, 2.75f});  // across the axis counts for nothing
   StepFrame();
   EXPECT_EQ(At(1), (eng::Vec3{3, 2.25f, 0}));
@@ -84,7 +87,7 @@ TEST_F(DragTest, TheBlockFollowsTheFingerWhileHeldAndTheGridWaitsForTheDrop) {
 TEST_F(DragTest, APressBesideEveryBlockPicksNothing) {
   Play(LevelText({Main(0), AlongY(3, 0)}));
   Drag({4.7f, 0}, {5.7f, 0}, 0.6);
-  EXPECT_EQ(playing->selectedBlock, nullptr);
+  EXPECT_EQ(At(1), (eng::Vec3{3, 0, 0}));
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(Moves(), 0);
 }
@@ -113,11 +116,10 @@ TEST_F(DragTest, AQuickReleaseWithinTheWindowFlicksTheBlockOnByTheFingersTravel)
     PlayRow2(c.column, false);
     const int before = Moves();
     Drag(c.from, c.to, c.hold);
-    EXPECT_TRUE(playing->autoMoveBlock);
+    EXPECT_TRUE(InFlight(1));
     EXPECT_EQ(Moves(), before);  // the drop waits for the animation
     FinishFlick();
-    EXPECT_FALSE(playing->autoMoveBlock);
-    EXPECT_FALSE(playing->triggerAutoMoveBlock);
+    EXPECT_FALSE(InFlight(1));
     EXPECT_EQ(At(1), (eng::Vec3{c.expected, 2, 0}));
     EXPECT_EQ(Moves(), before + 1);
   }
@@ -129,7 +131,7 @@ TEST_F(DragTest, AReleaseOutsideTheWindowSnaps) {
     playing->HideAllBlock();
     PlayRow2(0, false);
     Drag({0, 2}, {0.8f, 2}, hold);
-    EXPECT_FALSE(playing->autoMoveBlock);
+    EXPECT_FALSE(InFlight(1));
     EXPECT_EQ(At(1), (eng::Vec3{1, 2, 0}));
   }
   // A press and release without moving is no flick and counts nothing.
@@ -145,28 +147,27 @@ TEST_F(DragTest, TheFlickWindowIsMeasuredOnTheGameClock) {
   engine.SetTimeScale(0.5f);
   StepFrame();
   Drag({0, 2}, {0.8f, 2}, 0.4);  // 0.2 s of game time
-  EXPECT_TRUE(playing->autoMoveBlock);
+  EXPECT_TRUE(InFlight(1));
   StepSeconds(1);
   EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
 
   engine.SetTimeScale(2);
   StepFrame();
   Drag({2, 2}, {2.8f, 2}, 0.2);  // 0.2 s of real time, 0.4 s of game time
-  EXPECT_FALSE(playing->autoMoveBlock);
+  EXPECT_FALSE(InFlight(1));
   EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
 }
 
 TEST_F(DragTest, WhileAFlickRunsPressesAreIgnoredAndItsDropComesAfter) {
   Play(LevelText({Main(0), AlongX(0, 2), AlongY(5, 0)}));
   Drag({0, 2}, {0.8f, 2}, 0.2);
-  ASSERT_TRUE(playing->autoMoveBlock);
+  ASSERT_TRUE(InFlight(1));
   // A press and a drag on another block within the 0.3 s animation.
   PressWorld({5, 0});
   StepFrame(0.01);
   MoveWorld({5, 3});
   StepFrames(5, 0.01);
   EXPECT_EQ(At(2), (eng::Vec3{5, 0, 0}));
-  EXPECT_EQ(playing->selectedBlock, Block(1)->gameObject());
   FinishFlick();
   EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
   EXPECT_EQ(Moves(), 1);
@@ -187,8 +188,8 @@ TEST_F(DragTest, AReleaseWhileTwoFingersAreDownIsNotSeen) {
   SetTouches(2);
   ReleaseWorld({1, 2});
   StepFrame();
-  EXPECT_EQ(playing->selectedBlock, Block(1)->gameObject());
   EXPECT_EQ(At(1).x, 1.0f);
+  EXPECT_EQ(Moves(), 0);
   // The drag goes on with the remaining pointer until the next release.
   SetTouches(1);
   MoveWorld({3, 2});
@@ -197,7 +198,6 @@ TEST_F(DragTest, AReleaseWhileTwoFingersAreDownIsNotSeen) {
   StepSeconds(0.5);
   ReleaseWorld({3, 2});
   StepFrame();
-  EXPECT_EQ(playing->selectedBlock, nullptr);
   EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
   EXPECT_EQ(Moves(), 1);
 }
@@ -224,7 +224,6 @@ TEST_F(DragTest, APauseFreezesTheDragWhereItStands) {
   playing->OnEventPause(true);
   Drag({3, 2}, {1, 2}, 0.6);
   EXPECT_EQ(At(1), (eng::Vec3{3, 2, 0}));
-  EXPECT_EQ(playing->selectedBlock, nullptr);
 }
 
 TEST_F(DragTest, TheWinIsDetectedInTheFrameOfThePressWhenTheExitIsFree) {
@@ -249,7 +248,6 @@ TEST_F(DragTest, TheWinIsDetectedInTheFrameOfThePressWhenTheExitIsFree) {
     EXPECT_EQ(playing->isWinGame, c.wins);
     EXPECT_EQ(arrow->activeSelf(), !c.wins);
     EXPECT_EQ(Block(0)->isUpdate, c.wins);
-    EXPECT_EQ(playing->selectedBlock == nullptr, c.wins);
     ReleaseWorld({x, 3});
     StepFrame();
     EXPECT_EQ(Moves(), 0);
@@ -288,7 +286,7 @@ TEST_F(DragTest, TheWinStepRunsOneSecondAfterTheWin) {
   const auto sounds = Sounds().size();
   Drag({4, 0}, {4, 3}, 0.6);
   EXPECT_EQ(Sounds().size(), sounds);
-  EXPECT_EQ(playing->selectedBlock, nullptr);
+  EXPECT_EQ(At(1), (eng::Vec3{4, 0, 0}));
 }
 
 TEST_F(DragTest, AFlickThatCarriesTheMainBlockOutWinsAtItsDrop) {

@@ -144,7 +144,7 @@ TEST_F(HintTest, AQuickReleaseDuringAHintSnapsInsteadOfFlicking) {
   Play(LevelText({Main(0), AlongY(2, 0)}), HintText({{1, 1}}));
   playing->HintGame();
   Drag({2, 0}, {2, 0.8f}, 0.2);
-  EXPECT_FALSE(playing->autoMoveBlock);
+  EXPECT_FALSE(InFlight(1));
   EXPECT_EQ(At(1), (eng::Vec3{2, 1, 0}));
   EXPECT_FALSE(playing->isHint);
 }

@@ -122,7 +122,10 @@ TEST_F(GameSceneTest, AnOpenPopupShieldsTheButtonsUnderIt) {
   Popups().Show("nointernet");
   DragCells({4, 3}, {4, 1});
   EXPECT_EQ(Block(1)->GetIntPositionY(), 2);
-  EXPECT_EQ(PlayingManager::instance->selectedBlock, nullptr);
+  // No drag was left half-begun under the popup: once it closes, the block moves as usual.
+  Popups().Hide("nointernet");
+  DragCells({4, 3}, {4, 1});
+  EXPECT_EQ(Block(1)->GetIntPositionY(), 0);
 }
 
 TEST_F(GameSceneTest, OneStoreSaverServesTheSceneTheHostsWhenThereIsOne) {
