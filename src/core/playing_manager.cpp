@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/tween_layer.h"
 #include "progression/game_manager.h"
 
 namespace exitrow {
@@ -176,6 +177,11 @@ float PlayingManager::InputLockSeconds() const {
 }
 
 void PlayingManager::Reset(bool move) {
+  // A win still sliding out is over: its win step must not run on the board that follows.
+  if (winStep_ != 0) {
+    CancelDelay(winStep_);
+    winStep_ = 0;
+  }
   isWinGame = false;
   if (arrowImage != nullptr) arrowImage->SetActive(true);
   isMoveBeginGame = move;
@@ -184,13 +190,28 @@ void PlayingManager::Reset(bool move) {
   SetButtonInteractable(2, false);
   isHint = false;
   countHint = 0;
-  drag.selectedBlock = nullptr;
+  CancelDrag();
   DropShadow();
+  HideHintHand();
   // Never cancelled: an earlier reset's step still opens the input when its time comes.
   Delay(InputLockSeconds(), [this] {
     isMoveBeginGame = true;
+    // A won board keeps its buttons shut until the next level starts.
+    if (isWinGame) return;
     VisibleButton(true);
+    // An undo during a hint would take the board off the solution.
+    if (isHint) SetButtonInteractable(2, false);
   });
+}
+
+void PlayingManager::CancelDrag() {
+  // A block still under the finger or in a flick's flight has not been dropped: back to where it
+  // started, or the grid would keep cells it no longer covers.
+  if (drag.selectedBlock != nullptr) {
+    GetEngine().GetTweens().Kill(drag.selectedBlock);
+    drag.selectedBlock->SetPosition(drag.originPositionBlock);
+  }
+  drag = {};
 }
 
 void PlayingManager::DropShadow() {
@@ -215,6 +236,7 @@ void PlayingManager::HideHintHand() {
 }
 
 void PlayingManager::HideAllBlock() {
+  CancelDrag();
   for (BlockObj* block : blockObjsInGame) {
     block->isUpdate = false;
     block->VisibleBoxs(false);

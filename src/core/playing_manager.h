@@ -82,6 +82,8 @@ class PlayingManager : public MonoHandler {
     bool autoMoveBlock = false;
     // A release happened and its drop is pending (or a flick is running).
     bool triggerAutoMoveBlock = false;
+    // This drag has already counted its move (a drop on another cell).
+    bool moveCounted = false;
   };
   DragState drag;
 
@@ -142,11 +144,17 @@ class PlayingManager : public MonoHandler {
   void HideHintHand();
   // Hides the shadow and forgets it.
   void DropShadow();
+  // Stops a drag or a flick where it stands: the block goes back to the cell its drag started from,
+  // its animation stops and the drag is forgotten, so the blocks and the grid agree again.
+  void CancelDrag();
+  void CountMove();
 
   // Parts of the drag step. PickBlock returns false when the rest of the frame is skipped.
   bool PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double now);
   void SlideBlock(eng::Vec2 point);
   void ReleaseBlock(eng::Vec2 point, double now);
+
+  eng::TimerId winStep_ = 0;
 };
 
 // Rounds to the nearest integer, halves to the even one (2.5 gives 2, 3.5 gives 4), whatever the

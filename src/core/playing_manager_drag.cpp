@@ -74,6 +74,7 @@ bool PlayingManager::PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double 
   drag.selectedBlock = picked;
   PlaySound(&SoundManager::TouchBlock);
   drag.blockDrag = true;
+  drag.moveCounted = false;
   drag.originPositionBlock = picked->Position();
   drag.FirstBlockPoint = drag.originPositionBlock.XY();
   drag.blockMovePointMax = block->PointCanMoveInLine(true);
@@ -120,6 +121,11 @@ void PlayingManager::ReleaseBlock(eng::Vec2 point, double now) {
   });
 }
 
+void PlayingManager::CountMove() {
+  drag.moveCounted = true;
+  if (GameManager* game = GameManager::instance) game->UpdateMove();
+}
+
 void PlayingManager::NewPositionSelectedBlock() {
   drag.blockDrag = false;
   if (drag.selectedBlock == nullptr) return;
@@ -131,7 +137,7 @@ void PlayingManager::NewPositionSelectedBlock() {
   if (tx != RoundHalfEven(drag.originPositionBlock.x) || ty != RoundHalfEven(drag.originPositionBlock.y)) {
     undoActions.push_back(UndoAction{selected, drag.originPositionBlock});
     if (!isHint) SetButtonInteractable(2, true);
-    if (GameManager* game = GameManager::instance) game->UpdateMove();
+    CountMove();
   }
 
   if (isHint && shadowBlock != nullptr) {
@@ -168,9 +174,17 @@ bool PlayingManager::CheckWinGame(BlockObj* block) {
   // there; anything else in columns 4 and 5 of row 3 blocks the exit.
   if (!ExitFree(TakenCells(block))) return false;
   isWinGame = true;
+  // The drag that takes the main block out is a move like any other, though it leaves nothing to
+  // undo; a drop that won has counted it already.
+  if (!drag.moveCounted) CountMove();
+  // Nothing may reset the board under the win: the buttons stay shut until the next level starts.
+  VisibleButton(false);
   block->WinGame();
   if (arrowImage != nullptr) arrowImage->SetActive(false);
-  Delay(kWinDelay, [this] { WinGame(); });
+  winStep_ = Delay(kWinDelay, [this] {
+    winStep_ = 0;
+    WinGame();
+  });
   drag.selectedBlock = nullptr;
   return true;
 }

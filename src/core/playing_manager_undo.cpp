@@ -7,6 +7,9 @@
 namespace exitrow {
 
 void PlayingManager::UndoGame() {
+  // Undo stays shut while a hint runs or after a win: either would take the board off its course.
+  if (isHint || isWinGame) return;
+  CancelDrag();
   if (!undoActions.empty()) {
     undoActions.back().Action();
     undoActions.pop_back();
@@ -32,6 +35,7 @@ void PlayingManager::ReplayGame(bool move) {
 void PlayingManager::OnEventPause(bool pause) { isPause = pause; }
 
 void PlayingManager::NextLevel() {
+  CancelDrag();
   for (BlockObj* block : blockObjsInGame) {
     block->VisibleBoxs(false);
     block->gameObject()->SetActive(false);

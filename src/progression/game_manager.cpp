@@ -188,7 +188,8 @@ void GameManager::UpdateMove() {
 
 void GameManager::SetBestMove() {
   if (CurrentLevel == nullptr) return;
-  if (bestMove == 0 || move < bestMove) {
+  // No level is won without a move: a count of 0 is no record, and never replaces one.
+  if (move > 0 && (bestMove == 0 || move < bestMove)) {
     bestMove = move;
     CurrentLevel->SaveBestMove(move);
   }

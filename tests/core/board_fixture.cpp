@@ -1,5 +1,8 @@
 #include "board_fixture.h"
 
+#include <array>
+#include <cmath>
+
 #include "backend/playfab_manager.h"
 
 namespace exitrow::testing {
@@ -46,6 +49,41 @@ void BoardTest::Drag(eng::Vec2 from, eng::Vec2 to, double holdSeconds) {
   if (hold > step) StepSeconds(static_cast<double>(hold - step) / 1e6, kStep);
   ReleaseWorld(to);
   StepFrame(static_cast<double>(std::min(hold, step)) / 1e6);
+}
+
+::testing::AssertionResult BoardTest::GridAgreesWithBlocks() const {
+  std::array<const eng::GameObject*, kBoardSize * kBoardSize> owners{};
+  for (size_t i = 0; i < playing->blockObjsInGame.size(); ++i) {
+    const BlockObj* block = Block(i);
+    if (!block->gameObject()->activeInHierarchy()) continue;
+    const eng::Vec3 at = At(i);
+    if (InFlight(i) || at.x != std::floor(at.x) || at.y != std::floor(at.y)) {
+      return ::testing::AssertionFailure() << "block " << i << " is between cells at (" << at.x << ", " << at.y << ")";
+    }
+    const BoardBlock cells =
+        BoardBlock::At(static_cast<int>(at.x), static_cast<int>(at.y), block->horizontal, block->blockRange);
+    for (int k = 0; k < cells.length; ++k) {
+      const int x = cells.alongX ? cells.pos + k : cells.line;
+      const int y = cells.alongX ? cells.line : cells.pos + k;
+      if (OnBoard(x, y)) owners[static_cast<size_t>(y * kBoardSize + x)] = block->gameObject();
+    }
+  }
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      const eng::GameObject* box = Cell(x, y);
+      const eng::GameObject* owner = box != nullptr && box->Parent() != nullptr ? box->Parent()->Parent() : nullptr;
+      if (owner != owners[static_cast<size_t>(y * kBoardSize + x)]) {
+        return ::testing::AssertionFailure()
+               << "cell (" << x << ", " << y << ") of the grid "
+               << (owner != nullptr ? "holds " + owner->name : std::string("is empty")) << " but "
+               << (owners[static_cast<size_t>(y * kBoardSize + x)] != nullptr
+                       ? owners[static_cast<size_t>(y * kBoardSize + x)]->name
+                       : std::string("no block"))
+               << " stands there";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 int BoardTest::ActiveBlocks() const {

@@ -41,6 +41,9 @@ class BoardTest : public SceneFixture, protected CoreScene {
   // Names of the clips played so far.
   std::vector<std::string> Sounds() const;
   bool Interactable(size_t button) const { return buttons.at(button)->interactable; }
+  // Every block of the board stands still on whole cells, and the grid holds exactly the cells they
+  // cover, each with a box of the block that covers it.
+  ::testing::AssertionResult GridAgreesWithBlocks() const;
   // The box covering cell (x, y), or null.
   eng::GameObject* Cell(int x, int y) const {
     return playing->gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)];

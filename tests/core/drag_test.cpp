@@ -250,7 +250,7 @@ TEST_F(DragTest, TheWinIsDetectedInTheFrameOfThePressWhenTheExitIsFree) {
     EXPECT_EQ(Block(0)->isUpdate, c.wins);
     ReleaseWorld({x, 3});
     StepFrame();
-    EXPECT_EQ(Moves(), 0);
+    EXPECT_EQ(Moves(), c.wins ? 1 : 0);  // the winning touch is the move that takes the block out
     EXPECT_TRUE(playing->undoActions.empty());
     StepSeconds(1.1);  // let a win step run before the next case
   }
@@ -267,8 +267,9 @@ TEST_F(DragTest, TheWinStepRunsOneSecondAfterTheWin) {
   const float winAt = Now();
   ReleaseWorld({2.25f, 3});
   StepFrame(0.01);
-  EXPECT_EQ(Moves(), 0);  // that drag ends without a drop
-  EXPECT_TRUE(playing->undoActions.empty());
+  EXPECT_EQ(Moves(), 1);  // that drag ends without a drop, but it is a move
+  EXPECT_EQ(moveText->text, "1");
+  EXPECT_TRUE(playing->undoActions.empty());  // with nothing to undo
 
   StepSeconds(winAt + 0.99 - Now(), 0.01);
   EXPECT_EQ(ActiveBlocks(), 2);
@@ -289,6 +290,40 @@ TEST_F(DragTest, TheWinStepRunsOneSecondAfterTheWin) {
   EXPECT_EQ(At(1), (eng::Vec3{4, 0, 0}));
 }
 
+// A replay pressed while the main block slides out must not turn the win into a lost attempt.
+TEST_F(DragTest, AWinShutsTheButtonsAndAResetCancelsItsWinStep) {
+  Level& level = Play(LevelText({Main(0), AlongY(4, 0)}), HintText({{0, 4}}));
+  level.SaveBestMove(2);
+  game->PlayGame();
+  const size_t pending = platform.backend.Pending();
+  PressWorld({0, 3});
+  StepFrame(0.01);
+  MoveWorld({4, 3});
+  StepFrame(0.01);
+  ASSERT_FALSE(arrow->activeSelf());  // won
+  for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
+
+  playing->ReplayGame(true);
+  StepSeconds(PlayingManager::kWinDelay + 0.5);
+  EXPECT_EQ(ActiveBlocks(), 2);  // the board stays, back at its start
+  EXPECT_EQ(At(0), (eng::Vec3{0, 3, 0}));
+  EXPECT_FALSE(Contains(Sounds(), "win"));
+  EXPECT_EQ(platform.backend.Pending(), pending);  // no level raised
+  EXPECT_EQ(level.LoadBestMove(), 2);
+  // Not even a win step called with no moves replaces a best record.
+  game->WinGame();
+  EXPECT_EQ(level.LoadBestMove(), 2);
+
+  // A win inside the input lock of a hint's reset: that reset's delayed step leaves the buttons shut.
+  playing->HideAllBlock();
+  Play(LevelText({Main(0), AlongY(4, 0)}), HintText({{0, 4}}));
+  playing->HintGame();
+  Drag({0, 3}, {4, 3});
+  ASSERT_FALSE(arrow->activeSelf());
+  StepSeconds(playing->InputLockSeconds());
+  for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
+}
+
 TEST_F(DragTest, AFlickThatCarriesTheMainBlockOutWinsAtItsDrop) {
   Play(LevelText({Main(0), AlongY(4, 0)}));
   // The finger goes straight up: the block stays, and the flick throws it 3.5 → 4 cells on.
@@ -307,21 +342,21 @@ TEST_F(DragTest, AFlickThatCarriesTheMainBlockOutWinsAtItsDrop) {
 namespace exitrow::testing {
 namespace {
 
-// The four-step level played through by hand: each drop counts, the main block wins in the middle
+// The four-step level played through by hand: each drag counts, the main block wins in the middle
 // of its drag, and the progression controller rates the attempt against the four-step solution.
-TEST_F(DragTest, PlayingTheKnownSolutionWinsOnTheFourthDragWithThreeMovesCounted) {
+TEST_F(DragTest, PlayingTheKnownSolutionWinsInAsManyMovesAsTheSolutionHasSteps) {
   Play(FourStepLevel());
   Drag({2, 3}, {2, 4});  // block 1 up
   Drag({3, 0}, {0, 0});  // block 3 left to the edge
   Drag({4, 1}, {4, 0});  // block 2 down: row 3 is free
   Drag({0, 3}, {4, 3});  // the main block out
   EXPECT_TRUE(playing->isWinGame);
-  EXPECT_EQ(Moves(), 3);  // the winning drag ends without a drop
+  EXPECT_EQ(Moves(), 4);
   StepSeconds(1);
   EXPECT_EQ(ActiveBlocks(), 0);
-  EXPECT_EQ(game->bestMove, 3);
+  EXPECT_EQ(game->bestMove, 4);
   EXPECT_EQ(game->CaculatorStarLevel(), 3);
-  EXPECT_EQ(game->CurrentLevel->LoadBestMove(), 3);
+  EXPECT_EQ(game->CurrentLevel->LoadBestMove(), 4);
 }
 
 }  // namespace

@@ -128,14 +128,9 @@ TEST_F(HintTest, ADropOffTheShadowGoesBackButStillCountsItsMove) {
   ASSERT_EQ(playing->undoActions.size(), 1U);
   EXPECT_EQ(Sounds().back(), "place");
 
-  // Its undo entry puts the block on the cell it already stands on, and counts.
-  playing->UndoGame();
-  EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
-  EXPECT_EQ(Moves(), 2);
-
   // A drop where the drag started is no move.
   Drag({2, 2}, {2, 2.25f});
-  EXPECT_EQ(Moves(), 2);
+  EXPECT_EQ(Moves(), 1);
   EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
 }
 
@@ -183,22 +178,46 @@ TEST_F(HintTest, StartingAHintAgainStartsOverFromTheFirstStep) {
   EXPECT_FALSE(Dimmed(1));
 }
 
-TEST_F(HintTest, TheResetsDelayedStepEnablesTheButtonsAHintDisabled) {
+// An undo would take the board off the solution the hint is showing, so it stays shut until the
+// hint is over; the reset's delayed step opens the other buttons.
+TEST_F(HintTest, UndoStaysShutWhileAHintRuns) {
   Play(FourStepLevel());
   playing->HintGame();
   ASSERT_FALSE(Interactable(1));
   StepSeconds(playing->InputLockSeconds() + 0.01);
-  EXPECT_TRUE(playing->isHint);
-  for (size_t b = 0; b < buttons.size(); ++b) EXPECT_TRUE(Interactable(b)) << b;
+  EXPECT_TRUE(Interactable(0));
+  EXPECT_TRUE(Interactable(1));
+  EXPECT_FALSE(Interactable(2));
 
-  // An undo now moves a block back and leaves the step and its shadow as they are.
   Drag({2, 3}, {2, 4});
-  BlockObj* shadow = playing->shadowBlock;
+  const eng::Vec3 shadow = ShadowAt();
   playing->UndoGame();
-  EXPECT_EQ(At(1), (eng::Vec3{2, 3, 0}));
-  EXPECT_EQ(playing->countHint, 1);
-  EXPECT_EQ(playing->shadowBlock, shadow);
-  EXPECT_EQ(ShadowAt(), (eng::Vec3{0, 0, 0}));
+  EXPECT_EQ(At(1), (eng::Vec3{2, 4, 0}));
+  EXPECT_EQ(Moves(), 1);
+  EXPECT_EQ(ShadowAt(), shadow);
+  EXPECT_FALSE(Interactable(2));
+  // The hint goes on from where it stands.
+  Drag({3, 0}, {0, 0});
+  EXPECT_EQ(At(3), (eng::Vec3{0, 0, 0}));
+  EXPECT_EQ(ShadowName(), "Block_Shadow_Block_2");
+}
+
+// The next board starts plain: no hand, no shadow, nothing dimmed.
+TEST_F(HintTest, AWinDuringAHintLeavesNoHandOrShadowOnTheNextBoard) {
+  Play(FourStepLevel());
+  playing->HintGame();
+  Drag({2, 3}, {2, 4});
+  Drag({3, 0}, {0, 0});
+  Drag({4, 1}, {4, 0});
+  BlockObj* shadow = playing->shadowBlock;
+  Drag({0, 3}, {4, 3});
+  ASSERT_FALSE(arrow->activeSelf());  // won
+  StepSeconds(PlayingManager::kWinDelay + 0.1);
+
+  Layout(FourStepLevel(), FourStepHints(), 2);
+  EXPECT_FALSE(hand->gameObject()->activeSelf());
+  EXPECT_FALSE(shadow->gameObject()->activeSelf() && shadow->hintObj->activeSelf());
+  for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(Dimmed(i)) << i;
 }
 
 TEST_F(HintTest, AHintTextThatNamesNoBlockOfTheBoardIsRefusedWithoutACrash) {

@@ -1,6 +1,8 @@
 // Undo, replay and the clearing before a skipped level.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board_fixture.h"
 
 namespace exitrow::testing {
@@ -65,6 +67,40 @@ TEST_F(UndoTest, ReplayPutsEveryBlockBackAndShutsTheInputForTheLock) {
   Drag({2, 3}, {2, 4});
   EXPECT_EQ(At(1), (eng::Vec3{2, 4, 0}));
   EXPECT_EQ(Moves(), 1);
+}
+
+// A reset in the middle of a flick stops it where the drag began: no block lands on cells the grid
+// does not know of.
+TEST_F(UndoTest, AReplayHintUndoOrSkipDuringAFlickLeavesNoPhantomBlock) {
+  struct Case {
+    const char* name;
+    std::function<void()> action;
+  };
+  const Case cases[] = {
+      {"replay", [&] { playing->ReplayGame(true); }},
+      {"hint", [&] { playing->HintGame(); }},
+      {"undo", [&] { playing->UndoGame(); }},
+      {"skip to the next board",
+       [&] {
+         playing->NextLevel();
+         Layout(FourStepLevel(), FourStepHints(), 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playing->HideAllBlock();
+    Play(FourStepLevel());
+    Drag({2, 3}, {2, 4});          // block 1 up: a move to take back
+    Drag({3, 0}, {2.2f, 0}, 0.2);  // block 3 flicked left, toward column 1
+    ASSERT_TRUE(InFlight(3));
+    c.action();
+    EXPECT_TRUE(GridAgreesWithBlocks());
+    EXPECT_EQ(At(3), (eng::Vec3{3, 0, 0}));
+    StepSeconds(PlayingManager::kFlickSeconds + 0.1);
+    EXPECT_TRUE(GridAgreesWithBlocks());
+    EXPECT_EQ(At(3), (eng::Vec3{3, 0, 0}));
+    EXPECT_EQ(At(1), (eng::Vec3{2, 3, 0}));  // back at its start, or its move taken back
+  }
 }
 
 TEST_F(UndoTest, ReplayDuringAHintClearsIt) {

@@ -257,8 +257,8 @@ TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
   auto* popup = dynamic_cast<PopupWin*>(eng::PopupManager::Instance()->Get("win"));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->star, 3);
-  EXPECT_EQ(popup->move, 1);
-  EXPECT_EQ(popup->bestMove, 1);
+  EXPECT_EQ(popup->move, 2);  // the winning drag is the second move
+  EXPECT_EQ(popup->bestMove, 2);
 
   // The next button starts level 2 with fresh counters.
   Frames(2);

@@ -72,7 +72,8 @@ TEST_F(GameSceneTest, DraggingWinsTheLevelAndTheNextButtonStartsTheFollowingOne)
   StepSeconds(1.05);
   ASSERT_TRUE(Popups().IsShowing("win"));
   EXPECT_EQ(engine.Find("WinStars")->GetComponent<eng::Text>()->text, "\u2605\u2605\u2605");
-  EXPECT_EQ(engine.Find("WinMoves")->GetComponent<eng::Text>()->text, "Moves 1    Best 1");
+  // The winning drag is the second move.
+  EXPECT_EQ(engine.Find("WinMoves")->GetComponent<eng::Text>()->text, "Moves 2    Best 2");
   // The win raised the level counter on the backend.
   EXPECT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u);
 
