@@ -13,41 +13,98 @@ if(EXITROW_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# exitrow_library(NAME DIRS dir... [DEPS lib...] [PRIVATE_DEPS lib...])
-# DIRS are relative to the source root and are not searched recursively.
-# One static library per layer. Sources are globbed so adding a file needs no build edit;
-# the layer's allowed dependencies are the only place its arrows are written down.
+# exitrow_include_root(TARGET SCOPE path...)
+# Gives TARGET an include root of its own that holds only the given source folders or headers, each
+# under the name it is included by ("src/core/rules" as "core/rules", "server" as "server"), so an
+# include of a layer the target does not see fails to compile. The root is a folder of symbolic
+# links in the build tree, made anew at each configure.
+function(exitrow_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(path ${ARGN})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${path})
+      message(FATAL_ERROR "${target}: ${path} does not exist")
+    endif()
+    string(REGEX REPLACE "^(src|tests)/" "" name ${path})
+    get_filename_component(parent ${root}/${name} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# exitrow_library(NAME DIRS dir... [HEADERS path...] [DEPS lib...] [PRIVATE_DEPS lib...])
+# One static library per layer, compiled from the *.cpp files of DIRS (relative to the source root,
+# not searched recursively: a subfolder is a DIRS entry of its own; a folder that does not exist is a
+# configure error). Sources are globbed so adding a file needs no build edit. The library and its
+# users see the headers of HEADERS (DIRS unless given) and of its DEPS, nothing else: the DEPS are
+# the only place its arrows are written down.
 function(exitrow_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;HEADERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_HEADERS)
+    set(ARG_HEADERS ${ARG_DIRS})
+  endif()
   set(sources)
   foreach(dir ${ARG_DIRS})
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${name}: the source folder ${dir} does not exist")
+    endif()
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
   if(NOT sources)
     # A layer whose folders hold only headers so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    exitrow_include_root(${name} INTERFACE ${ARG_HEADERS})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  exitrow_include_root(${name} PUBLIC ${ARG_HEADERS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   exitrow_target_options(${name})
 endfunction()
 
 # exitrow_test(NAME DIR dir DEPS lib...)
-# One GoogleTest binary per source folder, registered with CTest test by test.
+# One GoogleTest binary per test folder (searched recursively), registered with CTest test by test.
 function(exitrow_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "${name}: ${ARG_DIR} holds no test sources")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} exitrow_test_support GTest::gmock)
   exitrow_target_options(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${name} ENVIRONMENT "EXITROW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# exitrow_list_target_sources(FILE)
+# Writes the absolute path of every source file of every target, one a line, so that a test can
+# find a source file that no target compiles.
+function(exitrow_list_target_sources file)
+  set(sources)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(target_sources ${target} SOURCES)
+      get_target_property(target_dir ${target} SOURCE_DIR)
+      foreach(source ${target_sources})
+        if(source MATCHES "^\\$<")
+          continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_dir} NORMALIZE)
+        list(APPEND sources ${source})
+      endforeach()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES sources)
+  list(SORT sources)
+  list(JOIN sources "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()
