@@ -3,30 +3,38 @@
 namespace eng {
 
 void Input::HostPointerDown(Vec2 screen) {
-  pendingDown_ = true;
-  pendingHeld_ = true;
-  pendingPosition_ = screen;
+  PointerEvents& target = Target();
+  target.down = true;
+  target.held = true;
+  target.moved = true;
+  target.position = screen;
 }
 
-void Input::HostPointerMove(Vec2 screen) { pendingPosition_ = screen; }
+void Input::HostPointerMove(Vec2 screen) {
+  PointerEvents& target = Target();
+  target.moved = true;
+  target.position = screen;
+}
 
 void Input::HostPointerUp(Vec2 screen) {
-  pendingUp_ = true;
-  pendingHeld_ = false;
-  pendingPosition_ = screen;
+  PointerEvents& target = Target();
+  target.up = true;
+  target.held = false;
+  target.moved = true;
+  target.position = screen;
 }
 
 void Input::BeginFrame() {
-  down_ = pendingDown_;
-  up_ = pendingUp_;
-  held_ = pendingHeld_;
+  down_ = next_.down;
+  up_ = next_.up;
+  if (next_.down || next_.up) held_ = next_.held;
+  if (next_.moved) position_ = next_.position;
   back_ = pendingBack_;
   backUsed_ = false;
-  position_ = pendingPosition_;
   touchCount_ = pendingTouchCount_;
-  pendingDown_ = false;
-  pendingUp_ = false;
   pendingBack_ = false;
+  next_ = later_;
+  later_ = {};
 }
 
 }  // namespace eng

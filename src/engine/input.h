@@ -10,7 +10,9 @@ namespace eng {
 //
 // The host (or a test) reports events between frames with the Host* calls; the engine makes them the
 // frame's state in the input step at the start of Engine::Step. "Down" and "up" are true only in the
-// frame that follows the event; a press and a release between the same two frames show as both.
+// frame that shows the event. A press is always shown at its own position: whatever follows it
+// between the same two frames (moves, the release, a second press) waits for the frame after, so a
+// quick flick picks what was under the finger, and a quick tap shows its press and then its release.
 class Input {
  public:
   // --- Read by the game during a frame.
@@ -43,12 +45,21 @@ class Input {
   bool backUsed_ = false;
   Vec2 position_;
 
+  // Pointer events gathered for one frame.
+  struct PointerEvents {
+    bool down = false;
+    bool up = false;
+    bool held = false;
+    bool moved = false;
+    Vec2 position;
+  };
+  // Once `next_` holds a press, what follows it goes to `later_`, shown one frame after.
+  PointerEvents& Target() { return next_.down ? later_ : next_; }
+
   int pendingTouchCount_ = 0;
-  bool pendingDown_ = false;
-  bool pendingUp_ = false;
-  bool pendingHeld_ = false;
   bool pendingBack_ = false;
-  Vec2 pendingPosition_;
+  PointerEvents next_;
+  PointerEvents later_;
 };
 
 }  // namespace eng

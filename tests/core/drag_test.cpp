@@ -125,6 +125,22 @@ TEST_F(DragTest, AQuickReleaseWithinTheWindowFlicksTheBlockOnByTheFingersTravel)
   }
 }
 
+TEST_F(DragTest, AFlickWhosePressAndFirstMoveShareAFrameStillPicksTheBlockAtItsEdge) {
+  // Block 1 covers (0, 2)–(1, 2); the press lands on its right-hand edge cell and the finger is
+  // already past the block when the frame begins.
+  PlayRow2(0, false);
+  PressWorld({1.4f, 2});
+  MoveWorld({2.6f, 2});
+  StepFrame();
+  EXPECT_EQ(playing->drag.selectedBlock, Block(1)->gameObject());
+  StepFrame();
+  ReleaseWorld({2.6f, 2});
+  StepFrame();
+  FinishFlick();
+  EXPECT_GT(X(1), 0.0f);
+  EXPECT_EQ(Moves(), 1);
+}
+
 TEST_F(DragTest, AReleaseOutsideTheWindowSnaps) {
   for (const double hold : {0.05, 0.099999, 0.250001, 0.6}) {
     SCOPED_TRACE(hold);

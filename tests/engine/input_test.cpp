@@ -33,13 +33,45 @@ TEST_F(Pointer, DownAndUpLastOneFrameAndHeldLastsBetween) {
   EXPECT_EQ(input.pointerPosition(), (eng::Vec2{160, 200}));
 }
 
-TEST_F(Pointer, AQuickTapBetweenTwoFramesShowsBothEdges) {
+TEST_F(Pointer, APressIsShownAtItsOwnPositionAndWhatFollowsItWaitsAFrame) {
+  // A flick: press, moves and release all between the same two frames.
+  PressScreen({10, 20});
+  MoveScreen({40, 20});
+  MoveScreen({90, 20});
+  ReleaseScreen({95, 20});
+  StepFrame();
+  EXPECT_TRUE(input.GetPrimaryDown());
+  EXPECT_FALSE(input.GetPrimaryUp());
+  EXPECT_TRUE(input.GetPrimaryHeld());
+  EXPECT_EQ(input.pointerPosition(), (eng::Vec2{10, 20})) << "the press picks what was under it";
+  StepFrame();
+  EXPECT_FALSE(input.GetPrimaryDown());
+  EXPECT_TRUE(input.GetPrimaryUp());
+  EXPECT_FALSE(input.GetPrimaryHeld());
+  EXPECT_EQ(input.pointerPosition(), (eng::Vec2{95, 20}));
+
+  // A tap: its press, then its release; the frame after shows neither.
   PressScreen({1, 1});
   ReleaseScreen({1, 1});
   StepFrame();
   EXPECT_TRUE(input.GetPrimaryDown());
+  EXPECT_FALSE(input.GetPrimaryUp());
+  StepFrame();
   EXPECT_TRUE(input.GetPrimaryUp());
   EXPECT_FALSE(input.GetPrimaryHeld());
+  StepFrame();
+  EXPECT_FALSE(input.GetPrimaryDown());
+  EXPECT_FALSE(input.GetPrimaryUp());
+
+  // A move before the press in the same frame is simply overtaken by it.
+  MoveScreen({300, 300});
+  PressScreen({5, 5});
+  MoveScreen({7, 5});
+  StepFrame();
+  EXPECT_EQ(input.pointerPosition(), (eng::Vec2{5, 5}));
+  StepFrame();
+  EXPECT_EQ(input.pointerPosition(), (eng::Vec2{7, 5}));
+  EXPECT_TRUE(input.GetPrimaryHeld());
 }
 
 TEST_F(Pointer, TouchCountAndTheBackKey) {
