@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
 
 #include "backend/main_manager.h"
@@ -17,6 +18,7 @@
 #include "engine/json_text.h"
 #include "engine/log.h"
 #include "file_text_resources.h"
+#include "library_pins.h"
 #include "platform/headless/fake_android_bridge.h"
 #include "platform/headless/headless_ad_layer.h"
 #include "platform/headless/headless_attribution.h"
@@ -69,6 +71,26 @@ std::string TitleIdOf(const std::filesystem::path& titleFile) {
 
 }  // namespace
 
+std::filesystem::path NextScreenshotFile(const std::filesystem::path& dir) {
+  // Numbers continue after the highest one present, so no launch overwrites an earlier picture.
+  unsigned long highest = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    const std::string name = entry.path().filename().string();
+    constexpr std::string_view kPrefix = "exitrow-";
+    constexpr std::string_view kSuffix = ".bmp";
+    if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+      continue;
+    }
+    const std::string digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    highest = std::max(highest, std::stoul(digits));
+  }
+  return dir / ("exitrow-" + std::to_string(highest + 1) + ".bmp");
+}
+
 struct DesktopHost::Impl {
   HostOptions options;
   bool sdlStarted = false;
@@ -106,7 +128,6 @@ struct DesktopHost::Impl {
   uint64_t lastCounter = 0;
   bool quit = false;
   bool paused = false;
-  int screenshotCount = 0;
 
   ~Impl();
   void FitWindowToDisplay();
@@ -119,6 +140,8 @@ struct DesktopHost::Impl {
 };
 
 DesktopHost::Impl::~Impl() {
+  // Whatever SDL loaded since the start stays too, so the leak report at exit can name it.
+  PinLoadedLibrariesForLeakReports();
   // The client posts to the engine's queue: it goes quiet before the engine goes.
   if (backend) backend->Shutdown();
   if (internet) internet->Shutdown();
@@ -327,6 +350,7 @@ bool DesktopHost::Start() {
 
   RegisterScenes(*s.engine);
   if (!s.engine->LoadScene(StartScene::kBuildIndex)) return false;
+  PinLoadedLibrariesForLeakReports();
   s.lastCounter = SDL_GetPerformanceCounter();
   return true;
 }
@@ -392,7 +416,7 @@ bool DesktopHost::Frame() {
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
-          const auto file = s.options.screenshotDir / ("exitrow-" + std::to_string(++s.screenshotCount) + ".bmp");
+          const auto file = NextScreenshotFile(s.options.screenshotDir);
           if (SaveScreenshot(file)) eng::Log::Info("Screenshot: {0}", file.string());
           break;
         }

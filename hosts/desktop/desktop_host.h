@@ -39,6 +39,9 @@ struct HostOptions {
   std::string windowTitle = "Exit Row";
 };
 
+// Where the next F12 screenshot goes in `dir`: "exitrow-<N>.bmp", N one above the highest present.
+std::filesystem::path NextScreenshotFile(const std::filesystem::path& dir);
+
 // The desktop game: an SDL window that shows the engine's scenes and feeds it mouse, touch and keys.
 // Start wires the real facilities (SQLite store, libcurl backend client, the embedded title server
 // when no backend is named, SDL audio, the content folder's texts) and loads the start scene; each

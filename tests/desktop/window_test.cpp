@@ -8,8 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +270,30 @@ TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
   EXPECT_EQ(game->CurrentLevel->levelStage, 2);
   EXPECT_EQ(LabelText(game->levelText), "2");
   EXPECT_EQ(LabelText(game->moveText), "0");
+}
+
+TEST_F(WindowTest, F12ScreenshotsNeverOverwriteOnesAlreadyTaken) {
+  // An earlier launch left pictures 2 and 7 (and a file that only looks like one).
+  const std::filesystem::path dir = host->Options().screenshotDir;
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"exitrow-2.bmp", "exitrow-7.bmp", "exitrow-x9.bmp"}) std::ofstream(dir / name) << "earlier";
+  auto pressF12 = [&] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(host->Window());
+    key.key.keysym.sym = SDLK_F12;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    host->Frame();
+  };
+  pressF12();
+  pressF12();
+  EXPECT_TRUE(std::filesystem::exists(dir / "exitrow-8.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "exitrow-9.bmp"));
+  for (const char* name : {"exitrow-2.bmp", "exitrow-7.bmp"}) {
+    std::ifstream in(dir / name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier") << name;
+  }
+  EXPECT_EQ(NextScreenshotFile(dir / "none-yet"), dir / "none-yet" / "exitrow-1.bmp");
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
