@@ -9,6 +9,7 @@
 #include "core/playing_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/tween_layer.h"
 
 namespace exitrow {
 namespace {
@@ -40,6 +41,8 @@ int BlockObj::GetIntPositionY() const { return static_cast<int>(gameObject()->Po
 
 void BlockObj::SetUp(eng::Vec3 position) {
   isUpdate = false;
+  // A pooled block may come back while its last appearance still grows.
+  FinishAppearance();
   originPosition = position;
   gameObject()->SetPosition(position);
   UpdateBoxGrid();
@@ -79,6 +82,24 @@ int BlockObj::PointCanMoveInLine(bool max) const {
 void BlockObj::VisibleImageObj(bool visible) {
   SetActive(boxsObj, visible);
   if (image != nullptr) SetActive(image->gameObject(), visible);
+}
+
+void BlockObj::Appear(float delay, float duration) {
+  if (image == nullptr) return;
+  FinishAppearance();
+  eng::GameObject* picture = image->gameObject();
+  const eng::Vec3 full = picture->LocalScale();
+  picture->SetLocalScale({0, 0, full.z});
+  GetEngine()
+      .GetTweens()
+      .Sequence(picture)
+      .AppendInterval(delay)
+      .AppendScale(full, duration)
+      .SetEase(eng::Ease::OutBack);
+}
+
+void BlockObj::FinishAppearance() {
+  if (image != nullptr) GetEngine().GetTweens().Kill(image->gameObject(), true);
 }
 
 void BlockObj::VisibleHintObj(bool visible) { SetActive(hintObj, visible); }

@@ -52,6 +52,12 @@ class BlockObj : public eng::Component {
   // reach from where it stands, reading the grid as it is (the board's rules' reach).
   int PointCanMoveInLine(bool max) const;
 
+  // Grows the picture from nothing to its full size over `duration` seconds, starting `delay`
+  // seconds from now. An appearance still running is finished first.
+  void Appear(float delay, float duration);
+  // Ends a running appearance at full size.
+  void FinishAppearance();
+
   void VisibleImageObj(bool visible);
   void VisibleHintObj(bool visible);
   // A dimmed block has no active boxes, so it cannot be picked.

@@ -85,6 +85,18 @@ void PlayingManager::BuildBoard() {
     blockObjsInGame.push_back(block);
     listStartPosition.push_back(at);
   }
+  AppearBlockByBlock();
+}
+
+void PlayingManager::AppearBlockByBlock() {
+  // The input lock gives every entry of the level text the same share of time; the blocks appear one
+  // share after another, so the board is seen being laid out rather than standing frozen, and the
+  // last one has settled before the input opens.
+  const Level* level = CurrentLevel();
+  const size_t entries = level != nullptr ? level->levelData.blockInfors.size() : 0;
+  if (entries == 0) return;
+  const float share = InputLockSeconds() / static_cast<float>(entries);
+  for (size_t i = 0; i < blockObjsInGame.size(); ++i) blockObjsInGame[i]->Appear(share * static_cast<float>(i), share);
 }
 
 int PlayingManager::GetBlockType(bool isPortrait, int width, bool special) const {

@@ -115,6 +115,8 @@ class PlayingManager : public MonoHandler {
   void HideAllBlock();
   // Seconds the input stays shut after a reset: n / 1.7 × 0.45.
   float InputLockSeconds() const;
+  // Shows the board's blocks growing in one after another over the input lock.
+  void AppearBlockByBlock();
 
   // --- Drag, snap and win. The drag step runs its parts in this order every frame: the press picks
   // a block, the drag slides it within its reach, the release snaps or flicks it, and a pending

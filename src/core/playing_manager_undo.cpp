@@ -29,6 +29,9 @@ void PlayingManager::ReplayGame(bool move) {
     block->gameObject()->SetActive(true);
   }
   HideHintHand();
+  // A replay shuts the input as a new board does, and is seen the same way; a hint's replay leaves
+  // the board open and in view.
+  if (move) AppearBlockByBlock();
   if (GameManager* game = GameManager::instance) game->PlayGame();
 }
 

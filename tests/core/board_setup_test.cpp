@@ -59,6 +59,37 @@ TEST_F(BoardSetUp, InputAndEveryButtonStayShutForTheLockAfterTheBuild) {
   }
 }
 
+// The lock is no frozen screen: the blocks grow in one after another, each in its share of the lock,
+// and all stand at full size before the input opens. A replay lays the board out again the same
+// way; a hint's replay leaves it in view.
+TEST_F(BoardSetUp, TheBoardAppearsBlockByBlockWhileTheInputIsShut) {
+  Layout(SevenBlocks());
+  const auto size = [&](size_t i) { return Block(i)->image->gameObject()->LocalScale(); };
+  const auto full = [&](size_t i) { return size(i) == eng::Vec3::One(1); };
+  const double share = playing->InputLockSeconds() / 8;  // 8 entries
+  const double start = Now();
+  for (size_t i = 0; i < 7; ++i) EXPECT_LT(size(i).x, 0.5f) << i;
+  for (size_t k = 1; k <= 7; ++k) {
+    StepSeconds(start + share * static_cast<double>(k) + 0.02 - Now());
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(full(i), i < k) << "after " << k << " shares, block " << i;
+  }
+  EXPECT_FALSE(playing->isMoveBeginGame);
+  OpenInput();
+  for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(full(i)) << i;
+
+  playing->ReplayGame(true);
+  StepFrame();
+  EXPECT_FALSE(full(6));
+  OpenInput();
+  for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(full(i)) << i;
+
+  // A board hidden or reset half-way through leaves no block half-grown.
+  playing->ReplayGame(true);
+  StepSeconds(share);
+  playing->HintGame();
+  for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(full(i)) << i;
+}
+
 TEST_F(BoardSetUp, APressDuringTheLockDoesNothing) {
   Layout(FourStepLevel());
   Drag({2, 3.5f}, {2, 4.5f}, 0.6);
