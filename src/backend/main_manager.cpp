@@ -184,10 +184,15 @@ void MainManager::RetryMissingData() {
 }
 
 void MainManager::DataLoaded(int loaded) {
-  if (loaded == 60) {
-    levelCounterFresh_ = true;
-    ReconcileLevelCounter();
+  // A level counter that has to catch up first: the game scene reads it when it is built.
+  if (loaded == 60 && ReconcileLevelCounter() && !sceneLoadStarted()) {
+    balancesShareHeld_ = true;
+    return;
   }
+  CountShare(loaded);
+}
+
+void MainManager::CountShare(int loaded) {
   if (!loggedIn_ || sceneLoadStarted()) return;
   // A load asked for again may be answered twice; each share counts once. (The facade raises the
   // title-data share just before it marks the title data loaded.)
@@ -226,18 +231,23 @@ int MainManager::LocalLevelCounter() {
   return highest;
 }
 
-void MainManager::ReconcileLevelCounter() {
-  if (levelCounterChangeInFlight_ || !levelCounterFresh_) return;
+bool MainManager::ReconcileLevelCounter() {
+  // Only from a balance that already holds every "LV" change sent: the difference then counts each
+  // lost win exactly once, however often this runs.
+  if (!PlayFabManager::BalanceSettled("LV")) return false;
   const auto known = PlayFabManager::CurrencyData.find("LV");
-  if (known == PlayFabManager::CurrencyData.end()) return;
-  const int behind = LocalLevelCounter() - known->second;
-  if (behind <= 0) return;
-  eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.",
-                    LocalLevelCounter(), known->second, behind);
-  levelCounterChangeInFlight_ = true;
-  // Until fresh balances come, the counter the backend last reported may already include this change.
-  levelCounterFresh_ = false;
-  PlayFabManager::AddCurrency("LV", behind, WhileAlive(*this, [this] { levelCounterChangeInFlight_ = false; }));
+  if (known == PlayFabManager::CurrencyData.end()) return false;
+  const int saved = LocalLevelCounter();
+  const int behind = saved - known->second;
+  if (behind <= 0) return false;
+  eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.", saved,
+                    known->second, behind);
+  PlayFabManager::AddCurrency("LV", behind, WhileAlive(*this, [this] {
+                                if (!balancesShareHeld_) return;
+                                balancesShareHeld_ = false;
+                                CountShare(60);
+                              }));
+  return true;
 }
 
 // --- Ads ----------------------------------------------------------------------------------------

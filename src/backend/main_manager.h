@@ -100,10 +100,10 @@ class MainManager : public Singleton<MainManager> {
   void RewardCallback(const std::string& payout);
 
   // --- Level counter. The local record ("Mode_{0}") may be ahead of "LV" when a win's change was
-  // lost (the game was killed, or the backend unreachable). Raises "LV" by the difference, computed
-  // from the balance the backend last reported; at most one such change is in flight, and after it
-  // nothing more is sent until fresh balances have come, so one lost win is never counted twice.
-  void ReconcileLevelCounter();
+  // lost (the game was killed, or the backend unreachable). On a balance answer that already holds
+  // every "LV" change sent (PlayFabManager::BalanceSettled), raises "LV" by the difference; true when
+  // it sent that change. A change computed from such a balance cannot count a win twice.
+  bool ReconcileLevelCounter();
   // The highest level counter the device has saved for any mode; 0 when none.
   static int LocalLevelCounter();
 
@@ -135,6 +135,7 @@ class MainManager : public Singleton<MainManager> {
   void RetryMissingData();
   void OnLoadFailed(const platform::BackendError& error);
   void SetStatus(const std::string& text);
+  void CountShare(int loaded);
 
   PlayFabAuthService* auth_ = nullptr;
   bool subscribed_ = false;
@@ -146,8 +147,8 @@ class MainManager : public Singleton<MainManager> {
   bool balancesCounted_ = false;
   int loadFailures_ = 0;
   bool retryPending_ = false;
-  bool levelCounterChangeInFlight_ = false;
-  bool levelCounterFresh_ = false;
+  // The balances' share waits for the level counter's catching up.
+  bool balancesShareHeld_ = false;
   std::shared_ptr<const eng::AsyncOperation> sceneLoad_;
 };
 

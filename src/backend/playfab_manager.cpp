@@ -70,6 +70,9 @@ void PlayFabManager::Reset() {
   CurrencyData.clear();
   OnCurrencyUpdate.RemoveAllListeners();
   OnLoadFailed.RemoveAllListeners();
+  balanceReadsSent_ = 0;
+  balanceReadAnswering_ = 0;
+  changes_.clear();
   IsUserDataLoaded = false;
   currentStage = 0;
   UserData.reset();
@@ -175,12 +178,15 @@ void PlayFabManager::LoadCurrency() {
   platform::BackendClient* client = ClientFor("GetUserInventory");
   if (client == nullptr) return;
   // A failure is not logged: the start-up simply does not get this share.
+  const int64_t read = ++balanceReadsSent_;
   client->GetUserInventory(
       platform::GetUserInventoryRequest{},
-      [](const platform::GetUserInventoryResult& result) {
+      [read](const platform::GetUserInventoryResult& result) {
         CurrencyData = result.VirtualCurrency;
+        balanceReadAnswering_ = read;
         if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
         if (MainManager::OnDataLoaded.HasListeners()) MainManager::OnDataLoaded.Invoke(60);
+        balanceReadAnswering_ = 0;
       },
       [](const BackendError& error) {
         if (OnLoadFailed.HasListeners()) OnLoadFailed.Invoke(error);
@@ -204,29 +210,40 @@ void LogChangeFailure(const BackendError& error) {
 
 }  // namespace
 
-namespace {
-
 // One body for both changes: the answer's balance goes into the table, a failure is only logged.
 template <platform::Call C>
-void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered = {}) {
+void PlayFabManager::ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered) {
   platform::BackendClient* client = ClientFor(platform::backend_api::Describe(C).name);
   if (client == nullptr) return;
+  ++changes_[currency].unanswered;
+  const auto answered = [currency] {
+    ChangesOf& changes = changes_[currency];
+    --changes.unanswered;
+    changes.readsSentWhenAnswered = balanceReadsSent_;
+  };
   client->Request<C>(
       platform::ModifyUserVirtualCurrencyRequest{currency, amount},
-      [currency, onAnswered](const platform::ModifyUserVirtualCurrencyResult& result) {
+      [currency, onAnswered, answered](const platform::ModifyUserVirtualCurrencyResult& result) {
+        answered();
         ApplyBalance(currency, result.Balance, C == platform::Call::AddUserVirtualCurrency);
         if (onAnswered) onAnswered();
       },
-      [onAnswered](const BackendError& error) {
+      [onAnswered, answered](const BackendError& error) {
+        answered();
         LogChangeFailure(error);
         if (onAnswered) onAnswered();
       });
 }
 
-}  // namespace
+bool PlayFabManager::BalanceSettled(const std::string& code) {
+  if (balanceReadAnswering_ == 0) return false;
+  const auto found = changes_.find(code);
+  if (found == changes_.end()) return true;
+  return found->second.unanswered == 0 && balanceReadAnswering_ > found->second.readsSentWhenAnswered;
+}
 
 void PlayFabManager::AddCurrency(const std::string& currency, int amount) {
-  ChangeCurrency<platform::Call::AddUserVirtualCurrency>(currency, amount);
+  ChangeCurrency<platform::Call::AddUserVirtualCurrency>(currency, amount, {});
 }
 
 void PlayFabManager::AddCurrency(const std::string& currency, int amount, std::function<void()> onAnswered) {
@@ -234,7 +251,7 @@ void PlayFabManager::AddCurrency(const std::string& currency, int amount, std::f
 }
 
 void PlayFabManager::SubCurrency(const std::string& currency, int amount) {
-  ChangeCurrency<platform::Call::SubtractUserVirtualCurrency>(currency, amount);
+  ChangeCurrency<platform::Call::SubtractUserVirtualCurrency>(currency, amount, {});
 }
 
 // --- Player data --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,6 +55,13 @@ class PlayFabManager {
   static void AddCurrency(const std::string& currency, int amount, std::function<void()> onAnswered);
   static void SubCurrency(const std::string& currency, int amount);
 
+  // True while a balance answer is being handled whose table already holds the outcome of every
+  // change of `code` sent so far: no change of it is unanswered, and the read was sent after the last
+  // one was answered. (Reads may be answered out of order, so an earlier read can come back after a
+  // change and still show the balance from before it.) Only then may a change be computed from the
+  // table's balance without counting something twice.
+  static bool BalanceSettled(const std::string& code);
+
   // --- Player data.
   static inline bool IsUserDataLoaded = false;
   static inline int currentStage = 0;
@@ -78,6 +86,16 @@ class PlayFabManager {
   static void SendUserData(std::map<std::string, std::string> data);
 
   static inline platform::BackendClient* client_ = nullptr;
+  // Balance reads sent, and the number of the read whose answer is being handled (0: none).
+  static inline int64_t balanceReadsSent_ = 0;
+  static inline int64_t balanceReadAnswering_ = 0;
+  struct ChangesOf {
+    int unanswered = 0;
+    int64_t readsSentWhenAnswered = 0;
+  };
+  static inline std::map<std::string, ChangesOf, std::less<>> changes_;
+  template <platform::Call C>
+  static void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered);
   static inline std::map<std::string, std::string, std::less<>> TitleData;
   static inline std::optional<std::map<std::string, platform::UserDataRecord, std::less<>>> UserData;
 };

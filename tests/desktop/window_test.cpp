@@ -5,7 +5,15 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +21,13 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
 #include "core/block_obj.h"
 #include "core/playing_manager.h"
 #include "desktop_host.h"
@@ -23,9 +35,14 @@
 #include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "engine/text.h"
+#include "platform/real/sqlite_key_value_store.h"
 #include "progression/game_manager.h"
 #include "scenes/canvas_layout.h"
+#include "server/title_config.h"
+#include "server/title_server.h"
 #include "ui/popups/popup_win.h"
+
+extern char** environ;
 
 namespace exitrow::desktop {
 namespace {
@@ -106,19 +123,27 @@ std::optional<Rgb> LoadRgb(const std::filesystem::path& file) {
 
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { StartHost(Options()); }
+
+  // The host as a player's window, small, on a virtual clock, in a data folder of the test's own.
+  static HostOptions Options() {
     const char* driver = std::getenv("EXITROW_TEST_VIDEO_DRIVER");
     setenv("SDL_VIDEODRIVER", driver != nullptr ? driver : "dummy", 1);
     HostOptions options;
     options.contentDir = SourceDir() / "tests" / "desktop" / "fixtures" / "content";
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(dataHome, nullptr);
-    options.dataDir = std::filesystem::path(dataHome) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    EXPECT_NE(dataHome, nullptr);
+    options.dataDir = std::filesystem::path(dataHome != nullptr ? dataHome : ".") /
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
     options.width = 270;
     options.height = 480;
     options.softwareRenderer = true;
     options.fixedDeltaTime = kFrame;
     options.audio = false;
+    return options;
+  }
+  void StartHost(const HostOptions& options) {
+    host.reset();
     host = std::make_unique<DesktopHost>(options);
     ASSERT_TRUE(host->Start());
   }
@@ -186,6 +211,14 @@ class WindowTest : public ::testing::Test {
     host->Frame();
     PushMouse(SDL_MOUSEBUTTONUP, at);
     host->Frame();
+  }
+
+  // Level 1 of the fixture: block 1 down out of the main block's way, then the main block out, until
+  // the win popup shows.
+  void WinFirstLevel() {
+    DragCells({4, 3}, {4, 1});
+    DragCells({1, 3}, {3.6f, 3});
+    ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 120));
   }
 
   // A board is laid out and open for input (after a win the input flag stays up until the next
@@ -302,6 +335,177 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(host->Frame());
+}
+
+// The whole start-up against a title server of the test's own on loopback, as a player with a
+// hosted backend runs it: the real connectivity probe, client and session.
+class StartUpOverServerTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    // A free port, kept for the server's later starts.
+    StartServer();
+    port_ = server_->Port();
+  }
+  void TearDown() override {
+    ReleaseHeldCalls();
+    host.reset();
+    server_.reset();
+  }
+
+  void StartServer() {
+    server_.reset();
+    server::ServerOptions options;
+    options.port = port_;
+    options.data_dir = serverDir_;
+    options.title = server::LoadTitleConfig(server::DefaultTitleFile());
+    options.faults = [this](const std::string& call) { return OnCall(call); };
+    titleId_ = options.title.title_id;
+    server_ = std::make_unique<server::TitleServer>(options);
+    server_->Start();
+  }
+  std::string BackendUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  HostOptions GameOptions(const std::filesystem::path& dataDir) const {
+    HostOptions options = Options();
+    options.dataDir = dataDir;
+    options.backendUrl = BackendUrl();
+    options.titleId = titleId_;
+    return options;
+  }
+  bool InGameScene() const { return host->Engine().ActiveScene().name() == "Game"; }
+
+  // Calls of `holdCall` wait in the server until ReleaseHeldCalls, then fail without effect.
+  server::Fault OnCall(const std::string& call) {
+    std::unique_lock lock(holdMutex_);
+    if (call != holdCall_) return {};
+    ++held_;
+    held_changed_.notify_all();
+    held_changed_.wait(lock, [this] { return released_; });
+    return server::Fault{server::Fault::Kind::DropReply};
+  }
+  bool WaitForHeldCall(std::chrono::seconds limit) {
+    std::unique_lock lock(holdMutex_);
+    return held_changed_.wait_for(lock, limit, [this] { return held_ > 0; });
+  }
+  void ReleaseHeldCalls() {
+    std::lock_guard lock(holdMutex_);
+    released_ = true;
+    held_changed_.notify_all();
+  }
+  void HoldCalls(std::string call) {
+    std::lock_guard lock(holdMutex_);
+    holdCall_ = std::move(call);
+  }
+
+  const std::filesystem::path serverDir_ = Options().dataDir / "server";
+  int port_ = 0;
+  std::string titleId_;
+  std::unique_ptr<server::TitleServer> server_;
+  std::string holdCall_;
+  std::mutex holdMutex_;
+  std::condition_variable held_changed_;
+  int held_ = 0;
+  bool released_ = false;
+};
+
+TEST_F(StartUpOverServerTest, AFirstStartReachesTheGameSceneWithTheCountrysTier) {
+  StartHost(GameOptions(Options().dataDir / "game"));
+  ASSERT_TRUE(FramesUntil(InputOpen)) << "the first level never opened for input";
+  EXPECT_TRUE(InGameScene());
+  ASSERT_NE(MainManager::instance, nullptr);
+  // A new player's first start knows the country: the tier of every later start.
+  EXPECT_FALSE(MainManager::instance->playerCountryCode.empty());
+  EXPECT_NE(MainManager::instance->playerTier, PlayerCountryTier::None);
+  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 1);
+}
+
+TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenItStarts) {
+  server_.reset();
+  StartHost(GameOptions(Options().dataDir / "game"));
+  eng::GameObject* menu = MainManager::instance != nullptr ? MainManager::instance->networkMenu : nullptr;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return menu->activeSelf(); }, 600)) << "no sign of the missing server";
+  Frames(400);  // a few re-checks, every 3 s
+  EXPECT_FALSE(InGameScene());
+  StartServer();
+  ASSERT_TRUE(FramesUntil(InputOpen)) << "the start-up did not go on once the server was up";
+  EXPECT_TRUE(InGameScene());
+}
+
+// Run as a child process by the test below: wins level 1 against the given server, says so on the
+// inherited pipe once the win is saved, and goes on running until it is killed.
+TEST_F(WindowTest, DISABLED_ChildWinsTheFirstLevelAndRunsOn) {
+  const char* backend = std::getenv("EXITROW_CHILD_BACKEND");
+  const char* title = std::getenv("EXITROW_CHILD_TITLE");
+  const char* data = std::getenv("EXITROW_CHILD_DATA");
+  const char* pipe = std::getenv("EXITROW_CHILD_PIPE");
+  if (backend == nullptr || title == nullptr || data == nullptr || pipe == nullptr) {
+    GTEST_SKIP() << "run by the kill test only";
+  }
+  HostOptions options = Options();
+  options.dataDir = data;
+  options.backendUrl = backend;
+  options.titleId = title;
+  StartHost(options);
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  WinFirstLevel();
+  Frames(2);  // the frame of the win has ended: its writes are committed
+  ASSERT_EQ(write(std::atoi(pipe), "w", 1), 1);
+  for (int i = 0; i < 1'000'000; ++i) host->Frame();
+}
+
+TEST_F(StartUpOverServerTest, AWinLostToAKillIsCountedAtTheNextStart) {
+  const std::filesystem::path game = Options().dataDir / "game";
+  std::filesystem::create_directories(game);
+  // The game wins level 1 and is killed while its change of the level counter waits in the server.
+  HoldCalls("AddUserVirtualCurrency");
+  int won[2];
+  ASSERT_EQ(pipe(won), 0);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=WindowTest.DISABLED_ChildWinsTheFirstLevelAndRunsOn";
+  setenv("EXITROW_CHILD_BACKEND", BackendUrl().c_str(), 1);
+  setenv("EXITROW_CHILD_TITLE", titleId_.c_str(), 1);
+  setenv("EXITROW_CHILD_DATA", game.c_str(), 1);
+  setenv("EXITROW_CHILD_PIPE", std::to_string(won[1]).c_str(), 1);
+  std::vector<std::string> args = {self, filter, "--gtest_also_run_disabled_tests"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  unsetenv("EXITROW_CHILD_BACKEND");
+  unsetenv("EXITROW_CHILD_TITLE");
+  unsetenv("EXITROW_CHILD_DATA");
+  unsetenv("EXITROW_CHILD_PIPE");
+  close(won[1]);
+  // The pipe says when the child's win is saved, or closes when the child ends without one.
+  pollfd signal{won[0], POLLIN, 0};
+  char said = 0;
+  const bool winSaved = poll(&signal, 1, 120'000) == 1 && read(won[0], &said, 1) == 1;
+  close(won[0]);
+  // Its change went out in the frame of the win; it may still be on its way to the server.
+  const bool changeSent = winSaved && WaitForHeldCall(std::chrono::seconds(30));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ReleaseHeldCalls();
+  ASSERT_TRUE(changeSent) << "the child never sent its change of the level counter";
+  ASSERT_TRUE(winSaved) << "the child never saved its win";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  {
+    platform::real::SqliteKeyValueStore saved(game / "game.sqlite");
+    ASSERT_EQ(saved.GetInt("Mode_0", 0), 2) << "the device saved the next level";
+  }
+
+  // The next start finds level 2 open.
+  HoldCalls("");
+  StartHost(GameOptions(game));
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  GameManager* manager = GameManager::instance;
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->CurrentLevel, nullptr);
+  EXPECT_EQ(manager->CurrentLevel->levelStage, 2);
+  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 2);
+  EXPECT_EQ(manager->GetLevelCompleteMode(0), 2);
 }
 
 }  // namespace

@@ -254,6 +254,7 @@ TEST_F(StartUpTest, BalancesRefusedByTheServerStopTheStartUpWithAPlainMessage) {
 TEST_F(StartUpTest, TheLevelCounterCatchesUpWithTheSavedProgressOnce) {
   platform.store.SetInt("Mode_0", 5);
   ConnectAndLogIn();
+  platform.backend.Release("GetTitleData", platform::GetTitleDataResult{{{"Version", "1.0"}}});
   platform.backend.Release("GetUserInventory", Balances(3));
   StepFrame();
   ASSERT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u);
@@ -261,21 +262,36 @@ TEST_F(StartUpTest, TheLevelCounterCatchesUpWithTheSavedProgressOnce) {
       platform.backend.PendingRequest<platform::AddUserVirtualCurrencyRequest>("AddUserVirtualCurrency");
   EXPECT_EQ(change.VirtualCurrency, "LV");
   EXPECT_EQ(change.Amount, 2);
-  // Balances again (the connection came back) while the change is unanswered: nothing more is sent.
-  main->NetworkInitialized(ConnectionResult::WebsiteUnreachable);
-  main->NetworkInitialized(ConnectionResult::Working);
+  StepFrames(3);
+  EXPECT_EQ(ActiveScene(), "Start") << "the game scene waits for the counter it reads";
+  const auto reconnect = [&] {
+    main->NetworkInitialized(ConnectionResult::WebsiteUnreachable);
+    main->NetworkInitialized(ConnectionResult::Working);
+  };
+  // Balances read again while the change is unanswered: nothing more is sent.
+  reconnect();
   platform.backend.Release("GetUserInventory", Balances(3));
   StepFrame();
   EXPECT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u);
-  // Its answer was lost: a fresh read decides again, from what the backend holds.
+  // A read sent before the change's answer may come back after it without it.
+  reconnect();
   platform.backend.Fail("AddUserVirtualCurrency", HeadlessBackendClient::Error("ConnectionError", 0, 0));
+  StepFrames(3);
+  EXPECT_EQ(ActiveScene(), "Game") << "a lost answer does not hold the start-up";
+  platform.backend.Release("GetUserInventory", Balances(3));
   StepFrame();
-  EXPECT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u) << "not before fresh balances";
-  main->NetworkInitialized(ConnectionResult::WebsiteUnreachable);
-  main->NetworkInitialized(ConnectionResult::Working);
+  EXPECT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u) << "a read from before the answer";
+  // A read sent after it decides, from what the backend holds.
+  reconnect();
   platform.backend.Release("GetUserInventory", Balances(5));
   StepFrame();
   EXPECT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u) << "the change had been applied";
+  reconnect();
+  platform.backend.Release("GetUserInventory", Balances(4));
+  StepFrame();
+  ASSERT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 2u) << "a later win's change was lost";
+  EXPECT_EQ(platform.backend.PendingRequest<platform::AddUserVirtualCurrencyRequest>("AddUserVirtualCurrency").Amount,
+            1);
 }
 
 TEST_F(StartUpTest, MilestoneEventsOfAWonLevel) {
