@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/app_facilities.h"
 
@@ -28,6 +29,8 @@ class DesktopAppFacilities : public platform::AppFacilities {
   std::string OperatingSystem() const override;
   std::string DeviceId() const override { return deviceId_; }
   void OpenURL(std::string_view url) override;
+  std::string TakeNotice() override { return std::exchange(notice_, {}); }
+  void SetNotice(std::string notice) { notice_ = std::move(notice); }
 
  private:
   // The id stored under the data folder, made on first use.
@@ -36,6 +39,7 @@ class DesktopAppFacilities : public platform::AppFacilities {
   int width_ = 540;
   int height_ = 960;
   std::string deviceId_;
+  std::string notice_;
 };
 
 }  // namespace exitrow::desktop

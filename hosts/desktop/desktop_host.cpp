@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -133,6 +134,7 @@ struct DesktopHost::Impl {
   void FitWindowToDisplay();
   bool StartWindow();
   bool StartBackend();
+  std::string StorageNotice() const;
   void UpdateSizes();
   void SetPaused(bool pause);
   double NextDeltaTime();
@@ -300,6 +302,26 @@ bool DesktopHost::Impl::StartBackend() {
   return true;
 }
 
+// What the player is told when saved progress could not be read, or new progress cannot be kept.
+std::string DesktopHost::Impl::StorageNotice() const {
+  const std::optional<server::StorageNotice>& serverNotice =
+      server ? server->Notice() : std::optional<server::StorageNotice>();
+  const bool damaged =
+      store->SetAside().has_value() || (serverNotice && serverNotice->kind == server::StorageNotice::Kind::SetAside);
+  const bool unsaved =
+      !store->IsPersistent() || (serverNotice && serverNotice->kind == server::StorageNotice::Kind::SessionOnly);
+  std::string notice;
+  if (damaged) notice = "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
+  if (unsaved) {
+    if (!notice.empty()) notice += " ";
+    notice += store->IsReadOnly() ? "Your progress is loaded, but new progress cannot be saved: "
+                                    "the game's folder is read-only or full."
+                                  : "Progress cannot be saved: the game's folder is read-only or full. "
+                                    "You can play on; progress is kept while the game runs.";
+  }
+  return notice;
+}
+
 bool DesktopHost::Start() {
   Impl& s = *impl_;
   const HostOptions& o = s.options;
@@ -309,10 +331,8 @@ bool DesktopHost::Start() {
   }
   std::error_code error;
   std::filesystem::create_directories(o.dataDir, error);
-  if (error) {
-    eng::Log::Error("Data: cannot make {0}: {1}", o.dataDir.string(), error.message());
-    return false;
-  }
+  // The store and the server each report it and keep progress in memory; the game still runs.
+  if (error) eng::Log::Error("Data: cannot make {0}: {1}", o.dataDir.string(), error.message());
   if (!s.StartWindow()) return false;
 
   s.engine = std::make_unique<eng::Engine>();
@@ -323,6 +343,7 @@ bool DesktopHost::Start() {
   s.audio = std::make_unique<SdlAudioOutput>(o.contentDir, o.audio);
   s.gameSettings = LoadSettings(o.contentDir / "settings.json");
   if (!s.StartBackend()) return false;
+  s.app->SetNotice(s.StorageNotice());
 
   platform::Services services;
   services.keyValueStore = s.store.get();

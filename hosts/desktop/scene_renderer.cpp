@@ -94,8 +94,9 @@ void SceneRenderer::DrawInterface(const eng::Engine& engine, const eng::Interfac
   if (!drawText) return;
   int w = 0;
   int h = 0;
+  const int wrapWidth = text->wrap ? static_cast<int>(box.width) : 0;
   SDL_Texture* texture = texts_.Get(text->text, static_cast<int>(std::lround(text->fontSize * node.canvasScale)),
-                                    ToSdl(text->color, false), w, h);
+                                    ToSdl(text->color, false), w, h, wrapWidth);
   if (texture == nullptr) return;
   SDL_SetTextureAlphaMod(texture, node.faded ? 115 : 255);
   const float fit = w > 0 && w > box.width ? box.width / static_cast<float>(w) : 1.0f;

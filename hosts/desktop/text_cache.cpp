@@ -36,16 +36,20 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
-SDL_Texture* TextCache::Get(const std::string& text, int pixelSize, SDL_Color color, int& w, int& h) {
+SDL_Texture* TextCache::Get(const std::string& text, int pixelSize, SDL_Color color, int& w, int& h, int wrapWidth) {
   if (!ok_ || text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
   const uint32_t rgba = (uint32_t{color.r} << 24) | (uint32_t{color.g} << 16) | (uint32_t{color.b} << 8) | color.a;
-  Key key{text, pixelSize, rgba};
+  wrapWidth = std::max(wrapWidth, 0);
+  Key key{text, pixelSize, rgba, wrapWidth};
   auto found = entries_.find(key);
   if (found == entries_.end()) {
     Entry entry;
     if (TTF_Font* font = Font(pixelSize)) {
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color)) {
+      if (wrapWidth > 0) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+      SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, wrapWidth)
+                                           : TTF_RenderUTF8_Blended(font, text.c_str(), color);
+      if (surface != nullptr) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.w = surface->w;
         entry.h = surface->h;

@@ -24,8 +24,9 @@ class TextCache {
   bool HasFont() const { return ok_; }
 
   // The texture of the text at that pixel size and colour (its size in w and h), or null for an
-  // empty text or when the font cannot render it. Owned by the cache.
-  SDL_Texture* Get(const std::string& text, int pixelSize, SDL_Color color, int& w, int& h);
+  // empty text or when the font cannot render it; broken into centred lines no wider than
+  // wrapWidth pixels when that is above 0. Owned by the cache.
+  SDL_Texture* Get(const std::string& text, int pixelSize, SDL_Color color, int& w, int& h, int wrapWidth = 0);
 
   // Drops the textures not asked for since the previous call.
   void EndFrame();
@@ -37,7 +38,7 @@ class TextCache {
     int h = 0;
     bool used = false;
   };
-  using Key = std::tuple<std::string, int, uint32_t>;
+  using Key = std::tuple<std::string, int, uint32_t, int>;
 
   TTF_Font* Font(int pixelSize);
 

@@ -13,6 +13,8 @@ class Text : public Component {
   std::string text;
   Color color = Color::Black();
   int fontSize = 36;
+  // Breaks a text too wide for its box into lines (centred); otherwise it is shrunk to fit.
+  bool wrap = false;
 };
 
 }  // namespace eng

@@ -42,6 +42,10 @@ class AppFacilities {
 
   // Hands the address to the system (browser or store app).
   virtual void OpenURL(std::string_view url) = 0;
+
+  // A message for the player from the host (why saved progress could not be read, or why new
+  // progress cannot be saved); handed out once, empty when there is none.
+  virtual std::string TakeNotice() { return {}; }
 };
 
 }  // namespace platform

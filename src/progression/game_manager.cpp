@@ -12,6 +12,8 @@
 #include "core/rules/board_rules.h"
 #include "engine/log.h"
 #include "engine/popup_manager.h"
+#include "platform/app_facilities.h"
+#include "platform/services.h"
 #include "platform/store_saver.h"
 #include "ui/popups/popup_message.h"
 
@@ -26,6 +28,12 @@ eng::PopupManager* Popups() {
   eng::PopupManager* popups = eng::PopupManager::Instance();
   if (popups == nullptr) eng::Log::Warning("GameManager: there is no popup manager.");
   return popups;
+}
+
+PopupMessage* ShowMessagePopup(const char* what) {
+  if (eng::PopupManager* popups = Popups()) popups->Show("alert");
+  if (PopupMessage::instance == nullptr) eng::Log::Warning("GameManager: there is no message popup for {}.", what);
+  return PopupMessage::instance;
 }
 
 }  // namespace
@@ -55,12 +63,14 @@ void GameManager::OnDisable() {
 void GameManager::Start() {
   // The version check: a newer app on the backend turns the message popup into the update notice.
   // Play is not otherwise held up.
-  if (MainManager::instance == nullptr || !MainManager::instance->IsUpdateNeeed()) return;
-  if (eng::PopupManager* popups = Popups()) popups->Show("alert");
-  if (PopupMessage::instance != nullptr) {
-    PopupMessage::instance->UpdatePopup(false);
-  } else {
-    eng::Log::Warning("GameManager: there is no message popup for the update notice.");
+  if (MainManager::instance != nullptr && MainManager::instance->IsUpdateNeeed()) {
+    if (PopupMessage* message = ShowMessagePopup("the update notice")) message->UpdatePopup(false);
+    return;
+  }
+  // The host's word on the player's saved progress, once per run.
+  platform::AppFacilities* app = platform::Services::Current().app;
+  if (std::string notice = app != nullptr ? app->TakeNotice() : std::string(); !notice.empty()) {
+    if (PopupMessage* message = ShowMessagePopup("the host's notice")) message->ShowNotice(std::move(notice));
   }
 }
 

@@ -130,7 +130,8 @@ std::vector<eng::PopupBase*> BuildPopups(UiBuilder& ui, eng::GameObject* canvas,
   auto* message = alert->AddComponent<PopupMessage>();
   message->id = "alert";
   message->textLabel =
-      ui.Label(ui.Element("Text", panel, {0.5f, 1}, {0.5f, 1}, {0, -40}, {420, 120}), "", 26, kPopupTextColor);
+      ui.Label(ui.Element("Text", panel, {0.5f, 1}, {0.5f, 1}, {0, -40}, {420, 160}), "", 26, kPopupTextColor);
+  message->textLabel->wrap = true;
   eng::Button* close =
       ui.Button("CloseButton", panel, {0.5f, 0}, {0, 60}, {200, 70}, "OK", [message] { message->Hide(); });
   message->_closeButton = close->gameObject();

@@ -4,6 +4,7 @@
 // it does for a player.
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -40,6 +41,7 @@
 #include "scenes/canvas_layout.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
+#include "ui/popups/popup_message.h"
 #include "ui/popups/popup_win.h"
 
 extern char** environ;
@@ -327,6 +329,45 @@ TEST_F(WindowTest, F12ScreenshotsNeverOverwriteOnesAlreadyTaken) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier") << name;
   }
   EXPECT_EQ(NextScreenshotFile(dir / "none-yet"), dir / "none-yet" / "exitrow-1.bmp");
+}
+
+// The data folder cannot be made: the game runs, says progress cannot be saved, and plays.
+class UnwritableDataWindowTest : public WindowTest {
+  void SetUp() override {
+    HostOptions options = Options();
+    std::filesystem::create_directories(options.dataDir.parent_path());
+    std::ofstream(options.dataDir) << "a file where the folder should be";
+    options.dataDir /= "exitrow";
+    StartHost(options);
+  }
+};
+
+TEST_F(UnwritableDataWindowTest, TheGameRunsAndSaysProgressCannotBeSaved) {
+  ASSERT_TRUE(FramesUntil([] { return PopupMessage::instance != nullptr && PopupMessage::instance->IsShowing(); }));
+  EXPECT_THAT(LabelText(PopupMessage::instance->textLabel), ::testing::HasSubstr("Progress cannot be saved"));
+  ClickObject("CloseButton");
+  EXPECT_FALSE(PopupMessage::instance->IsShowing());
+  EXPECT_TRUE(FramesUntil(InputOpen));
+}
+
+// The title server's database is damaged: it is kept aside and the player is told.
+class DamagedServerDataWindowTest : public WindowTest {
+ protected:
+  const std::string file = "title-" + server::LoadTitleConfig(server::DefaultTitleFile()).title_id + ".sqlite3";
+
+ private:
+  void SetUp() override {
+    const HostOptions options = Options();
+    std::filesystem::create_directories(options.dataDir / "server");
+    std::ofstream(options.dataDir / "server" / file, std::ios::binary) << std::string(8192, '\x01');
+    StartHost(options);
+  }
+};
+
+TEST_F(DamagedServerDataWindowTest, TheGameStartsAfreshAndSaysSo) {
+  ASSERT_TRUE(FramesUntil([] { return PopupMessage::instance != nullptr && PopupMessage::instance->IsShowing(); }));
+  EXPECT_THAT(LabelText(PopupMessage::instance->textLabel), ::testing::HasSubstr("could not be read"));
+  EXPECT_TRUE(std::filesystem::exists(host->Options().dataDir / "server" / (file + ".corrupt-1")));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "client_fixture.h"
 #include "engine/log.h"
@@ -23,6 +24,48 @@ std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// While alive, every file SQLite opens by name is on a medium that refuses writes, as a read-only
+// mount does: an existing file opens read-only, a new one cannot be made. (Tests run as root, for
+// whom file modes refuse nothing.)
+class ReadOnlyMedium {
+ public:
+  ReadOnlyMedium() {
+    base = sqlite3_vfs_find(nullptr);
+    vfs_ = *base;
+    vfs_.zName = "read-only-medium";
+    vfs_.xOpen = &Open;
+    vfs_.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; };
+    vfs_.xAccess = &Access;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~ReadOnlyMedium() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base, 1);
+  }
+  ReadOnlyMedium(const ReadOnlyMedium&) = delete;
+  ReadOnlyMedium& operator=(const ReadOnlyMedium&) = delete;
+
+ private:
+  static inline sqlite3_vfs* base = nullptr;
+
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (name != nullptr && (flags & SQLITE_OPEN_READWRITE) != 0) {
+      if (!std::filesystem::exists(name)) return SQLITE_CANTOPEN;
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    return base->xOpen(base, name, file, flags, outFlags);
+  }
+  static int Access(sqlite3_vfs*, const char* name, int flags, int* result) {
+    if (flags == SQLITE_ACCESS_READWRITE) {
+      *result = 0;
+      return SQLITE_OK;
+    }
+    return base->xAccess(base, name, flags, result);
+  }
+
+  sqlite3_vfs vfs_{};
+};
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -135,6 +178,64 @@ TEST_F(StoreTest, AStoreThatCannotBeCreatedKeepsWorkingInMemory) {
   EXPECT_EQ(store.GetInt("level"), 4);
   EXPECT_FALSE(store.Commit());
   EXPECT_EQ(log.Texts(eng::LogLevel::Error).size(), 1u) << "one line, not one per save";
+}
+
+TEST_F(StoreTest, AStoreOnAReadOnlyMediumKeepsEverySavedValueReadable) {
+  {
+    SqliteKeyValueStore store(file);
+    for (int i = 0; i < 100; ++i) store.SetInt("Star_" + std::to_string(i), i);
+  }
+  const std::string original = ReadAll(file);
+  {
+    ReadOnlyMedium medium;
+    SqliteKeyValueStore store(file);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.SetAside().has_value());
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(store.GetInt("Star_" + std::to_string(i), -1), i);
+    ASSERT_EQ(log.Texts(eng::LogLevel::Error).size(), 1u);
+    EXPECT_THAT(log.Texts(eng::LogLevel::Error)[0], HasSubstr("cannot be written"));
+    store.SetInt("Star_100", 100);
+    EXPECT_FALSE(store.Commit());
+    EXPECT_EQ(store.GetInt("Star_100"), 100);
+    EXPECT_FALSE(store.Commit());
+    EXPECT_EQ(log.Texts(eng::LogLevel::Error).size(), 1u) << "one line, not one per save";
+  }
+  EXPECT_EQ(ReadAll(file), original) << "nothing written, nothing moved";
+}
+
+TEST_F(StoreTest, ProgressKeptInMemoryIsSavedOnceTheMediumCanBeWritten) {
+  struct Case {
+    const char* what;
+    bool fileExists;
+  };
+  for (const Case c : {Case{"first run on a read-only folder", false}, Case{"a read-only store", true}}) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    if (c.fileExists) {
+      SqliteKeyValueStore store(file);
+      store.SetInt("old", 1);
+      store.SetInt("gone", 2);
+    }
+    std::optional<ReadOnlyMedium> medium(std::in_place);
+    SqliteKeyValueStore store(file);
+    EXPECT_FALSE(store.IsPersistent()) << c.what;
+    store.SetInt("during", 3);
+    store.DeleteKey("gone");
+    EXPECT_FALSE(store.Commit()) << c.what;
+    medium.reset();
+    EXPECT_FALSE(store.Commit()) << c.what << ": tried again only after a new write";
+    store.SetInt("after", 4);
+    EXPECT_TRUE(store.Commit()) << c.what;
+    EXPECT_TRUE(store.IsPersistent()) << c.what;
+    EXPECT_EQ(store.GetInt("old", -1), c.fileExists ? 1 : -1) << c.what;
+
+    SqliteKeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("old", -1), c.fileExists ? 1 : -1) << c.what;
+    EXPECT_FALSE(reopened.HasKey("gone")) << c.what;
+    EXPECT_EQ(reopened.GetInt("during"), 3) << c.what;
+    EXPECT_EQ(reopened.GetInt("after"), 4) << c.what;
+  }
 }
 
 // A child writes and saves in a loop, reporting each saved value through a pipe; it is killed with

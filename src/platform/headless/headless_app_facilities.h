@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app_facilities.h"
@@ -21,11 +22,13 @@ class HeadlessAppFacilities : public AppFacilities {
   std::string OperatingSystem() const override { return operatingSystem_; }
   std::string DeviceId() const override { return deviceId_; }
   void OpenURL(std::string_view url) override { openedUrls_.emplace_back(url); }
+  std::string TakeNotice() override { return std::exchange(notice_, {}); }
 
   void SetScreen(int width, int height) {
     width_ = width;
     height_ = height;
   }
+  void SetNotice(std::string notice) { notice_ = std::move(notice); }
   void SetSafeArea(std::optional<ScreenRect> area) { safeArea_ = area; }
   void SetVersion(std::string version) { version_ = std::move(version); }
   void SetPlatform(eng::RuntimePlatform platform) { platform_ = platform; }
@@ -47,6 +50,7 @@ class HeadlessAppFacilities : public AppFacilities {
   std::string operatingSystem_ = "Android OS 13 / API-33 (headless)";
   std::string deviceId_ = "0123456789abcdef";
   std::vector<std::string> openedUrls_;
+  std::string notice_;
 };
 
 }  // namespace platform::headless

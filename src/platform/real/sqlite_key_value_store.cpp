@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fmt/format.h>
+
+#include <cctype>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -84,6 +87,33 @@ int PragmaInt(sqlite3* db, const char* sql) {
   return statement.Step() ? statement.Int(0) : 0;
 }
 
+// Only a file that is plainly not a usable store is ever moved aside.
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+         primary == SQLITE_MISMATCH;
+}
+
+// The medium refuses writes (read-only mount or file, full disk) but may still be read.
+bool IsUnwritable(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_FULL ||
+         primary == SQLITE_IOERR;
+}
+
+// "file:" and the path with every byte SQLite's URI reader could take for syntax escaped.
+std::string FileUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  return uri;
+}
+
 bool HasTables(sqlite3* db) {
   Statement statement(db, "SELECT count(*) FROM sqlite_schema");
   return statement.Step() && statement.Int(0) > 0;
@@ -108,31 +138,78 @@ void SqliteKeyValueStore::Close() {
 
 void SqliteKeyValueStore::Open() {
   try {
-    OpenAndLoad();
+    OpenAndLoad(Access::Write, values_);
     return;
   } catch (const StoreError& error) {
-    const int primary = error.Code() & 0xff;
     Close();
     values_.clear();
-    // Only a file that is plainly not a usable store is moved; a locked or unreadable one is left
-    // alone, and the game keeps going in memory.
-    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT && primary != SQLITE_FORMAT &&
-        primary != SQLITE_MISMATCH) {
+    if (IsDamage(error.Code())) {
+      SetFileAside(error.what());
+    } else if (IsUnwritable(error.Code()) && std::filesystem::exists(file_)) {
+      ReadOnlyMedium(error.what());
+      return;
+    } else {
+      // A locked file is left alone, and the game keeps going in memory.
       eng::Log::Error("Key-value store {}: cannot open it ({}); keeping values in memory only", file_.string(),
                       error.what());
       return;
     }
-    SetFileAside(error.what());
   }
   if (!setAside_) return;
   try {
-    OpenAndLoad();
+    OpenAndLoad(Access::Write, values_);
   } catch (const StoreError& error) {
     Close();
     values_.clear();
     eng::Log::Error("Key-value store {}: cannot create a fresh store ({}); keeping values in memory only",
                     file_.string(), error.what());
   }
+}
+
+void SqliteKeyValueStore::ReadOnlyMedium(const std::string& reason) {
+  // A read-only mount cannot hold the log's index either, so a plain read-only open may fail where
+  // an immutable one (no locks, no index) reads the same saved values.
+  std::string last;
+  for (const Access access : {Access::Read, Access::ReadImmutable}) {
+    try {
+      OpenAndLoad(access, values_);
+      Close();
+      readOnly_ = true;
+      eng::Log::Error(
+          "Key-value store {}: it cannot be written ({}); its {} saved values are read, new progress is kept "
+          "in memory only until it can be written",
+          file_.string(), reason, values_.size());
+      return;
+    } catch (const StoreError& error) {
+      Close();
+      values_.clear();
+      last = error.what();
+    }
+  }
+  eng::Log::Error("Key-value store {}: it can be neither written ({}) nor read ({}); keeping values in memory only",
+                  file_.string(), reason, last);
+}
+
+bool SqliteKeyValueStore::Reopen() {
+  Values saved;
+  try {
+    OpenAndLoad(Access::Write, saved);
+  } catch (const StoreError&) {
+    Close();
+    return false;
+  }
+  // What the file holds, under every change made since the store went to memory.
+  for (auto& [key, value] : pending_) {
+    if (value) {
+      saved.insert_or_assign(key, *value);
+    } else {
+      saved.erase(key);
+    }
+  }
+  values_ = std::move(saved);
+  readOnly_ = false;
+  eng::Log::Info("Key-value store {}: it can be written again; saving the progress kept in memory", file_.string());
+  return true;
 }
 
 void SqliteKeyValueStore::SetFileAside(const std::string& reason) {
@@ -145,6 +222,7 @@ void SqliteKeyValueStore::SetFileAside(const std::string& reason) {
   }
   std::filesystem::rename(file_, target, failed);
   if (failed) {
+    keepOff_ = true;
     eng::Log::Error(
         "Key-value store {}: {}; it could not be moved aside ({}), so it is left untouched and values are "
         "kept in memory only",
@@ -164,15 +242,25 @@ void SqliteKeyValueStore::SetFileAside(const std::string& reason) {
                   reason, target.string());
 }
 
-void SqliteKeyValueStore::OpenAndLoad() {
-  if (!file_.parent_path().empty()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file_.parent_path(), ignored);
+void SqliteKeyValueStore::OpenAndLoad(Access access, Values& into) {
+  int code = SQLITE_OK;
+  if (access == Access::Write) {
+    if (!file_.parent_path().empty()) {
+      std::error_code ignored;
+      std::filesystem::create_directories(file_.parent_path(), ignored);
+    }
+    code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    const std::string uri = FileUri(file_) + (access == Access::Read ? "?mode=ro" : "?mode=ro&immutable=1");
+    code = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   }
-  const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) throw StoreError(code, Describe(db_, code));
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
+  // SQLite falls back to reading a file it may not write; such a store could never save.
+  if (access == Access::Write && sqlite3_db_readonly(db_, "main") == 1) {
+    throw StoreError(SQLITE_READONLY, "the file is read-only");
+  }
 
   // The first read of the header tells a database from anything else.
   const int applicationId = PragmaInt(db_, "PRAGMA application_id");
@@ -185,10 +273,13 @@ void SqliteKeyValueStore::OpenAndLoad() {
     std::string verdict = check.Step() ? check.Blob(0) : std::string();
     if (verdict != "ok") throw StoreError(SQLITE_CORRUPT, "it is damaged: " + verdict);
   }
-  Exec(db_, "PRAGMA journal_mode=WAL");
-  Exec(db_, "PRAGMA synchronous=FULL");
-  Exec(db_, "PRAGMA wal_autocheckpoint=64");
+  if (access == Access::Write) {
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, "PRAGMA synchronous=FULL");
+    Exec(db_, "PRAGMA wal_autocheckpoint=64");
+  }
   if (empty) {
+    if (access != Access::Write) return;
     Exec(db_, "BEGIN IMMEDIATE");
     Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key BLOB PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
     Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
@@ -203,16 +294,21 @@ void SqliteKeyValueStore::OpenAndLoad() {
   while (rows.Step()) {
     std::string key = rows.Blob(0);
     if (rows.Type(1) == SQLITE_INTEGER) {
-      values_[std::move(key)] = rows.Int(1);
+      into[std::move(key)] = rows.Int(1);
     } else {
-      values_[std::move(key)] = rows.Blob(1);
+      into[std::move(key)] = rows.Blob(1);
     }
   }
 }
 
 bool SqliteKeyValueStore::Commit() {
   if (pending_.empty()) return true;
-  if (db_ == nullptr) return false;
+  if (db_ == nullptr) {
+    // Tried again only after a new write, not every frame the writes stay pending.
+    if (keepOff_ || !retryOpen_) return false;
+    retryOpen_ = false;
+    if (!Reopen()) return false;
+  }
   try {
     Exec(db_, "BEGIN IMMEDIATE");
     try {
@@ -261,6 +357,7 @@ int SqliteKeyValueStore::DoGetInt(std::string_view key, int defaultValue) const 
 }
 
 void SqliteKeyValueStore::DoSetInt(std::string_view key, int value) {
+  retryOpen_ = true;
   values_.insert_or_assign(std::string(key), Value(value));
   pending_.insert_or_assign(std::string(key), Value(value));
 }
@@ -273,6 +370,7 @@ std::string SqliteKeyValueStore::DoGetString(std::string_view key, std::string_v
 }
 
 void SqliteKeyValueStore::DoSetString(std::string_view key, std::string_view value) {
+  retryOpen_ = true;
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
   pending_.insert_or_assign(std::string(key), Value(std::string(value)));
 }
@@ -280,6 +378,7 @@ void SqliteKeyValueStore::DoSetString(std::string_view key, std::string_view val
 bool SqliteKeyValueStore::DoHasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SqliteKeyValueStore::DoDeleteKey(std::string_view key) {
+  retryOpen_ = true;
   values_.erase(std::string(key));
   pending_.insert_or_assign(std::string(key), std::nullopt);
 }

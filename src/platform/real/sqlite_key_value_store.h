@@ -25,6 +25,11 @@ namespace platform::real {
 // A file that is not a database, is damaged, or is some other program's database is never written
 // over: it is renamed to "<file>.corrupt-N" (with its -wal and -shm), one error line says so, and a
 // fresh store starts. If even that fails, the store logs one error line and keeps working in memory.
+//
+// A file that cannot be written (a read-only mount or file, a full disk) is opened read-only: every
+// saved value is read, one error line says new progress cannot be saved, and writes are kept in
+// memory. A store in memory tries its file again at the first save after each new write, and once
+// the file can be written it saves everything kept in memory.
 class SqliteKeyValueStore : public KeyValueStore {
  public:
   explicit SqliteKeyValueStore(std::filesystem::path file);
@@ -35,8 +40,10 @@ class SqliteKeyValueStore : public KeyValueStore {
   // Commits the pending writes; true when everything written so far is durable. A failed commit
   // keeps the writes pending for the next try and logs one error line (not one per frame).
   bool Commit();
-  // False while the store runs in memory only (its file could not be opened or created).
+  // False while the store runs in memory only (its file could not be opened, created or written).
   bool IsPersistent() const { return db_ != nullptr; }
+  // True while the saved values were read from a file that cannot be written.
+  bool IsReadOnly() const { return readOnly_; }
   const std::filesystem::path& File() const { return file_; }
   // Where a damaged file was moved at open, if one was.
   const std::optional<std::filesystem::path>& SetAside() const { return setAside_; }
@@ -54,18 +61,28 @@ class SqliteKeyValueStore : public KeyValueStore {
   // Writes not yet committed.
   bool DoHasUnsavedWrites() const override { return !pending_.empty(); }
 
+  enum class Access { Write, Read, ReadImmutable };
+  using Values = std::map<std::string, Value, std::less<>>;
+
   void Open();
-  void OpenAndLoad();
+  void OpenAndLoad(Access access, Values& into);
+  void ReadOnlyMedium(const std::string& reason);
+  bool Reopen();
   void Close();
   void SetFileAside(const std::string& reason);
 
   std::filesystem::path file_;
   std::optional<std::filesystem::path> setAside_;
   sqlite3* db_ = nullptr;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
   // Key → its new value, or nothing for a deletion; applied in one transaction by Commit.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool failing_ = false;
+  bool readOnly_ = false;
+  // A write since the file was last tried.
+  bool retryOpen_ = false;
+  // The file is damaged and could not be moved aside: it is never opened for writing.
+  bool keepOff_ = false;
 };
 
 }  // namespace platform::real

@@ -31,4 +31,11 @@ void PopupMessage::UpdatePopup(bool val) {
   SetShown(offerWallBtn, true);
 }
 
+void PopupMessage::ShowNotice(std::string text) {
+  isStage = false;
+  if (textLabel != nullptr) textLabel->text = std::move(text);
+  SetShown(_closeButton, true);
+  SetShown(offerWallBtn, false);
+}
+
 }  // namespace exitrow

@@ -4,6 +4,8 @@
 #include "engine/popup_base.h"
 #include "engine/text.h"
 
+#include <string>
+
 namespace exitrow {
 
 // The message popup ("alert"): the update notice, or the notice that a level needs more stars.
@@ -26,6 +28,8 @@ class PopupMessage : public eng::PopupBase {
   }
 
   void UpdatePopup(bool val);
+  // Any other message: its text and a close button.
+  void ShowNotice(std::string text);
 };
 
 }  // namespace exitrow
