@@ -277,6 +277,21 @@ void MainManager::RewardCallback(const std::string& payout) {
   PlayFabManager::AddCurrency("DM", amount);
 }
 
+bool MainManager::IsLevelLocked(int level) {
+  if (!currentBlockers) return false;
+  for (const PlayfabBlocker& blocker : *currentBlockers) {
+    if (blocker.levelToBlock != level) continue;
+    const int stars = Diamond();
+    if (stars < blocker.diamonds) {
+      diamondRequired = blocker.diamonds - stars;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MainManager::CanPlay() { return !(PlayFabManager::currentStage == 500 && Diamond() < 500000); }
+
 int MainManager::Diamond() { return PlayFabManager::GetCurrency("DM"); }
 int MainManager::Revive() { return PlayFabManager::GetCurrency("RV"); }
 int MainManager::Sheild() { return PlayFabManager::GetCurrency("SD"); }

@@ -107,6 +107,13 @@ class MainManager : public Singleton<MainManager> {
   // The highest level counter the device has saved for any mode; 0 when none.
   static int LocalLevelCounter();
 
+  // --- Blockers. True when a blocker of the current tier holds `level` for the star balance ("DM");
+  // sets diamondRequired to the stars still missing. Without blockers from the title data (none came
+  // yet, or the tier has no array) no level is held.
+  bool IsLevelLocked(int level);
+  // The stage gate: false exactly at stage 500 with fewer than 500000 stars.
+  static bool CanPlay();
+
   // The balances by name; 0 (with a warning) while the table lacks the code.
   static int Diamond();
   static int Revive();

@@ -254,5 +254,48 @@ TEST(TitleDataRecords, PlayerTierAndPickingByTier) {
   EXPECT_EQ(achievements.GetAchievementByTier(PlayerCountryTier::Tier1)->at(0).levelNeed, 20);
 }
 
+// Blockers of the player's tier, against the star balance.
+TEST_F(TitleDataTest, BlockedLevelsByTierAndStars) {
+  struct Case {
+    const char* name;
+    const char* country;
+    int level;
+    int stars;
+    bool locked;
+    int required;  // diamondRequired afterwards (-1: left as it was)
+  };
+  const Case cases[] = {
+      {"tier 1, enough stars", "US", 30, 70, false, -1},
+      {"tier 1, short of stars", "US", 30, 55, true, 15},
+      {"a level no blocker names", "US", 31, 0, false, -1},
+      {"tier 2, two blockers: the second holds", "BR", 25, 55, true, 5},
+      {"tier 2, below both: the first holds", "BR", 25, 20, true, 30},
+      {"no tier: the strictest, tier 3", "FR", 20, 25, true, 15},
+  };
+  for (const Case& c : cases) {
+    main->playerCountryCode = c.country;
+    Answer(FullAnswer());
+    PlayFabManager::CurrencyData["DM"] = c.stars;
+    main->diamondRequired = -1;
+    EXPECT_EQ(main->IsLevelLocked(c.level), c.locked) << c.name;
+    EXPECT_EQ(main->diamondRequired, c.required) << c.name;
+  }
+  main->currentBlockers.reset();
+  EXPECT_FALSE(main->IsLevelLocked(20)) << "no blockers came";
+}
+
+TEST_F(TitleDataTest, TheStageGate) {
+  struct Case {
+    int stage;
+    int stars;
+    bool canPlay;
+  };
+  for (const Case& c : {Case{500, 499999, false}, Case{500, 500000, true}, Case{499, 0, true}}) {
+    PlayFabManager::currentStage = c.stage;
+    PlayFabManager::CurrencyData["DM"] = c.stars;
+    EXPECT_EQ(MainManager::CanPlay(), c.canPlay) << c.stage << " " << c.stars;
+  }
+}
+
 }  // namespace
 }  // namespace exitrow
