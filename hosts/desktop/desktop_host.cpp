@@ -22,12 +22,12 @@
 #include "library_pins.h"
 #include "platform/headless/fake_android_bridge.h"
 #include "platform/headless/headless_ad_layer.h"
-#include "platform/headless/headless_attribution.h"
 #include "platform/headless/headless_http_client.h"
 #include "platform/headless/headless_web_view.h"
 #include "platform/headless/memory_files.h"
 #include "platform/real/curl_backend_client.h"
 #include "platform/real/curl_internet_checker.h"
+#include "platform/real/file_attribution.h"
 #include "platform/real/sqlite_key_value_store.h"
 #include "platform/relogin_backend_client.h"
 #include "platform/services.h"
@@ -115,11 +115,12 @@ struct DesktopHost::Impl {
   // What the game talks to: the client above, logging in again when the session has expired.
   std::unique_ptr<platform::ReloginBackendClient> session;
   std::unique_ptr<platform::real::CurlInternetChecker> internet;
+  // Events that would go to the attribution services, as JSON lines in the data folder.
+  std::unique_ptr<platform::real::FileAttribution> attribution;
   platform::Settings gameSettings;
   SystemWallClock clock;
   // Facilities this build has no desktop form of yet: present, and quiet.
   platform::headless::HeadlessAdLayer ads;
-  platform::headless::HeadlessAttribution attribution;
   platform::headless::HeadlessWebViews webViews;
   platform::headless::FakeAndroidBridge android;
   platform::headless::HeadlessHttpClient http;
@@ -351,7 +352,8 @@ bool DesktopHost::Start() {
   services.backendClient = s.session.get();
   services.internetChecker = s.internet.get();
   services.adLayer = &s.ads;
-  services.attribution = &s.attribution;
+  s.attribution = std::make_unique<platform::real::FileAttribution>(o.dataDir / "attribution.jsonl");
+  services.attribution = s.attribution.get();
   services.webViews = &s.webViews;
   services.androidBridge = &s.android;
   services.audioOutput = s.audio.get();

@@ -296,6 +296,12 @@ TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
   EXPECT_EQ(popup->star, 3);
   EXPECT_EQ(popup->move, 2);  // the winning drag is the second move
   EXPECT_EQ(popup->bestMove, 2);
+  // The milestone of level 1, as it would have gone to the attribution services.
+  std::ifstream sent(host->Options().dataDir / "attribution.jsonl");
+  const std::string events((std::istreambuf_iterator<char>(sent)), std::istreambuf_iterator<char>());
+  EXPECT_NE(events.find(R"({"event":"level_1_completed","service":"tenjin","value":"1"})"), std::string::npos)
+      << events;
+  EXPECT_NE(events.find(R"({"event":"level_1_completed_plumvesk","service":"singular"})"), std::string::npos);
 
   // The next button starts level 2 with fresh counters.
   Frames(2);
