@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -72,9 +76,46 @@ std::string DesktopAppFacilities::DeviceModel() const { return "Desktop"; }
 
 std::string DesktopAppFacilities::OperatingSystem() const { return SDL_GetPlatform(); }
 
+bool DesktopAppFacilities::IsWebAddress(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos) return false;
+  std::string name(url.substr(0, scheme));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name != "http" && name != "https") return false;
+  // One argument, one address: no spaces or control characters (an encoded address has none).
+  for (const char c : url) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+  }
+  return url.size() > scheme + 3;
+}
+
+extern "C" char** environ;
+
+int DesktopAppFacilities::LaunchOpener(std::string_view url) {
+  if (!IsWebAddress(url)) {
+    eng::Log::Warning("App: not opening an address that is not a plain http or https link.");
+    return -1;
+  }
+  if (opener.empty()) return -1;
+  std::vector<std::string> args = opener;
+  args.emplace_back(url);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int failed = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (failed != 0) {
+    eng::Log::Warning("App: cannot start {0} to open a link: {1}", opener.front(),
+                      std::generic_category().message(failed));
+    return -1;
+  }
+  return child;
+}
+
 void DesktopAppFacilities::OpenURL(std::string_view url) {
-  const std::string address(url);
-  if (SDL_OpenURL(address.c_str()) != 0) eng::Log::Warning("App: cannot open {0}: {1}", address, SDL_GetError());
+  const int child = LaunchOpener(url);
+  // The opener ends by itself; reap it so it leaves no zombie.
+  if (child > 0) std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }
 
 }  // namespace exitrow::desktop

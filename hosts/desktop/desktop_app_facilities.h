@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/app_facilities.h"
 
@@ -28,7 +30,15 @@ class DesktopAppFacilities : public platform::AppFacilities {
   std::string DeviceModel() const override;
   std::string OperatingSystem() const override;
   std::string DeviceId() const override { return deviceId_; }
+  // Hands an http or https address to the system's opener (xdg-open), as the last of its arguments,
+  // never through a shell; any other address is refused with a warning. The address may carry the
+  // player's id, so it is never logged.
   void OpenURL(std::string_view url) override;
+  // As OpenURL, and the opener's process id to wait for (-1: refused or not started).
+  int LaunchOpener(std::string_view url);
+  // The opener's program and its first arguments.
+  std::vector<std::string> opener = {"xdg-open"};
+  static bool IsWebAddress(std::string_view url);
   std::string TakeNotice() override { return std::exchange(notice_, {}); }
   void SetNotice(std::string notice) { notice_ = std::move(notice); }
 

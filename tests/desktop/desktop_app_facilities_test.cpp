@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "engine/log.h"
 
 namespace exitrow::desktop {
 namespace {
@@ -34,6 +39,30 @@ TEST_F(DesktopAppFacilitiesTest, AnUnreadableIdIsReplacedByAFreshOne) {
   const std::string id = DesktopAppFacilities(dir).DeviceId();
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(DesktopAppFacilities(dir).DeviceId(), id);
+}
+
+TEST_F(DesktopAppFacilitiesTest, ALinkReachesTheOpenerAsOneArgumentAndOnlyHttpOrHttpsGoes) {
+  eng::LogCapture log;
+  DesktopAppFacilities app(dir);
+  std::filesystem::create_directories(dir);
+  const auto seen = dir / "opened";
+  // The opener writes what it was given: its last argument, word for word.
+  app.opener = {"/bin/sh", "-c", "printf '%s' \"$0\" > '" + seen.string() + "'"};
+  const std::string link = "https://example.com/offers?uid=a%3Bb&x=$(touch%20pwned);echo";
+  const int child = app.LaunchOpener(link);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::ifstream in(seen);
+  const std::string given((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(given, link);
+  EXPECT_FALSE(log.Contains(link)) << "the address may carry the player's id";
+
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "https://a b", "https://",
+                              "market://details?id=x", ""}) {
+    EXPECT_EQ(app.LaunchOpener(refused), -1) << refused;
+  }
+  EXPECT_TRUE(DesktopAppFacilities::IsWebAddress("HTTP://example.com/"));
 }
 
 }  // namespace
