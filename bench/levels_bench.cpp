@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/levels/board_strings.h"
 #include "bench_support.h"
 #include "board_solver.h"
+#include "board_strings.h"
 #include "content_catalog.h"
 #include "core/level_text/level_text.h"
 #include "reference/board_solver.h"
@@ -52,7 +52,7 @@ const std::vector<Puzzle>& Table() {
       int moves = 0;
       std::string board;
       fields >> moves >> board;
-      const auto blocks = exitrow::levels::testing::BlocksFromBoardString(board);
+      const auto blocks = exitrow::levels::BlocksFromBoardString(board);
       if (blocks) lines.emplace_back(moves, exitrow::ReadBoard(*blocks).board);
     }
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -23,7 +23,7 @@ std::filesystem::path SourceDir() {
 }
 
 Board PuzzleFromBoard(const std::string& board) {
-  const auto blocks = testing::BlocksFromBoardString(board);
+  const auto blocks = BlocksFromBoardString(board);
   if (!blocks) {
     ADD_FAILURE() << "unreadable board " << board;
     return {};
@@ -200,7 +200,7 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
 // board one block short names another.
 TEST(BoardSolverTest, ClusterIdNamesTheSetOfPositions) {
   BoardSolver solver;
-  const auto blocks = testing::BlocksFromBoardString("BBBoooooDoooAADoooCCCooooooooooooooo");
+  const auto blocks = BlocksFromBoardString("BBBoooooDoooAADoooCCCooooooooooooooo");
   ASSERT_TRUE(blocks);
   const Board puzzle = ReadBoard(*blocks).board;
   const SolveResult result = solver.Solve(puzzle);
@@ -224,7 +224,7 @@ TEST(BoardSolverTest, ClusterIdNamesTheSetOfPositions) {
 
 TEST(BoardSolverTest, ReportsAnUnsolvableSetWithItsSize) {
   // A block along x right of the main block can never leave the exit row.
-  const auto blocks = testing::BlocksFromBoardString("ooooooooooooAAooBBoooooooooooooooooo");
+  const auto blocks = BlocksFromBoardString("ooooooooooooAAooBBoooooooooooooooooo");
   ASSERT_TRUE(blocks);
   BoardSolver solver;
   const SolveResult result = solver.Solve(ReadBoard(*blocks).board);

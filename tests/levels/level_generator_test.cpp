@@ -40,8 +40,8 @@ TEST(LevelGeneratorTest, TheSeedAloneDecidesTheLevels) {
   EXPECT_NE(Texts(LevelGenerator(options).Run()), one);
 }
 
-// Every level lies in the band, is the hardest start of its own set, no two share a set, and the
-// stored solution is optimal and replays.
+// Every level lies in the band, is the hardest start of its own set and minimal, no two share a
+// set, and the stored solution is optimal and replays.
 TEST(LevelGeneratorTest, LevelsAreDistinctHardestStartsInTheBand) {
   GeneratorOptions options = SmallBand();
   options.jobs = 3;
@@ -58,6 +58,7 @@ TEST(LevelGeneratorTest, LevelsAreDistinctHardestStartsInTheBand) {
     EXPECT_EQ(analysis.hardest, level.moves);
     EXPECT_TRUE(clusters.insert(analysis.cluster).second);
     EXPECT_EQ(analysis.cluster, level.cluster);
+    EXPECT_TRUE(solver.DecorationBlocks(reread.board, level.moves).empty()) << "not minimal";
     Board board = reread.board;
     for (const HintInfor& step : level.hints) ASSERT_TRUE(board.Apply(step));
     EXPECT_TRUE(board.Solved());
@@ -84,6 +85,7 @@ TEST(LevelGeneratorTest, AnyStartPicksAPositionInTheBand) {
     EXPECT_GE(level.moves, options.minMoves);
     EXPECT_LE(level.moves, options.maxMoves);
     EXPECT_EQ(solver.Solve(level.start).moves, level.moves);
+    EXPECT_TRUE(solver.DecorationBlocks(level.start, level.moves).empty()) << "not minimal";
   }
 }
 

@@ -217,6 +217,7 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
   // The hot loop works on locals: stores into the queue could otherwise alias the members.
   const int rowLines = rowLines_;
   const int mainShift = mainShift_;
+  const std::uint64_t leastKey = start_.key;
   const int lineCount = lineCount_;
   Line lines[2 * kBoardSize];
   std::copy(lines_, lines_ + lineCount, lines);
@@ -307,9 +308,12 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       if constexpr (goal == Goal::kFirstSolved) {
         if (((next >> mainShift) & 7) == kExitColumn) found = depth + 1;
       }
+      if constexpr (goal == Goal::kLeastStart) {
+        if (next < leastKey) found = 1;
+      }
     }
     tail = write;
-    if constexpr (goal == Goal::kFirstSolved) {
+    if constexpr (goal != Goal::kWholeSet) {
       if (found >= 0) {
         ++head;
         break;
@@ -384,10 +388,40 @@ int BoardSolver::SolveMoves(const Board& puzzle) {
   return Explore<Goal::kFirstSolved, false>(forward_, SIZE_MAX, nullptr);
 }
 
+std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
+  std::vector<int> decoration;
+  Board without;
+  for (std::size_t i = 1; i < puzzle.blocks.size(); ++i) {
+    without.blocks = puzzle.blocks;
+    without.blocks.erase(without.blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    // Taking a block away never makes a board harder, so equal is the only other outcome.
+    if (SolveMoves(without) == moves) decoration.push_back(static_cast<int>(i));
+  }
+  return decoration;
+}
+
 Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
   Start(forward_);
   Explore<Goal::kWholeSet, false>(forward_, limit, nullptr);
+  return AnalyseFound(limit);
+}
+
+bool BoardSolver::AnalyseIfLeast(const Board& puzzle, Analysis& analysis, std::vector<std::uint32_t>& histogram) {
+  Prepare(puzzle);
+  Start(forward_);
+  if (Explore<Goal::kLeastStart, false>(forward_, SIZE_MAX, nullptr) >= 0) return false;
+  analysis = AnalyseFound(SIZE_MAX);
+  histogram.clear();
+  if (analysis.hardest < 0) return true;
+  for (std::size_t d = 0; d < layers_.size(); ++d) {
+    const std::size_t end = d + 1 < layers_.size() ? layers_[d + 1] : backward_.size;
+    histogram.push_back(static_cast<std::uint32_t>(end - layers_[d]));
+  }
+  return true;
+}
+
+Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   analysed_ = &forward_;
   analysedSolvable_ = false;
   Analysis analysis;

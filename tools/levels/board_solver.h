@@ -62,10 +62,20 @@ class BoardSolver {
   // the first solved position it meets, so it is cheaper than Solve on most boards.
   int SolveMoves(const Board& puzzle);
 
+  // The blocks of the puzzle (indices into its blocks, the main block never among them) that are
+  // decoration: without any one of them the optimal number of moves is still `moves`. A level is
+  // minimal when it has none.
+  std::vector<int> DecorationBlocks(const Board& puzzle, int moves);
+
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
   // solved position, by a breadth-first search from all solved positions at once.
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
+
+  // Analyse for a walk over every set once: true with the analysis when the puzzle's own position
+  // has the smallest key of its set; false, after only as much search as it takes to meet a
+  // smaller key, otherwise. `histogram` receives how many positions lie at each distance.
+  bool AnalyseIfLeast(const Board& puzzle, Analysis& analysis, std::vector<std::uint32_t>& histogram);
 
   // After Analyse: the positions of the set, nearest to an exit first, and their distances
   // (-1: unsolvable); a position's blocks in the solver's canonical order.
@@ -99,7 +109,7 @@ class BoardSolver {
     int ownShift;
     int crossShift;
   };
-  enum class Goal { kWholeSet, kFirstSolved };
+  enum class Goal { kWholeSet, kFirstSolved, kLeastStart };
 
   void Prepare(const Board& puzzle);
   // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
@@ -108,12 +118,15 @@ class BoardSolver {
   bool Visit(std::uint64_t key);
   void Grow(const Queue& queue);
   // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
-  // soon as a solved position is queued and returns its distance (the start's is 0); otherwise
+  // soon as a solved position is queued and returns its distance (the start's is 0); with
+  // kLeastStart, stops and returns 1 as soon as a key below the start's is queued; otherwise
   // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
   // `layers` receives the index where each distance begins, when not null.
   template <Goal goal, bool parents>
   int Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers);
   void Start(Queue& queue);
+  // The rest of Analyse once the forward search has been done.
+  Analysis AnalyseFound(std::size_t limit);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;

@@ -130,6 +130,22 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
       if (distance >= options_.minMoves && distance <= options_.maxMoves) inBand.push_back(i);
     }
     start = solver.PuzzleAt(inBand[static_cast<std::size_t>(rng.Below(static_cast<int>(inBand.size())))]);
+    // Taking a decoration block away leaves the start's moves as they were, so it stays in the band.
+    const int moves = solver.SolveMoves(start);
+    for (std::vector<int> decoration; !(decoration = solver.DecorationBlocks(start, moves)).empty();) {
+      start.blocks.erase(start.blocks.begin() + decoration.front());
+    }
+  } else {
+    // Only minimal levels: a decoration block is taken away and the smaller set's hardest start
+    // taken instead, until no block is left that could go (or the band is left behind).
+    for (;;) {
+      const std::vector<int> decoration = solver.DecorationBlocks(start, solver.SolveMoves(start));
+      if (decoration.empty()) break;
+      start.blocks.erase(start.blocks.begin() + decoration.front());
+      const Analysis smaller = solver.Analyse(start, options_.stateLimit);
+      if (!withinBand(smaller)) return false;
+      start = smaller.hardestStart;
+    }
   }
   const SolveResult solved = solver.Solve(start);
   if (!solved.solvable || solved.moves < options_.minMoves || solved.moves > options_.maxMoves) {
@@ -155,10 +171,21 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
   std::atomic<bool> stop{false};
   std::exception_ptr failure;
 
+  // Levels finished but not yet taken in order. Once they and the levels taken make the count, no
+  // new task is started: a slow earlier task would otherwise leave every other thread running ahead
+  // on boards that are thrown away.
+  int waiting = 0;
+  std::condition_variable room;
   auto work = [&] {
     BoardSolver solver;
-    while (!stop.load()) {
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return stop.load() || static_cast<int>(levels.size()) + waiting < options_.count; });
+        if (stop.load()) break;
+      }
       const std::uint64_t index = nextTask.fetch_add(1);
+      if (index >= options_.maxBoards) break;
       std::optional<GeneratedLevel> result;
       try {
         GeneratedLevel level;
@@ -170,6 +197,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
       }
       {
         std::lock_guard lock(mutex);
+        if (result) ++waiting;
         done.emplace(index, std::move(result));
       }
       ready.notify_one();
@@ -188,6 +216,8 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
       auto node = done.extract(progress.tasks);
       ++progress.tasks;
       std::optional<GeneratedLevel>& result = node.mapped();
+      if (result) --waiting;
+      room.notify_all();
       if (!result || !used.insert(result->cluster).second) continue;
       levels.push_back(std::move(*result));
       progress.found = static_cast<int>(levels.size());
@@ -199,6 +229,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
     }
     stop = true;
   }
+  room.notify_all();
   boardsTried_ = progress.tasks;
   for (std::thread& worker : workers) worker.join();
   if (failure) std::rethrow_exception(failure);

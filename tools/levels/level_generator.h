@@ -4,7 +4,8 @@
 // remove, relocate) and keeps a change when the set of positions it opens is at least as hard as
 // before and no harder than the band allows. A level is the hardest start of its set (the position
 // farthest from every exit; the smallest key among ties), so one set gives at most one level and
-// sets are told apart by their ClusterId.
+// sets are told apart by their ClusterId. Levels are minimal: a block that the level could lose
+// without getting shorter is taken away and the smaller set's hardest start used instead.
 //
 // Tasks are numbered and each draws from its own random stream; results are taken in task order,
 // so a seed gives the same levels whatever the number of threads.

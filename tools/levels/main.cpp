@@ -9,37 +9,47 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
+#include "board_catalogue.h"
 #include "board_solver.h"
 #include "content_catalog.h"
 #include "content_checker.h"
 #include "core/level_text/level_text.h"
 #include "difficulty_plot.h"
 #include "level_generator.h"
+#include "parallel.h"
 
 namespace exitrow::levels {
 namespace {
 
 int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-int Solve() {
-  BoardSolver solver;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const ParsedLevel level = LevelText::Parse(line);
-    if (!level.Ok()) {
-      std::cout << "invalid: " << level.error << '\n';
-      continue;
-    }
-    const SolveResult result = solver.Solve(level.board);
-    if (result.solvable) {
-      std::cout << result.moves << ' ' << result.states << ' ' << LevelText::WriteHints(result.steps) << '\n';
-    } else {
-      std::cout << "unsolvable " << result.states << '\n';
-    }
+std::string SolveLine(std::string line, BoardSolver& solver) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const ParsedLevel level = LevelText::Parse(line);
+  if (!level.Ok()) return "invalid: " + level.error;
+  const SolveResult result = solver.Solve(level.board);
+  if (!result.solvable) return fmt::format("unsolvable {}", result.states);
+  return fmt::format("{} {} {}", result.moves, result.states, LevelText::WriteHints(result.steps));
+}
+
+// Lines are read in batches and solved on `jobs` threads; each batch is printed in input order
+// before the next is read, so the output is the same for any number of jobs.
+int Solve(int jobs) {
+  constexpr std::size_t kBatch = 4096;
+  std::vector<std::string> lines;
+  std::vector<std::string> answers;
+  for (bool more = true; more;) {
+    lines.clear();
+    std::string line;
+    while (lines.size() < kBatch && (more = static_cast<bool>(std::getline(std::cin, line)))) lines.push_back(line);
+    answers.assign(lines.size(), {});
+    ParallelFor<BoardSolver>(lines.size(), jobs,
+                             [&](std::size_t i, BoardSolver& solver) { answers[i] = SolveLine(lines[i], solver); });
+    for (const std::string& answer : answers) std::cout << answer << '\n';
   }
   std::cout.flush();
   return std::cout ? 0 : 1;
@@ -48,30 +58,34 @@ int Solve() {
 // Draws on standard error: a redrawn bar on a terminal, a line per tenth otherwise.
 class ProgressBar {
  public:
-  explicit ProgressBar(int wanted) : wanted_(wanted), tty_(isatty(STDERR_FILENO) == 1) {}
+  ProgressBar() : tty_(isatty(STDERR_FILENO) == 1) {}
 
-  void Update(const GeneratorProgress& progress) {
+  // `detail` follows the count, e.g. "levels, 12 boards tried".
+  void Show(std::size_t done, std::size_t total, const std::string& detail) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    constexpr int kCells = 30;
-    const int filled = wanted_ > 0 ? progress.found * kCells / wanted_ : kCells;
-    const std::string text =
-        fmt::format("[{}{}] {}/{} levels, {} boards tried, {:.1f} s", std::string(filled, '#'),
-                    std::string(kCells - filled, '-'), progress.found, wanted_, progress.tasks, seconds);
+    constexpr std::size_t kCells = 30;
+    const std::size_t filled = total > 0 ? std::min(kCells, done * kCells / total) : kCells;
+    const std::string text = fmt::format("[{}{}] {}/{} {}, {:.1f} s", std::string(filled, '#'),
+                                         std::string(kCells - filled, '-'), done, total, detail, seconds);
+    const std::size_t tenth = total > 0 ? done * 10 / total : 10;
     if (tty_) {
       fmt::print(stderr, "\r{}", text);
-      if (progress.found == wanted_) fmt::print(stderr, "\n");
-    } else if (progress.found * 10 / std::max(1, wanted_) != lastTenth_ || progress.found == wanted_) {
-      lastTenth_ = progress.found * 10 / std::max(1, wanted_);
+      if (done == total) fmt::print(stderr, "\n");
+    } else if (tenth != lastTenth_ || done == total) {
+      lastTenth_ = tenth;
       fmt::print(stderr, "{}\n", text);
     }
   }
 
  private:
-  int wanted_;
   bool tty_;
-  int lastTenth_ = 0;
+  std::size_t lastTenth_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void ExcludeFile(const std::string& path, std::set<ClusterId>& exclude) {
   std::ifstream in(path);
@@ -90,6 +104,7 @@ void ExcludeFile(const std::string& path, std::set<ClusterId>& exclude) {
 
 struct GenerateArgs {
   GeneratorOptions options;
+  std::string catalogue;
   std::vector<std::string> excludeFiles;
   bool anyStart = false;
   bool sort = false;
@@ -101,10 +116,22 @@ int Generate(GenerateArgs& args) {
   for (const std::string& path : args.excludeFiles) ExcludeFile(path, args.options.exclude);
   args.options.hardestStart = !args.anyStart;
   LevelGenerator generator(args.options);
-  ProgressBar bar(args.options.count);
-  if (!args.quiet) generator.SetProgress([&](const GeneratorProgress& progress) { bar.Update(progress); });
+  ProgressBar bar;
+  if (!args.quiet) {
+    generator.SetProgress([&](const GeneratorProgress& progress) {
+      bar.Show(static_cast<std::size_t>(progress.found), static_cast<std::size_t>(progress.wanted),
+               fmt::format("levels, {} boards tried", progress.tasks));
+    });
+  }
   const auto started = std::chrono::steady_clock::now();
-  std::vector<GeneratedLevel> levels = generator.Run();
+  std::vector<GeneratedLevel> levels;
+  if (!args.catalogue.empty()) {
+    std::ifstream in(args.catalogue);
+    if (!in) throw ContentError(args.catalogue + ": cannot be read");
+    levels = BoardCatalogue::Draw(BoardCatalogue::Read(in), args.options);
+  } else {
+    levels = generator.Run();
+  }
   const bool complete = levels.size() == static_cast<std::size_t>(args.options.count);
   if (args.keep > 0 && static_cast<std::size_t>(args.keep) < levels.size()) {
     // The hardest ones; among equals the earlier tasks, so the choice still follows the seed.
@@ -113,19 +140,57 @@ int Generate(GenerateArgs& args) {
     levels.resize(static_cast<std::size_t>(args.keep));
   }
   if (args.sort) {
-    std::stable_sort(levels.begin(), levels.end(),
-                     [](const GeneratedLevel& a, const GeneratedLevel& b) { return a.moves < b.moves; });
+    // Rising moves; among levels of the same moves, fewer blocks and then smaller sets first, so
+    // the boards grow busier and roomier as a stretch of equal length goes on.
+    std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
+      return std::tuple(a.moves, a.start.blocks.size(), a.states) <
+             std::tuple(b.moves, b.start.blocks.size(), b.states);
+    });
   }
   for (const GeneratedLevel& level : levels) {
     std::cout << LevelText::Write(level.start) << '\t' << LevelText::WriteHints(level.hints) << '\n';
   }
   if (!args.quiet || !complete) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string shortfall = args.catalogue.empty() ? fmt::format("{} boards tried", generator.BoardsTried())
+                                                         : "the catalogue has no more sets in the band";
     fmt::print(stderr, "{} levels in {:.1f} s{}\n", levels.size(), seconds,
-               complete ? "" : fmt::format(", fewer than asked for: {} boards tried", generator.BoardsTried()));
+               complete ? "" : ", fewer than asked for: " + shortfall);
   }
   std::cout.flush();
   return std::cout && complete ? 0 : 1;
+}
+
+struct EnumerateArgs {
+  CatalogueOptions options;
+  std::string output;
+  bool quiet = false;
+};
+
+int Enumerate(const EnumerateArgs& args) {
+  std::ofstream file;
+  if (!args.output.empty()) {
+    file.open(args.output);
+    if (!file) throw ContentError(args.output + ": cannot be written");
+  }
+  std::ostream& out = args.output.empty() ? std::cout : file;
+  ProgressBar bar;
+  const auto started = std::chrono::steady_clock::now();
+  const CatalogueSummary summary = BoardCatalogue::Enumerate(
+      args.options, [&](const CatalogueSet& set) { out << set.ToLine() << '\n'; },
+      [&](const CatalogueProgress& progress) {
+        if (!args.quiet) {
+          bar.Show(progress.shardsDone, progress.shards,
+                   fmt::format("parts, {} boards, {} sets", progress.boards, progress.sets));
+        }
+      });
+  out.flush();
+  fmt::print(stderr, "{} pushed boards, {} sets, {} solvable, {} minimal sets of {}+ moves written in {:.1f} s\n",
+             summary.boards, summary.sets, summary.solvable, summary.written, args.options.minMoves,
+             SecondsSince(started));
+  fmt::print(stderr, "moves sets\n");
+  for (const auto& [moves, count] : summary.writtenByMoves) fmt::print(stderr, "{:5} {}\n", moves, count);
+  return out ? 0 : 1;
 }
 
 int Check(const std::string& content, int jobs) {
@@ -171,9 +236,14 @@ int main(int argc, char** argv) {
   CLI::App app{"Exit Row level tools: solve, generate, check, export and plot levels."};
   app.require_subcommand(1);
 
-  app.add_subcommand("solve",
-                     "Read level texts on standard input, one per line; print for each \"<moves> <states> <hint "
-                     "text>\", \"unsolvable <states>\" or \"invalid: <reason>\".");
+  int solveJobs = DefaultJobs();
+  CLI::App* solve = app.add_subcommand(
+      "solve",
+      "Read level texts on standard input, one per line; print for each, in input order, \"<moves> <states> <hint "
+      "text>\", \"unsolvable <states>\" or \"invalid: <reason>\".");
+  solve->add_option("--jobs", solveJobs, "Threads (the output does not depend on it)")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
 
   GenerateArgs generate;
   CLI::App* gen =
@@ -202,9 +272,31 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   gen->add_flag("--any-start", generate.anyStart,
                 "Start from a random position of the set whose distance lies in the band, not the hardest");
-  gen->add_flag("--sort", generate.sort, "Order the levels by optimal moves");
+  gen->add_flag("--sort", generate.sort, "Order the levels by optimal moves, then blocks, then set size");
   gen->add_option("--keep", generate.keep, "Print only the N hardest of the levels made")->check(CLI::PositiveNumber);
   gen->add_flag("--quiet", generate.quiet, "No progress bar");
+  gen->add_option("--catalogue", generate.catalogue,
+                  "Draw the levels from a catalogue written by enumerate instead of from random boards")
+      ->check(CLI::ExistingFile);
+
+  EnumerateArgs enumerate;
+  enumerate.options.jobs = DefaultJobs();
+  CLI::App* enumerateCommand = app.add_subcommand(
+      "enumerate",
+      "Visit every set of mutually reachable positions once; print, for each that can be solved and whose hardest "
+      "start is minimal, \"<moves> <states> <board> <positions at each distance>\", the board as 36 characters, "
+      "top row first. Long: hours for the whole catalogue.");
+  enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  enumerateCommand->add_option("--min-moves", enumerate.options.minMoves, "Write only sets at least this long")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  enumerateCommand->add_option("--max-blocks", enumerate.options.maxBlocks, "Only boards of at most this many blocks")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 18));
+  enumerateCommand->add_option("--output,-o", enumerate.output, "File to write (standard output by default)");
+  enumerateCommand->add_flag("--quiet", enumerate.quiet, "No progress bar");
 
   std::string content = "content";
   int jobs = DefaultJobs();
@@ -224,8 +316,9 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   try {
-    if (app.got_subcommand("solve")) return Solve();
+    if (app.got_subcommand("solve")) return Solve(solveJobs);
     if (app.got_subcommand("generate")) return Generate(generate);
+    if (app.got_subcommand("enumerate")) return Enumerate(enumerate);
     if (app.got_subcommand("check")) return Check(content, jobs);
     if (app.got_subcommand("export")) return Export(content);
     if (app.got_subcommand("plot")) return Plot(content, output, jobs);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-namespace exitrow::levels::testing {
+namespace exitrow::levels {
 
 std::optional<std::vector<BlockInfor>> BlocksFromBoardString(std::string_view board) {
   if (board.size() != 36) return std::nullopt;
@@ -36,4 +36,4 @@ std::optional<std::vector<BlockInfor>> BlocksFromBoardString(std::string_view bo
   return blocks;
 }
 
-}  // namespace exitrow::levels::testing
+}  // namespace exitrow::levels

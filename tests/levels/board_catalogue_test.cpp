@@ -1,0 +1,116 @@
+#include "board_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "board_solver.h"
+
+namespace exitrow::levels {
+namespace {
+
+// Every board of up to `blocks` blocks with the main block alone in its row, by brute force.
+void EveryBoard(int blocks, Board& board, CellMask taken, int from, const std::function<void(const Board&)>& visit) {
+  visit(board);
+  if (static_cast<int>(board.blocks.size()) == blocks) return;
+  for (int cell = from; cell < kBoardSize * kBoardSize; ++cell) {
+    for (const bool alongX : {true, false}) {
+      for (int length = 2; length <= 3; ++length) {
+        const BoardBlock block = BoardBlock::At(cell % kBoardSize, cell / kBoardSize, alongX, length);
+        if ((alongX && block.line == kMainRow) || block.pos > block.MaxPos() || (block.Cells() & taken) != 0) continue;
+        board.blocks.push_back(block);
+        EveryBoard(blocks, board, taken | block.Cells(), cell + 1, visit);
+        board.blocks.pop_back();
+      }
+    }
+  }
+}
+
+CatalogueSummary Enumerate(int maxBlocks, int jobs, std::vector<CatalogueSet>& sets) {
+  CatalogueOptions options;
+  options.maxBlocks = maxBlocks;
+  options.jobs = jobs;
+  return BoardCatalogue::Enumerate(options, [&](const CatalogueSet& set) { sets.push_back(set); });
+}
+
+// The walk over pushed boards meets each set exactly once: as many sets as the distinct sets of
+// every board there is, found by brute force.
+TEST(BoardCatalogueTest, VisitsEverySetOnce) {
+  BoardSolver solver;
+  std::set<ClusterId> clusters;
+  // The main block at the exit too: sets of solved positions only are sets as well.
+  for (int main = 0; main <= kExitColumn; ++main) {
+    Board board;
+    board.blocks.push_back(BoardBlock::At(main, kMainRow, true, kMainLength));
+    EveryBoard(3, board, board.blocks[0].Cells(), 0,
+               [&](const Board& each) { clusters.insert(solver.Solve(each).cluster); });
+  }
+  std::vector<CatalogueSet> sets;
+  const CatalogueSummary summary = Enumerate(3, 2, sets);
+  EXPECT_EQ(summary.sets, clusters.size());
+  EXPECT_EQ(summary.written, sets.size());
+}
+
+// Each set written is solvable, minimal, the hardest start of its own set, with a histogram of
+// its set; the order does not depend on the threads; a line reads back as it was written.
+TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
+  std::vector<CatalogueSet> one;
+  std::vector<CatalogueSet> four;
+  const CatalogueSummary summary = Enumerate(4, 1, one);
+  Enumerate(4, 4, four);
+  ASSERT_EQ(one.size(), four.size());
+  ASSERT_GT(one.size(), 100u);
+  BoardSolver solver;
+  std::set<ClusterId> clusters;
+  std::uint64_t byMoves = 0;
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    const CatalogueSet& set = one[i];
+    EXPECT_EQ(set.ToLine(), four[i].ToLine());
+    const Analysis analysis = solver.Analyse(set.start);
+    EXPECT_EQ(analysis.hardest, set.moves) << set.ToLine();
+    EXPECT_EQ(analysis.states, set.states) << set.ToLine();
+    EXPECT_EQ(solver.Solve(set.start).moves, set.moves) << set.ToLine();
+    EXPECT_TRUE(solver.DecorationBlocks(set.start, set.moves).empty()) << set.ToLine();
+    std::uint64_t total = 0;
+    for (std::uint32_t count : set.histogram) total += count;
+    EXPECT_EQ(total, set.states) << set.ToLine();
+    EXPECT_TRUE(clusters.insert(analysis.cluster).second) << set.ToLine();
+    CatalogueSet reread;
+    ASSERT_TRUE(CatalogueSet::FromLine(set.ToLine(), reread)) << set.ToLine();
+    EXPECT_EQ(reread.ToLine(), set.ToLine());
+  }
+  for (const auto& [moves, count] : summary.writtenByMoves) byMoves += count;
+  EXPECT_EQ(byMoves, one.size());
+}
+
+TEST(BoardCatalogueTest, DrawsDistinctLevelsOfTheBandFromTheCatalogue) {
+  std::vector<CatalogueSet> catalogue;
+  Enumerate(4, 2, catalogue);
+  GeneratorOptions options;
+  options.minMoves = 4;
+  options.maxMoves = 6;
+  options.count = 20;
+  options.seed = 5;
+  const std::vector<GeneratedLevel> levels = BoardCatalogue::Draw(catalogue, options);
+  ASSERT_EQ(levels.size(), 20u);
+  std::set<ClusterId> clusters;
+  for (const GeneratedLevel& level : levels) {
+    EXPECT_GE(level.moves, 4);
+    EXPECT_LE(level.moves, 6);
+    EXPECT_TRUE(clusters.insert(level.cluster).second);
+    Board board = level.start;
+    for (const HintInfor& step : level.hints) ASSERT_TRUE(board.Apply(step));
+    EXPECT_TRUE(board.Solved());
+  }
+  EXPECT_EQ(BoardCatalogue::Draw(catalogue, options).front().start, levels.front().start) << "the seed decides";
+  options.exclude = clusters;
+  for (const GeneratedLevel& level : BoardCatalogue::Draw(catalogue, options)) {
+    EXPECT_FALSE(clusters.contains(level.cluster));
+  }
+  std::istringstream broken("3 10 ooo 1,2\n");
+  EXPECT_THROW(BoardCatalogue::Read(broken), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace exitrow::levels

@@ -1,0 +1,81 @@
+// The complete catalogue of boards: every set of mutually reachable 6 × 6 positions, each visited
+// once.
+//
+// The smallest key of a set (BoardSolver's canonical key) belongs to a position where no block can
+// move toward the low end of its line (left, or down): a move that way would give a smaller key.
+// So the walk goes over every such "pushed" board, cell by cell, and searches from each only until
+// it meets a smaller key; the one board that meets none is the set's own and the set is analysed
+// from it. The main block is the only block along its row, as in every generated level (another
+// could only ever stand in its way or stand aside).
+//
+// For each set that can be solved, is at least `minMoves` long and whose hardest start is minimal
+// (no decoration block), the catalogue gives that start, its optimal moves, the set's size and how
+// many positions lie at each distance from the exit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/rules/board_rules.h"
+#include "level_generator.h"
+
+namespace exitrow::levels {
+
+struct CatalogueSet {
+  Board start;  // the hardest start, main block first
+  int moves = 0;
+  std::size_t states = 0;
+  std::vector<std::uint32_t> histogram;  // positions at distance 0, 1, ... moves
+
+  // "MOVES STATES BOARD HISTOGRAM": the board as 36 characters (board_strings.h), the histogram as
+  // counts joined by commas.
+  std::string ToLine() const;
+  // False when the line is not in that form or its board is not a valid level.
+  static bool FromLine(const std::string& line, CatalogueSet& out);
+};
+
+struct CatalogueOptions {
+  int jobs = 1;
+  int minMoves = 1;
+  int maxBlocks = kMaxBoardBlocks;  // blocks on the board, the main block included
+};
+
+struct CatalogueProgress {
+  std::size_t shardsDone = 0;
+  std::size_t shards = 0;
+  std::uint64_t boards = 0;  // pushed boards searched so far
+  std::uint64_t sets = 0;    // sets found so far, solvable or not
+};
+
+struct CatalogueSummary {
+  std::uint64_t boards = 0;
+  std::uint64_t sets = 0;
+  std::uint64_t solvable = 0;
+  std::uint64_t written = 0;
+  std::map<int, std::uint64_t> writtenByMoves;  // sets written, by optimal moves
+};
+
+class BoardCatalogue {
+ public:
+  // Calls `write` for every set the catalogue keeps, in the same order for any number of jobs, from
+  // the calling thread; `progress` after every finished part of the walk.
+  static CatalogueSummary Enumerate(const CatalogueOptions& options,
+                                    const std::function<void(const CatalogueSet&)>& write,
+                                    const std::function<void(const CatalogueProgress&)>& progress = {});
+
+  // Reads a catalogue written by ToLine, one set a line; throws std::runtime_error naming the line
+  // at fault.
+  static std::vector<CatalogueSet> Read(std::istream& in);
+
+  // A pack drawn from the catalogue instead of from random boards: each level aims at a move count
+  // of the band drawn at random, and takes a set of that count at random (sets excluded or already
+  // taken are passed over). The seed alone decides the levels; fewer than asked for when the band
+  // runs out of sets.
+  static std::vector<GeneratedLevel> Draw(const std::vector<CatalogueSet>& catalogue, const GeneratorOptions& options);
+};
+
+}  // namespace exitrow::levels
