@@ -76,7 +76,7 @@ void MainManager::Start() {
 }
 
 void MainManager::SetStatus(const std::string& text) {
-  if (statusText != nullptr) statusText->text = text;
+  if (statusText) statusText->text = text;
 }
 
 // --- Connectivity -------------------------------------------------------------------------------
@@ -88,7 +88,7 @@ void MainManager::NetworkInitialized(platform::ConnectionResult result) {
   const bool cameBack = working && !connected_;
   connected_ = working;
   if (!working) {
-    if (networkMenu != nullptr) networkMenu->SetActive(true);
+    if (networkMenu) networkMenu->SetActive(true);
     if (!sceneLoadStarted() && !stopped_) SetStatus(kNoConnectionText);
     Invoke(kCheckInternetState, checkIntervalSeconds);
     return;
@@ -100,7 +100,7 @@ void MainManager::NetworkInitialized(platform::ConnectionResult result) {
     PlayFabManager::LoadCurrency();
   }
   Invoke(kCheckInternetState, checkIntervalSeconds);
-  if (networkMenu != nullptr) networkMenu->SetActive(false);
+  if (networkMenu) networkMenu->SetActive(false);
 }
 
 void MainManager::CheckInternetState() {
@@ -200,7 +200,7 @@ void MainManager::CountShare(int loaded) {
   if (counted) return;
   counted = true;
   loadedData_ += loaded;
-  if (image != nullptr) image->SetFillAmount(static_cast<float>(loadedData_) / 100.0f);
+  if (image) image->SetFillAmount(static_cast<float>(loadedData_) / 100.0f);
   if (loadedData_ >= 80) LoadSceneAsync();
 }
 

@@ -14,6 +14,7 @@
 #include "backend/playfab_tiers.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/signal.h"
 #include "engine/text.h"
@@ -38,10 +39,11 @@ class MainManager : public Singleton<MainManager> {
   // Stars still missing for the level last found blocked.
   int diamondRequired = 0;
   // Scene settings: shown while there is no connection; the loading bar; the loading screen's line
-  // of text (what the player is waiting for, or why the start-up cannot go on).
-  eng::GameObject* networkMenu = nullptr;
-  eng::Image* image = nullptr;
-  eng::Text* statusText = nullptr;
+  // of text (what the player is waiting for, or why the start-up cannot go on). They belong to the
+  // start scene, which this controller outlives: held weakly, they read as null once it is gone.
+  eng::Ref<eng::GameObject> networkMenu;
+  eng::Ref<eng::Image> image;
+  eng::Ref<eng::Text> statusText;
   int gameSceneIndex = 1;
   float checkIntervalSeconds = 3;
   // Waits between tries of a title-data or balance load that failed but can pass later, and how

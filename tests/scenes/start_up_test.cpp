@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/playfab_auth_service.h"
+#include "engine/camera.h"
 #include "engine/image.h"
 #include "progression/game_manager.h"
 #include "scene_test_fixture.h"
@@ -41,9 +42,9 @@ class StartUpTest : public ScenesTest {
     StepFrame();
   }
   float Bar() const { return main->image->fillAmount(); }
-  std::string Status() const { return main->statusText != nullptr ? main->statusText->text : std::string(); }
+  std::string Status() const { return main->statusText ? main->statusText->text : std::string(); }
   const std::string& ActiveScene() { return engine.ActiveScene().name(); }
-  eng::GameObject* NetworkMenu() const { return main->networkMenu; }
+  eng::GameObject* NetworkMenu() const { return main->networkMenu.Get(); }
 
   MainManager* main = nullptr;
 };
@@ -101,6 +102,28 @@ TEST_P(AnswerOrderTest, EitherOrderFillsTheBarAndLoadsTheGameScene) {
 
 INSTANTIATE_TEST_SUITE_P(StartUp, AnswerOrderTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "TitleDataFirst" : "BalancesFirst"; });
+
+// The menu, the bar and the status line go with the start scene, while this controller and its
+// connection checks go on in the game scene: a later check must not reach for them (it once wrote
+// into whatever the game scene had put in their place, and the game's camera went dark).
+TEST_F(StartUpTest, ChecksAfterTheGameSceneLoadedLeaveTheGameSceneAlone) {
+  ConnectAndLogIn();
+  platform.backend.Release("GetTitleData", platform::GetTitleDataResult{{{"Version", "1.0"}}});
+  platform.backend.Release("GetUserInventory", Balances());
+  StepFrames(3);
+  ASSERT_EQ(ActiveScene(), "Game");
+  EXPECT_EQ(NetworkMenu(), nullptr);
+  EXPECT_EQ(Status(), "");
+  const eng::Camera* camera = engine.MainCamera();
+  ASSERT_NE(camera, nullptr);
+  for (const ConnectionResult result : {ConnectionResult::WebsiteUnreachable, ConnectionResult::Working}) {
+    StepSeconds(3.1);
+    ASSERT_TRUE(platform.internet.AnswerNext(result));
+    StepFrame();
+  }
+  EXPECT_EQ(engine.MainCamera(), camera);
+  EXPECT_EQ(Status(), "");
+}
 
 TEST_F(StartUpTest, OfflineAtLaunchShowsTheNetworkMenuAndRecoversOnceOnline) {
   ASSERT_TRUE(platform.internet.AnswerNext(ConnectionResult::NetworkCardDisabled));
