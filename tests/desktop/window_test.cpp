@@ -468,7 +468,7 @@ TEST_F(StartUpOverServerTest, AFirstStartReachesTheGameSceneWithTheCountrysTier)
 TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenItStarts) {
   server_.reset();
   StartHost(GameOptions(Options().dataDir / "game"));
-  eng::GameObject* menu = MainManager::instance != nullptr ? MainManager::instance->networkMenu : nullptr;
+  eng::GameObject* menu = MainManager::instance != nullptr ? MainManager::instance->networkMenu.Get() : nullptr;
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(FramesUntil([&] { return menu->activeSelf(); }, 600)) << "no sign of the missing server";
   Frames(400);  // a few re-checks, every 3 s
