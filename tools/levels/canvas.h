@@ -1,32 +1,38 @@
-// A small RGB raster for the tools' charts: filled rectangles, lines, a 5 x 7 pixel font, and
-// writing the picture as PNG through libpng.
+// A picture for the tools' charts, drawn by Cairo: antialiased lines and rectangles, text in a real
+// font (DejaVu Sans through fontconfig), written as PNG.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string_view>
-#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace exitrow::levels {
 
 struct Colour {
-  std::uint8_t r = 0, g = 0, b = 0;
+  double r = 0, g = 0, b = 0;  // 0 … 1
 };
+
+enum class Align { kLeft, kCentre, kRight };
 
 class Canvas {
  public:
+  // Throws std::runtime_error when Cairo cannot make a picture of that size.
   Canvas(int width, int height, Colour background);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  void Pixel(int x, int y, Colour colour);
-  void Fill(int x, int y, int width, int height, Colour colour);
-  void Line(int x0, int y0, int x1, int y1, Colour colour);
-  // Text with its top-left corner at (x, y); scale multiplies the 5 x 7 glyphs. Lower case is drawn
-  // as upper case; characters the font lacks are drawn as blanks.
-  void Text(int x, int y, std::string_view text, Colour colour, int scale = 1);
-  static int TextWidth(std::string_view text, int scale = 1) { return static_cast<int>(text.size()) * 6 * scale; }
+  void Fill(double x, double y, double width, double height, Colour colour);
+  void Line(double x0, double y0, double x1, double y1, Colour colour, double lineWidth = 1);
+  void Dot(double x, double y, double radius, Colour colour);
+  // Text of `size` pixels whose baseline passes through y; x is its left end, middle or right end.
+  void Text(double x, double y, std::string_view text, Colour colour, double size = 12, Align align = Align::kLeft,
+            bool bold = false);
 
   // Throws std::runtime_error when the file cannot be written.
   void WritePng(const std::filesystem::path& path) const;
@@ -34,7 +40,8 @@ class Canvas {
  private:
   int width_;
   int height_;
-  std::vector<std::uint8_t> rgb_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
 };
 
 }  // namespace exitrow::levels

@@ -220,9 +220,15 @@ int Export(const std::string& content) {
   return std::cout ? 0 : 1;
 }
 
-int Plot(const std::string& content, const std::string& output, int jobs) {
+int Plot(const std::string& content, const std::string& catalogue, const std::string& output, int jobs) {
   const CheckReport report = ContentChecker::Check(ContentCatalog::Load(content), jobs);
-  DifficultyPlot::Write(report.packs, output);
+  std::map<int, std::uint64_t> setsByMoves;
+  if (!catalogue.empty()) {
+    std::ifstream in(catalogue);
+    if (!in) throw ContentError(catalogue + ": cannot be read");
+    for (const CatalogueSet& set : BoardCatalogue::Read(in)) ++setsByMoves[set.moves];
+  }
+  DifficultyPlot::Write(report.packs, setsByMoves, output);
   fmt::print("wrote {}\n", output);
   if (!report.Ok()) fmt::print(stderr, "the content has {} faults; run check\n", report.faults.size());
   return 0;
@@ -309,8 +315,12 @@ int main(int argc, char** argv) {
   exportCommand->add_option("--content", content, "Content folder")->capture_default_str();
 
   std::string output = "difficulty.png";
-  CLI::App* plot = app.add_subcommand("plot", "Draw each pack's difficulty curve and histogram to a PNG.");
+  std::string plotCatalogue;
+  CLI::App* plot = app.add_subcommand(
+      "plot", "Draw each pack's difficulty curve and histogram to a PNG, and a catalogue's sets per move count.");
   plot->add_option("--content", content, "Content folder")->capture_default_str();
+  plot->add_option("--catalogue", plotCatalogue, "A catalogue written by enumerate, drawn as a last row")
+      ->check(CLI::ExistingFile);
   plot->add_option("--output,-o", output, "PNG file to write")->capture_default_str();
   plot->add_option("--jobs", jobs, "Threads")->capture_default_str()->check(CLI::PositiveNumber);
 
@@ -321,7 +331,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("enumerate")) return Enumerate(enumerate);
     if (app.got_subcommand("check")) return Check(content, jobs);
     if (app.got_subcommand("export")) return Export(content);
-    if (app.got_subcommand("plot")) return Plot(content, output, jobs);
+    if (app.got_subcommand("plot")) return Plot(content, plotCatalogue, output, jobs);
   } catch (const std::exception& error) {
     fmt::print(stderr, "exitrow-levels: {}\n", error.what());
     return 1;
