@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <random>
@@ -67,7 +68,12 @@ std::string DesktopAppFacilities::LoadOrMakeDeviceId(const std::filesystem::path
 }
 
 platform::ScreenRect DesktopAppFacilities::SafeArea() const {
-  return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  const float w = static_cast<float>(width_);
+  const float h = static_cast<float>(height_);
+  const float notch = std::clamp(static_cast<float>(notch_), 0.0f, std::min(w, h) / 2);
+  // Origin bottom-left: a portrait notch takes the top, a landscape one the left.
+  if (width_ > height_) return {notch, 0, w - notch, h};
+  return {0, 0, w, h - notch};
 }
 
 std::string DesktopAppFacilities::Version() const { return EXITROW_VERSION; }

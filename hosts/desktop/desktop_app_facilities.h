@@ -10,7 +10,7 @@
 
 namespace exitrow::desktop {
 
-// The desktop as the game sees it: the window's drawable size, the whole of it safe, and a device id
+// The desktop as the game sees it: the window's drawable size, safe but for a simulated notch, and a device id
 // made once per install and kept in the data folder (it is the silent login's credential, so the
 // file is readable by its owner only and the id is never logged).
 class DesktopAppFacilities : public platform::AppFacilities {
@@ -21,6 +21,9 @@ class DesktopAppFacilities : public platform::AppFacilities {
     width_ = width;
     height_ = height;
   }
+  // A notch of that many pixels at the top edge of a portrait screen, the left edge of a landscape
+  // one; 0: none.
+  void SetNotch(int pixels) { notch_ = pixels; }
 
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
@@ -48,6 +51,7 @@ class DesktopAppFacilities : public platform::AppFacilities {
 
   int width_ = 540;
   int height_ = 960;
+  int notch_ = 0;
   std::string deviceId_;
   std::string notice_;
 };

@@ -130,6 +130,9 @@ struct DesktopHost::Impl {
   uint64_t lastCounter = 0;
   bool quit = false;
   bool paused = false;
+  // The next frame is presented even if nothing moved.
+  bool redraw = true;
+  uint64_t presentedFrames = 0;
 
   ~Impl();
   void FitWindowToDisplay();
@@ -139,7 +142,9 @@ struct DesktopHost::Impl {
   void UpdateSizes();
   void SetPaused(bool pause);
   double NextDeltaTime();
-  void Pace(uint64_t frameStart) const;
+  void Pace(uint64_t frameStart, bool presented) const;
+  // The simulated notch over the drawn frame.
+  void DrawNotch();
 };
 
 DesktopHost::Impl::~Impl() {
@@ -223,7 +228,7 @@ bool DesktopHost::Impl::StartWindow() {
   ttfStarted = true;
   FitWindowToDisplay();
   window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, 0);
+                            options.height, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     eng::Log::Error("Window: cannot open a {0} x {1} window: {2}", options.width, options.height, SDL_GetError());
     return false;
@@ -387,6 +392,30 @@ void DesktopHost::Impl::UpdateSizes() {
   pointer.SetWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
   engine->SetScreenSize(pixelWidth, pixelHeight);
   app->SetScreen(pixelWidth, pixelHeight);
+  app->SetNotch(windowWidth > 0 ? options.notch * pixelWidth / windowWidth : 0);
+}
+
+void DesktopHost::Impl::DrawNotch() {
+  if (options.notch <= 0) return;
+  const platform::ScreenRect safe = app->SafeArea();
+  const float w = static_cast<float>(pixelWidth);
+  const float h = static_cast<float>(pixelHeight);
+  // A camera's cut-out in the middle of the unsafe strip, and the strip itself left dark.
+  SDL_FRect strip;
+  SDL_FRect cutout;
+  if (pixelWidth > pixelHeight) {
+    strip = {0, 0, safe.x, h};
+    cutout = {0, h * 0.35f, safe.x, h * 0.3f};
+  } else {
+    const float depth = h - safe.height;
+    strip = {0, 0, w, depth};
+    cutout = {w * 0.3f, 0, w * 0.4f, depth};
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 110);
+  SDL_RenderFillRectF(renderer, &strip);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderFillRectF(renderer, &cutout);
 }
 
 void DesktopHost::Impl::SetPaused(bool pause) {
@@ -403,16 +432,18 @@ double DesktopHost::Impl::NextDeltaTime() {
   return std::clamp(measured, 0.0, kLongestFrame);
 }
 
-void DesktopHost::Impl::Pace(uint64_t frameStart) const {
-  // With vsync the present already waits; a software renderer and a virtual clock do not pace.
+void DesktopHost::Impl::Pace(uint64_t frameStart, bool presented) const {
+  // A virtual clock does not pace. A presented frame under vsync has already waited for the display.
   if (options.fixedDeltaTime > 0) return;
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) return;
+  const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (presented && vsync) return;
   const int fps = engine->GetApp().targetFrameRate > 0 ? engine->GetApp().targetFrameRate : 0;
   const double target = fps > 0 ? 1.0 / fps : kPacedFrame;
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
-  if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+  // Sleeps until the frame's time is up, or until input arrives (it stays queued for the next frame).
+  if (spent < target) SDL_WaitEventTimeout(nullptr, static_cast<int>((target - spent) * 1000.0));
 }
 
 bool DesktopHost::Frame() {
@@ -433,6 +464,7 @@ bool DesktopHost::Frame() {
         s.SetPaused(false);
         break;
       case SDL_WINDOWEVENT:
+        s.redraw = true;  // exposed, resized, restored: the window's picture may be gone
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) s.SetPaused(true);
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) s.SetPaused(false);
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateSizes();
@@ -451,10 +483,18 @@ bool DesktopHost::Frame() {
     }
   }
   s.engine->Step(s.NextDeltaTime());
-  s.drawing->Draw(*s.engine);
-  SDL_RenderPresent(s.renderer);
+  // A frame in which nothing moved is neither drawn nor presented: an idle screen costs the engine's
+  // step and no more.
+  const bool present = s.drawing->Prepare(*s.engine) || s.redraw;
+  if (present) {
+    s.drawing->Render();
+    s.DrawNotch();
+    SDL_RenderPresent(s.renderer);
+    s.redraw = false;
+    ++s.presentedFrames;
+  }
   if (s.engine->GetApp().QuitRequested()) s.quit = true;
-  s.Pace(frameStart);
+  s.Pace(frameStart, present);
   return !s.quit;
 }
 
@@ -463,6 +503,8 @@ int DesktopHost::Run() {
   }
   return 0;
 }
+
+uint64_t DesktopHost::PresentedFrames() const { return impl_->presentedFrames; }
 
 SDL_FPoint DesktopHost::ScreenToWindow(float x, float y) const {
   const Impl& s = *impl_;
@@ -481,6 +523,7 @@ SDL_FPoint DesktopHost::WorldToWindow(float x, float y) const {
 SDL_Surface* DesktopHost::CaptureFrame() {
   Impl& s = *impl_;
   s.drawing->Draw(*s.engine);
+  s.DrawNotch();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.pixelWidth, s.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return nullptr;
   if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,9 +25,12 @@ struct HostOptions {
   // The title on that backend. Empty: the one content/title.json names.
   std::string titleId;
   // The window's size in pixels. 0: a portrait phone of 540 x 960, made smaller to fit the display.
-  // The window keeps its size: the game's camera is made for portrait screens.
+  // The player may resize it; the scenes follow in the next frame.
   int width = 0;
   int height = 0;
+  // > 0: a phone's notch of this many window pixels, drawn at the top edge (the left one when the
+  // window is wider than tall) and left out of the safe area the game is told.
+  int notch = 0;
   // > 0: a virtual clock that moves this many seconds per frame (tests, recordings), with no frame
   // pacing. 0: the wall clock, paced by vsync or to 60 frames a second.
   double fixedDeltaTime = 0;
@@ -68,6 +72,9 @@ class DesktopHost {
   // pointer with SDL events), and of a screen pixel with the engine's bottom-left origin.
   SDL_FPoint WorldToWindow(float x, float y) const;
   SDL_FPoint ScreenToWindow(float x, float y) const;
+
+  // Frames drawn and presented so far; a frame in which nothing moved is not.
+  uint64_t PresentedFrames() const;
 
   // The frame as it stands, drawn again and read back (ARGB8888); the caller frees it.
   SDL_Surface* CaptureFrame();

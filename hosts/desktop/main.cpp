@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   app.add_option("--width", options.width, "Window width in pixels (default: a phone's shape fitted to the display)")
       ->check(CLI::Range(180, 4096));
   app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(320, 4096));
+  app.add_option("--notch", options.notch, "Simulate a phone's notch this many pixels deep (0: none)")
+      ->check(CLI::Range(0, 400));
   app.add_flag("--software", options.softwareRenderer, "Draw with SDL's software renderer");
   app.add_flag("!--no-sound", options.audio, "Run silent");
   app.add_option("--fixed-dt", options.fixedDeltaTime, "Seconds per frame on a virtual clock (0: real time)")

@@ -38,24 +38,60 @@ void SceneRenderer::CollectWorld(const eng::GameObject& object) {
   for (const eng::GameObject* child : object.Children()) CollectWorld(*child);
 }
 
-void SceneRenderer::Draw(const eng::Engine& engine) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-  SDL_RenderClear(renderer_);
+bool SceneRenderer::Command::SameAs(const Command& o) const {
+  const auto same = [](const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  return nameHash == o.nameHash && isText == o.isText && fontSize == o.fontSize && wrapWidth == o.wrapWidth &&
+         same(box, o.box) && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && alphaMod == o.alphaMod && clipped == o.clipped &&
+         (!clipped || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h));
+}
 
+bool SceneRenderer::Prepare(const eng::Engine& engine) {
+  commands_.clear();
   world_.clear();
   engine.ForEachRoot([this](const eng::GameObject& root) { CollectWorld(root); });
   if (const eng::Camera* camera = engine.MainCamera()) {
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
-    for (const WorldItem& item : world_) DrawWorld(engine, *camera, item);
+    for (const WorldItem& item : world_) AddWorld(engine, *camera, item);
   }
   eng::CollectInterface(engine, engine.ScreenWidth(), engine.ScreenHeight(), interface_);
-  for (const eng::InterfaceNode& node : interface_) DrawInterface(engine, node);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  texts_.EndFrame();
+  for (const eng::InterfaceNode& node : interface_) AddInterface(engine, node);
+  const bool changed = !std::equal(commands_.begin(), commands_.end(), drawn_.begin(), drawn_.end(),
+                                   [](const Command& a, const Command& b) { return a.SameAs(b); });
+  return changed;
 }
 
-void SceneRenderer::DrawWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item) {
+void SceneRenderer::Render() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  for (const Command& command : commands_) {
+    SDL_RenderSetClipRect(renderer_, command.clipped ? &command.clip : nullptr);
+    if (!command.isText) {
+      painter_.Paint(*command.name, command.box, command.color);
+      continue;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_Texture* texture = texts_.Get(*command.name, command.fontSize, command.color, w, h, command.wrapWidth);
+    if (texture == nullptr) continue;
+    SDL_SetTextureAlphaMod(texture, command.alphaMod);
+    const SDL_FRect& box = command.box;
+    const float fit = w > 0 && w > box.w ? box.w / static_cast<float>(w) : 1.0f;
+    const SDL_FRect dest{box.x + (box.w - w * fit) / 2, box.y + (box.h - h * fit) / 2, w * fit, h * fit};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.EndFrame();
+  // Kept to compare the next frame with; assigning reuses the capacity, so a steady frame allocates
+  // nothing.
+  drawn_ = commands_;
+}
+
+void SceneRenderer::AddWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item) {
   const auto* image = item.object->GetComponent<eng::Image>();
   const eng::Vec3 center = camera.WorldToScreenPoint(item.object->Position());
   const eng::Vec3 scale = item.object->LossyScale();
@@ -66,43 +102,49 @@ void SceneRenderer::DrawWorld(const eng::Engine& engine, const eng::Camera& came
   box.x = center.x - box.width / 2;
   box.y = center.y - box.height / 2;
   box.width *= image->fillAmount();
-  painter_.Paint(image->sprite, ToWindow(box, engine.ScreenHeight()), ToSdl(image->color, false));
+  Command command;
+  command.name = &image->sprite;
+  command.nameHash = std::hash<std::string>{}(image->sprite);
+  command.box = ToWindow(box, engine.ScreenHeight());
+  command.color = ToSdl(image->color, false);
+  commands_.push_back(command);
 }
 
-void SceneRenderer::DrawInterface(const eng::Engine& engine, const eng::InterfaceNode& node) {
+void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::InterfaceNode& node) {
   const auto* image = node.object->GetComponent<eng::Image>();
   const auto* text = node.object->GetComponent<eng::Text>();
   const bool drawImage = image != nullptr && image->enabled();
   const bool drawText = text != nullptr && text->enabled() && !text->text.empty();
   if (!drawImage && !drawText) return;
   const int height = engine.ScreenHeight();
+  Command command;
   if (node.clip) {
     if (node.clip->width <= 0 || node.clip->height <= 0) return;
     const SDL_FRect clip = ToWindow(*node.clip, height);
-    const SDL_Rect pixels{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
-                          static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
-    SDL_RenderSetClipRect(renderer_, &pixels);
-  } else {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    command.clipped = true;
+    command.clip = SDL_Rect{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+                            static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
   }
   const eng::Rect& box = node.screenRect;
   if (drawImage && image->fillAmount() > 0) {
     eng::Rect filled = box;
     filled.width *= image->fillAmount();
-    painter_.Paint(image->sprite, ToWindow(filled, height), ToSdl(image->color, node.faded));
+    command.name = &image->sprite;
+    command.nameHash = std::hash<std::string>{}(image->sprite);
+    command.box = ToWindow(filled, height);
+    command.color = ToSdl(image->color, node.faded);
+    commands_.push_back(command);
   }
   if (!drawText) return;
-  int w = 0;
-  int h = 0;
-  const int wrapWidth = text->wrap ? static_cast<int>(box.width) : 0;
-  SDL_Texture* texture = texts_.Get(text->text, static_cast<int>(std::lround(text->fontSize * node.canvasScale)),
-                                    ToSdl(text->color, false), w, h, wrapWidth);
-  if (texture == nullptr) return;
-  SDL_SetTextureAlphaMod(texture, node.faded ? 115 : 255);
-  const float fit = w > 0 && w > box.width ? box.width / static_cast<float>(w) : 1.0f;
-  const SDL_FRect window = ToWindow(box, height);
-  const SDL_FRect dest{window.x + (window.w - w * fit) / 2, window.y + (window.h - h * fit) / 2, w * fit, h * fit};
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+  command.isText = true;
+  command.name = &text->text;
+  command.nameHash = std::hash<std::string>{}(text->text);
+  command.fontSize = static_cast<int>(std::lround(text->fontSize * node.canvasScale));
+  command.box = ToWindow(box, height);
+  command.wrapWidth = text->wrap ? static_cast<int>(box.width) : 0;
+  command.color = ToSdl(text->color, false);
+  command.alphaMod = node.faded ? 115 : 255;
+  commands_.push_back(command);
 }
 
 }  // namespace exitrow::desktop

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -32,8 +33,16 @@ class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
 
-  // Clears to the background and draws one frame; the caller presents it.
-  void Draw(const eng::Engine& engine);
+  // Works out what the frame shows; true when that differs from the frame drawn last, so a host
+  // may skip drawing and presenting a frame in which nothing moved.
+  bool Prepare(const eng::Engine& engine);
+  // Clears to the background and draws what Prepare found; the caller presents it.
+  void Render();
+  // Both in one.
+  void Draw(const eng::Engine& engine) {
+    Prepare(engine);
+    Render();
+  }
 
   SDL_Color background{38, 44, 56, 255};
 
@@ -43,15 +52,34 @@ class SceneRenderer {
     size_t order;
     const eng::GameObject* object;
   };
+  // One picture or one text, in window pixels. The name (sprite or text) is valid until the next
+  // frame is stepped; frames compare by its hash.
+  struct Command {
+    const std::string* name = nullptr;
+    size_t nameHash = 0;
+    bool isText = false;
+    int fontSize = 0;
+    // A text that wraps at this width in pixels; 0: one line.
+    int wrapWidth = 0;
+    SDL_FRect box{};
+    SDL_Color color{};
+    // A text's own fade, over its colour.
+    Uint8 alphaMod = 255;
+    bool clipped = false;
+    SDL_Rect clip{};
+    bool SameAs(const Command& o) const;
+  };
   void CollectWorld(const eng::GameObject& object);
-  void DrawWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item);
-  void DrawInterface(const eng::Engine& engine, const eng::InterfaceNode& node);
+  void AddWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item);
+  void AddInterface(const eng::Engine& engine, const eng::InterfaceNode& node);
 
   SDL_Renderer* renderer_;
   SpritePainter painter_;
   TextCache texts_;
   std::vector<WorldItem> world_;
   std::vector<eng::InterfaceNode> interface_;
+  std::vector<Command> commands_;
+  std::vector<Command> drawn_;
 };
 
 }  // namespace exitrow::desktop

@@ -41,6 +41,8 @@ Vec2 LayoutGroup::PreferredOf(const RectArea& child) {
   if (const auto* element = child.GetComponent<LayoutElement>(); element != nullptr && element->enabled()) {
     if (element->preferredWidth >= 0) size.x = element->preferredWidth;
     if (element->preferredHeight >= 0) size.y = element->preferredHeight;
+    size.x = std::max(size.x, element->minWidth);
+    size.y = std::max(size.y, element->minHeight);
   }
   return size;
 }

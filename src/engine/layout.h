@@ -24,7 +24,9 @@ class LayoutElement : public Component {
  public:
   // Left out of its parent's layout (placed by hand).
   bool ignoreLayout = false;
-  // Negative: not set.
+  // Negative: not set. A minimum wins over a smaller preferred size.
+  float minWidth = -1;
+  float minHeight = -1;
   float preferredWidth = -1;
   float preferredHeight = -1;
   // Shares of the spare room along a row (width) or a column (height), for a layout that controls its

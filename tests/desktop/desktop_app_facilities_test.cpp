@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,22 @@ TEST_F(DesktopAppFacilitiesTest, TheDeviceIdIsMadeOnceAndKeptForItsOwnerOnly) {
             std::filesystem::perms::none);
   // Another install has another id.
   EXPECT_NE(DesktopAppFacilities(dir / "other").DeviceId(), id);
+}
+
+TEST_F(DesktopAppFacilitiesTest, ASimulatedNotchTakesTheTopOfAPortraitScreenAndTheLeftOfALandscapeOne) {
+  DesktopAppFacilities app(dir);
+  app.SetScreen(540, 960);
+  const auto expect = [&](platform::ScreenRect want) {
+    const platform::ScreenRect got = app.SafeArea();
+    EXPECT_EQ((std::array{got.x, got.y, got.width, got.height}), (std::array{want.x, want.y, want.width, want.height}));
+  };
+  expect({0, 0, 540, 960});
+  app.SetNotch(40);
+  expect({0, 0, 540, 920});
+  app.SetScreen(960, 540);
+  expect({40, 0, 920, 540});
+  app.SetNotch(5000);  // never more than half the short side
+  expect({270, 0, 690, 540});
 }
 
 TEST_F(DesktopAppFacilitiesTest, AnUnreadableIdIsReplacedByAFreshOne) {

@@ -152,13 +152,16 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override { host.reset(); }
 
-  // Steps frames until `done` holds; false when it still does not after `limit` frames. The backend
-  // answers from the server's threads, so how many frames that takes varies; what the frames show
-  // once it holds does not.
-  bool FramesUntil(const std::function<bool()>& done, int limit = 20000) {
-    for (int i = 0; i < limit; ++i) {
+  // Steps frames until `done` holds. With a frame limit: false when it still does not after that many
+  // frames (for what the virtual clock decides). Without one: false after a minute of wall time, for
+  // what waits on the server's threads: how many frames that takes varies with the machine's load,
+  // what the frames show once it holds does not.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int i = 0; limit == 0 || i < limit; ++i) {
       if (done()) return true;
       if (!host->Frame()) return false;
+      if (limit == 0 && std::chrono::steady_clock::now() > deadline) break;
     }
     return done();
   }
@@ -376,6 +379,24 @@ TEST_F(DamagedServerDataWindowTest, TheGameStartsAfreshAndSaysSo) {
   EXPECT_TRUE(std::filesystem::exists(host->Options().dataDir / "server" / (file + ".corrupt-1")));
 }
 
+TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  Frames(90);  // the board's blocks settle
+  const uint64_t settled = host->PresentedFrames();
+  Frames(60);
+  EXPECT_EQ(host->PresentedFrames(), settled) << "a second with nothing moving drew frames";
+
+  DragCells({4, 3}, {4, 1});
+  EXPECT_GT(host->PresentedFrames(), settled + 10);
+
+  // The player widens the window: the engine and the camera follow in the next frame.
+  SDL_SetWindowSize(host->Window(), 360, 480);
+  const uint64_t before = host->PresentedFrames();
+  host->Frame();
+  EXPECT_EQ(host->Engine().ScreenWidth(), 360);
+  EXPECT_EQ(host->PresentedFrames(), before + 1);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
   ASSERT_TRUE(FramesUntil(InputOpen));
   SDL_Event quit{};
@@ -470,7 +491,8 @@ TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenIt
   StartHost(GameOptions(Options().dataDir / "game"));
   eng::GameObject* menu = MainManager::instance != nullptr ? MainManager::instance->networkMenu.Get() : nullptr;
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(FramesUntil([&] { return menu->activeSelf(); }, 600)) << "no sign of the missing server";
+  // The failed check answers from a worker after real time, however few frames that takes.
+  ASSERT_TRUE(FramesUntil([&] { return menu->activeSelf(); })) << "no sign of the missing server";
   Frames(400);  // a few re-checks, every 3 s
   EXPECT_FALSE(InGameScene());
   StartServer();
