@@ -8,6 +8,10 @@ function(exitrow_target_options target)
   endif()
 endfunction()
 
+if(EXITROW_FUZZ)
+  # Every library is instrumented for the fuzzer's coverage; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(EXITROW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -21,7 +21,8 @@ using nlohmann::json;
 }
 
 void RejectUnknown(const json& object, const std::string& where, std::initializer_list<const char*> known) {
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
     if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; })) {
       Fail(where, fmt::format("unknown setting \"{}\"", key));
     }

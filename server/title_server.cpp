@@ -298,4 +298,6 @@ const std::string& TitleServer::TitleId() const { return impl_->options.title.ti
 
 const std::optional<StorageNotice>& TitleServer::Notice() const { return impl_->notice; }
 
+HttpResponse TitleServer::Answer(const HttpRequest& request) { return impl_->Handle(request); }
+
 }  // namespace exitrow::server

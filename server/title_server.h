@@ -89,6 +89,10 @@ class TitleServer {
   // Set when recover_storage had to act at start.
   const std::optional<StorageNotice>& Notice() const;
 
+  // Answers one request as the HTTP front hands it over, on the calling thread; the fuzzer drives
+  // the server's request handling through it, without sockets.
+  HttpResponse Answer(const HttpRequest& request);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
