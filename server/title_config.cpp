@@ -224,7 +224,7 @@ std::filesystem::path DefaultTitleFile() {
   std::error_code ignored;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
   if (!exe.empty()) {
-    const auto installed = exe.parent_path().parent_path() / "share" / "exitrow" / "title.json";
+    auto installed = exe.parent_path().parent_path() / "share" / "exitrow" / "title.json";
     if (std::filesystem::exists(installed, ignored)) return installed;
   }
   return EXITROW_SOURCE_TITLE_FILE;

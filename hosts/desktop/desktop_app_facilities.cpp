@@ -106,6 +106,7 @@ int DesktopAppFacilities::LaunchOpener(std::string_view url) {
   std::vector<std::string> args = opener;
   args.emplace_back(url);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t child = -1;

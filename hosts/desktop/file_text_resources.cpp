@@ -19,10 +19,10 @@ std::vector<std::string> FileTextResources::List(std::string_view folder) const 
   const std::filesystem::path dir = prefix.empty() ? root_ : root_ / prefix;
   std::filesystem::directory_iterator it(dir, error);
   if (error) return names;
+  const std::string base = prefix.empty() ? std::string() : prefix + "/";
   for (const auto& entry : it) {
     if (!entry.is_regular_file(error)) continue;
-    const std::string file = entry.path().filename().string();
-    names.push_back(prefix.empty() ? file : prefix + "/" + file);
+    names.push_back(base + entry.path().filename().string());
   }
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return platform::NaturalNameLess(a, b); });

@@ -14,7 +14,7 @@
 
 namespace exitrow::desktop {
 
-class SdlAudioOutput::SdlChannel : public platform::AudioChannel {
+class SdlAudioOutput::SdlChannel final : public platform::AudioChannel {
  public:
   explicit SdlChannel(SdlAudioOutput& output) : output_(output) {}
   ~SdlChannel() override { Stop(); }

@@ -181,9 +181,10 @@ void GridLayout::Arrange(Vec2 inner) {
   const float left = padding.left + std::max(0.0f, inner.x - block.x) * childAlignment.x;
   const float top = padding.top + std::max(0.0f, inner.y - block.y) * (1 - childAlignment.y);
   for (size_t i = 0; i < n; ++i) {
-    const auto row = static_cast<float>(i / columns);
-    const auto column = static_cast<float>(i % columns);
-    SetChild(*ChildAt(i), left + column * (cellSize.x + spacing.x), top + row * (cellSize.y + spacing.y), cellSize);
+    const size_t row = i / columns;
+    const size_t column = i % columns;
+    SetChild(*ChildAt(i), left + static_cast<float>(column) * (cellSize.x + spacing.x),
+             top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
   }
 }
 

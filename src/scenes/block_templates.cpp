@@ -86,6 +86,7 @@ eng::Template BlockTemplates::ForType(BlockType type) {
 
 std::vector<eng::Template> BlockTemplates::All() {
   std::vector<eng::Template> all;
+  all.reserve(kBlockTypeCount);
   for (int type = 0; type < kBlockTypeCount; ++type) all.push_back(ForType(static_cast<BlockType>(type)));
   return all;
 }

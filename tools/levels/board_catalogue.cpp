@@ -189,6 +189,7 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
   };
   const int jobs = std::max(1, options.jobs);
   std::vector<std::thread> workers;
+  workers.reserve(static_cast<size_t>(jobs));
   for (int i = 0; i < jobs; ++i) workers.emplace_back(work);
 
   // Parts are written in walk order, each as soon as it and every part before it are done.

@@ -29,7 +29,7 @@ namespace exitrow::levels {
 struct ClusterId {
   std::string shape;  // one byte per block: axis, line and length
   std::uint64_t minKey = 0;
-  auto operator<=>(const ClusterId&) const = default;
+  auto operator<=>(const ClusterId&) const = default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads it
   std::string ToString() const;
 };
 

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <string_view>
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
+// Cairo's own names, declared ahead so that users of the canvas need not include cairo.h.
+typedef struct _cairo cairo_t;                  // NOLINT(bugprone-reserved-identifier)
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
 
 namespace exitrow::levels {
 

@@ -36,12 +36,13 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
     result.faults.push_back("invalid level text: " + level.error);
     return result;
   }
-  if (!InShippedForm<BlockInfor>(levelText)) result.faults.push_back("level text is not compact with members in order");
+  if (!InShippedForm<BlockInfor>(levelText))
+    result.faults.emplace_back("level text is not compact with members in order");
   const ParsedHints hints = LevelText::ParseHints(hintText);
   if (!hints.Ok()) {
     result.faults.push_back("invalid hint text: " + hints.error);
   } else if (!InShippedForm<HintInfor>(hintText)) {
-    result.faults.push_back("hint text is not compact with members in order");
+    result.faults.emplace_back("hint text is not compact with members in order");
   }
 
   const SolveResult solved = solver.Solve(level.board);
@@ -55,7 +56,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
   result.moves = solved.moves;
   if (!hints.Ok()) return result;
 
-  if (hints.hints.empty()) result.faults.push_back("hint text has no steps");
+  if (hints.hints.empty()) result.faults.emplace_back("hint text has no steps");
   Board board = level.board;
   bool legal = true;
   for (std::size_t k = 0; k < hints.hints.size() && legal; ++k) {
@@ -70,7 +71,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
     }
   }
   if (legal && !hints.hints.empty() && !board.Solved()) {
-    result.faults.push_back("hint does not bring the main block to the exit");
+    result.faults.emplace_back("hint does not bring the main block to the exit");
   }
   if (hints.hints.size() != static_cast<std::size_t>(solved.moves)) {
     result.faults.push_back(fmt::format("hint has {} steps, the optimum is {}", hints.hints.size(), solved.moves));

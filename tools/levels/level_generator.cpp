@@ -204,6 +204,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
     }
   };
   std::vector<std::thread> workers;
+  workers.reserve(static_cast<size_t>(options_.jobs));
   for (int i = 0; i < options_.jobs; ++i) workers.emplace_back(work);
 
   // Take results strictly in task order; later tasks wait in `done` until their turn.

@@ -473,6 +473,8 @@ void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCa
   job.call = std::string(call.name);
   job.body = std::move(body);
   job.authenticated = authenticated;
+  // Only the login's completion uses `this`.
+  // NOLINTNEXTLINE(clang-diagnostic-unused-lambda-capture)
   job.finish = [this, endpoint = std::move(endpoint), onSuccess = std::move(onSuccess), onError = std::move(onError)](
                    const Answer& answer, std::string& ticket) -> std::function<void()> {
     auto fail = [&onError](BackendError error) -> std::function<void()> {
