@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
   }
   if (read > 0 && empty > 0)
     std::printf("GetTitleData (ticket check, no keys): %.0f answers/s; ratio %.3f\n", read, read / empty);
+  if (add > 0 && read > 0) std::printf("AddUserVirtualCurrency / GetTitleData: %.3f\n", add / read);
 
   state.server.reset();
   std::error_code ignored;
