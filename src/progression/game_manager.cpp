@@ -138,11 +138,16 @@ std::vector<Level>& GameManager::GetLevelGameMode(int position) {
 
 std::vector<Level*> GameManager::GetListLevelPage(int page) {
   std::vector<Level*> levels;
-  if (CurrentLevelsInGameMode == nullptr || page < 0) return levels;
+  GetListLevelPage(page, levels);
+  return levels;
+}
+
+void GameManager::GetListLevelPage(int page, std::vector<Level*>& levels) {
+  levels.clear();
+  if (CurrentLevelsInGameMode == nullptr || page < 0) return;
   const size_t first = static_cast<size_t>(page) * totalLevelInPage;
   const size_t end = std::min(CurrentLevelsInGameMode->size(), first + totalLevelInPage);
   for (size_t i = first; i < end; ++i) levels.push_back(&(*CurrentLevelsInGameMode)[i]);
-  return levels;
 }
 
 int GameManager::GetTotalPageMode() const {

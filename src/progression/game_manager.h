@@ -66,6 +66,8 @@ class GameManager : public MonoHandler {
   void SelectedGameMode(int position);
   std::vector<Level>& GetLevelGameMode(int position);
   std::vector<Level*> GetListLevelPage(int page);
+  // The same into `levels` (cleared first), so a caller that keeps the vector pages without allocating.
+  void GetListLevelPage(int page, std::vector<Level*>& levels);
   int GetTotalPageMode() const;
   int GetLevelCompleteMode(int position) const;
   std::string TotalStarInGameMode(int position) const;

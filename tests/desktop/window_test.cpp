@@ -296,9 +296,10 @@ TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
   ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 120));
   auto* popup = dynamic_cast<PopupWin*>(eng::PopupManager::Instance()->Get("win"));
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->star, 3);
-  EXPECT_EQ(popup->move, 2);  // the winning drag is the second move
-  EXPECT_EQ(popup->bestMove, 2);
+  EXPECT_EQ(popup->myStars, 3);
+  // The winning drag is the second move.
+  EXPECT_EQ(LabelText(popup->moveText), "move:2");
+  EXPECT_EQ(LabelText(popup->bestMoveText), "best:2");
   // The milestone of level 1, as it would have gone to the attribution services.
   std::ifstream sent(host->Options().dataDir / "attribution.jsonl");
   const std::string events((std::istreambuf_iterator<char>(sent)), std::istreambuf_iterator<char>());

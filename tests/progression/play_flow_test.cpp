@@ -69,9 +69,9 @@ TEST_F(PlayFlowTest, WinShowsThePopupWithRatingMovesAndBest) {
   BuildGame({Mode("Easy", 3, 2)});
   WinIn(*game, 0, 1, 5);
   ASSERT_TRUE(popups->IsShowing("win"));
-  EXPECT_EQ(win->star, 2);
-  EXPECT_EQ(win->move, 5);
-  EXPECT_EQ(win->bestMove, 5);
+  EXPECT_EQ(win->myStars, 2);
+  EXPECT_EQ(win->moveText->text, "move:5");
+  EXPECT_EQ(win->bestMoveText->text, "best:5");
 }
 
 TEST_F(PlayFlowTest, WinningTheCurrentLevelRaisesTheCounterOnce) {

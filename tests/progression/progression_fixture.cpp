@@ -39,6 +39,8 @@ ProgressionTest::ProgressionTest() {
       return component;
     };
     win = popup(Add<PopupWin>("PopupWin", popups->gameObject()), "win");
+    win->moveText = Add<eng::Text>("WinMoves", win->gameObject());
+    win->bestMoveText = Add<eng::Text>("WinBest", win->gameObject());
     message = popup(Add<PopupMessage>("PopupMessage", popups->gameObject()), "alert");
     noInternet = popup(Add<InternetConnectionPopup>("InternetPopup", popups->gameObject()), "nointernet");
     eng::GameObject* screen = Create("GameScreen");

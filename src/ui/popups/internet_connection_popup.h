@@ -5,7 +5,7 @@
 namespace exitrow {
 
 // The popup ("nointernet") shown while the connectivity check fails; the play flow hides it again
-// on the next working result. Its retry button comes with the popups' own work.
+// on the next working result.
 class InternetConnectionPopup : public eng::PopupBase {
  public:
   static inline InternetConnectionPopup* instance = nullptr;
@@ -14,6 +14,9 @@ class InternetConnectionPopup : public eng::PopupBase {
   ~InternetConnectionPopup() override {
     if (instance == this) instance = nullptr;
   }
+
+  // The retry button: a connectivity check at once.
+  void CheckInternetConnection();
 };
 
 }  // namespace exitrow

@@ -18,6 +18,7 @@ void SetShown(eng::GameObject* object, bool shown) {
 
 void PopupMessage::UpdatePopup(bool val) {
   isStage = val;
+  isNotice = false;
   if (!val) {
     if (textLabel != nullptr) textLabel->text = kUpdateNotice;
     // The update notice can only lead to the store.
@@ -33,9 +34,19 @@ void PopupMessage::UpdatePopup(bool val) {
 
 void PopupMessage::ShowNotice(std::string text) {
   isStage = false;
+  isNotice = true;
   if (textLabel != nullptr) textLabel->text = std::move(text);
   SetShown(_closeButton, true);
   SetShown(offerWallBtn, false);
+}
+
+void PopupMessage::OnButtonClick() {
+  if (isStage || isNotice) {
+    Hide(false);
+    return;
+  }
+  // The update notice stays open: the store is the only way on.
+  if (MainManager::instance != nullptr) MainManager::instance->ShowRateUS();
 }
 
 }  // namespace exitrow

@@ -1,22 +1,96 @@
 #include "ui/popups/popup_win.h"
 
+#include <fmt/format.h>
+
 #include <any>
 
+#include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/screen_manager.h"
+#include "engine/tween_layer.h"
+#include "progression/game_manager.h"
+#include "support/sound_manager.h"
+#include "ui/ui_ids.h"
 
 namespace exitrow {
+namespace {
+
+constexpr const char* kClaim = "CLAIM STARS";
+constexpr const char* kClaimed = "you collected the stars";
+
+void SetText(eng::Text* label, std::string text) {
+  if (label != nullptr) label->text = std::move(text);
+}
+
+}  // namespace
 
 void PopupWin::OnShowing(const eng::PopupParams& inData) {
-  star = move = bestMove = 0;
+  HideAllStar();
+  StopAllCoroutines();
   const int* values[3] = {};
   for (size_t i = 0; i < 3 && i < inData.size(); ++i) values[i] = std::any_cast<int>(&inData[i]);
   if (inData.size() != 3 || values[0] == nullptr || values[1] == nullptr || values[2] == nullptr) {
     eng::Log::Error("PopupWin: expected three integers (stars, moves, best moves), got {} values.", inData.size());
+    myStars = 0;
     return;
   }
-  star = *values[0];
-  move = *values[1];
-  bestMove = *values[2];
+  myStars = *values[0];
+  StartCoroutine(ShowStar(myStars));
+  SetText(moveText, fmt::format("move:{0}", *values[1]));
+  SetText(bestMoveText, fmt::format("best:{0}", *values[2]));
+  SetText(claimButtonText, kClaim);
+  if (claimButton != nullptr) claimButton->interactable = true;
+}
+
+void PopupWin::HideAllStar() {
+  for (eng::GameObject* star : stars) {
+    if (star == nullptr) continue;
+    GetEngine().GetTweens().Kill(star);
+    star->SetActive(false);
+    star->SetLocalScale(eng::Vec3::One(0));
+  }
+}
+
+eng::Coroutine PopupWin::ShowStar(int star) {
+  for (int i = 0; i < star; ++i) {
+    co_await eng::WaitForSeconds(kStarInterval);
+    if (static_cast<size_t>(i) < stars.size()) Appear(stars[static_cast<size_t>(i)]);
+    Delay(static_cast<float>(i + 1) * kSoundStep, [] {
+      if (SoundManager::instance != nullptr) SoundManager::instance->StarCompletedSound();
+    });
+  }
+}
+
+void PopupWin::Appear(eng::GameObject* star) {
+  if (star == nullptr) return;
+  star->SetActive(true);
+  GetEngine().GetTweens().Scale(star, eng::Vec3::One(1), kStarAppearSeconds).SetEase(eng::Ease::OutBack);
+}
+
+void PopupWin::ClaimStars() {
+  if (MainManager::instance == nullptr) {
+    eng::Log::Warning("PopupWin: there is no MainManager to play the video; the stars are not claimed.");
+    return;
+  }
+  if (claimButton != nullptr) claimButton->interactable = false;
+  const eng::Ref<PopupWin> self(this);
+  // The stars are claimed whatever the video reports: the player asked for them.
+  MainManager::instance->ShowRewardedVideo([self](bool /*completed*/) {
+    PopupWin* popup = self.Get();
+    if (popup == nullptr) return;
+    eng::Log::Info("stars : " + std::to_string(popup->myStars));
+    if (GameManager::instance != nullptr) GameManager::instance->StarClaimed(popup->myStars);
+    PlayFabManager::AddCurrency("DM", popup->myStars);
+    if (popup->claimButton != nullptr) popup->claimButton->interactable = false;
+    SetText(popup->claimButtonText, kClaimed);
+  });
+}
+
+void PopupWin::OnNext() {
+  Hide(false);
+  if (eng::ScreenManager* screens = eng::ScreenManager::Instance()) screens->Show(screen_ids::kLevels);
 }
 
 }  // namespace exitrow

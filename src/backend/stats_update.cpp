@@ -1,0 +1,33 @@
+#include "backend/stats_update.h"
+
+#include "backend/playfab_manager.h"
+#include "progression/booster_manager.h"
+
+namespace exitrow {
+
+void StatsUpdate::OnEnable() {
+  listener_ = PlayFabManager::OnCurrencyUpdate.AddListener(*this, [this] { OnCurrencyUpdate(); });
+}
+
+void StatsUpdate::OnDisable() {
+  PlayFabManager::OnCurrencyUpdate.RemoveListener(listener_);
+  listener_ = 0;
+}
+
+void StatsUpdate::Start() {
+  textContainer = gameObject()->GetComponent<eng::Text>();
+  ShowBalance();
+}
+
+void StatsUpdate::OnCurrencyUpdate() {
+  ShowBalance();
+  if (BoosterManager::instance != nullptr) BoosterManager::instance->UpdateHintText();
+}
+
+void StatsUpdate::ShowBalance() {
+  if (textContainer == nullptr) return;
+  const auto found = PlayFabManager::CurrencyData.find(currencyCode);
+  if (found != PlayFabManager::CurrencyData.end()) textContainer->text = std::to_string(found->second);
+}
+
+}  // namespace exitrow

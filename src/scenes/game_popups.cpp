@@ -1,0 +1,215 @@
+#include "scenes/game_popups.h"
+
+#include <string>
+
+#include "backend/main_manager.h"
+#include "engine/screen_manager.h"
+#include "scenes/scene_style.h"
+#include "scenes/sprites.h"
+#include "support/sound_manager.h"
+#include "ui/popups/achievement_popup.h"
+#include "ui/popups/free_stars_btn.h"
+#include "ui/popups/hint_popup.h"
+#include "ui/popups/internet_connection_popup.h"
+#include "ui/popups/offer_wall_popup.h"
+#include "ui/popups/popup_gdpr.h"
+#include "ui/popups/popup_lock.h"
+#include "ui/popups/popup_message.h"
+#include "ui/popups/popup_pause.h"
+#include "ui/popups/popup_settings.h"
+#include "ui/popups/popup_win.h"
+#include "ui/popups/popups.h"
+#include "ui/ui_ids.h"
+
+namespace exitrow {
+namespace {
+
+using style::ColorButton;
+using style::kPopupText;
+using style::PopupPanel;
+using style::TopLabel;
+
+template <typename T>
+T* MakePopup(eng::GameObject* object, std::string_view id) {
+  auto* popup = object->AddComponent<T>();
+  popup->id = std::string(id);
+  return popup;
+}
+
+// A close button in the bottom row of a panel.
+eng::Button* CloseButton(UiBuilder& ui, eng::GameObject* panel, eng::PopupBase* popup, float x = 0,
+                         const std::string& label = "Close") {
+  return ui.Button("CloseButton", panel, {0.5f, 0}, {x, 56}, {180, 68}, label, [popup] { popup->Hide(true); });
+}
+
+PopupWin* Win(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* win = MakePopup<PopupWin>(PopupPanel(ui, parent, "PopupWin", {440, 430}, panel), popup_ids::kWin);
+  win->closeOnBack = false;
+  TopLabel(ui, panel, "Title", -40, {400, 50}, "Level complete!", 36, kPopupText);
+  for (int i = 0; i < 3; ++i) {
+    eng::GameObject* star = ui.Element("Star" + std::to_string(i + 1), panel, {0.5f, 1}, {0.5f, 0.5f},
+                                       {static_cast<float>(i - 1) * 100, -120}, {84, 84});
+    ui.Picture(star, sprites::kCircle, style::kStar);
+    win->stars.push_back(star);
+  }
+  win->moveText = TopLabel(ui, panel, "WinMoves", -200, {200, 40}, "", 26, kPopupText);
+  win->moveText->gameObject()->GetComponent<eng::RectArea>()->anchoredPosition = {-100, -200};
+  win->bestMoveText = TopLabel(ui, panel, "WinBest", -200, {200, 40}, "", 26, kPopupText);
+  win->bestMoveText->gameObject()->GetComponent<eng::RectArea>()->anchoredPosition = {100, -200};
+  win->claimButton = ColorButton(ui, "ClaimButton", panel, {0.5f, 0}, {0, 150}, {360, 72}, "", style::kVideo,
+                                 [win] { win->ClaimStars(); });
+  win->claimButtonText = win->claimButton->gameObject()->GetComponentInChildren<eng::Text>();
+  ColorButton(ui, "NextButton", panel, {0.5f, 0}, {0, 58}, {240, 72}, "Next", style::kGo, [win] { win->OnNext(); });
+  return win;
+}
+
+HintPopup* Hint(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* hint = MakePopup<HintPopup>(PopupPanel(ui, parent, "PopupHint", {440, 300}, panel), popup_ids::kHint);
+  TopLabel(ui, panel, "Text", -70, {400, 90}, "No hints left.\nWatch a video for one more?", 26, kPopupText);
+  ColorButton(ui, "VideoButton", panel, {0.5f, 0}, {0, 140}, {300, 68}, "Watch video", style::kVideo,
+              [hint] { hint->OnAdClick(); });
+  CloseButton(ui, panel, hint);
+  return hint;
+}
+
+PopupMessage* Message(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* message = MakePopup<PopupMessage>(PopupPanel(ui, parent, "PopupMessage", {460, 330}, panel), popup_ids::kAlert);
+  message->textLabel = TopLabel(ui, panel, "MessageText", -80, {420, 140}, "", 26, kPopupText);
+  // Notices of the host can be long.
+  message->textLabel->wrap = true;
+  ColorButton(ui, "MessageButton", panel, {0.5f, 0}, {0, 140}, {260, 68}, "OK", style::kGo,
+              [message] { message->OnButtonClick(); });
+  message->_closeButton = CloseButton(ui, panel, message, -110)->gameObject();
+  message->offerWallBtn = ui.Button("MessageOfferWallButton", panel, {0.5f, 0}, {110, 56}, {180, 68}, "Free stars", [] {
+                            Popups::ShowOfferWall();
+                          })->gameObject();
+  return message;
+}
+
+PopupLock* Lock(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* lock = MakePopup<PopupLock>(PopupPanel(ui, parent, "PopupLock", {440, 300}, panel), popup_ids::kLock);
+  TopLabel(ui, panel, "Text", -56, {400, 70}, "This pack is locked.\nCollect more stars to open it.", 24, kPopupText);
+  TopLabel(ui, panel, "Caption", -120, {400, 30}, "Your stars", 20, kPopupText);
+  lock->starHaveText = TopLabel(ui, panel, "StarHave", -160, {400, 50}, "0", 40, style::kStar);
+  CloseButton(ui, panel, lock);
+  return lock;
+}
+
+InternetConnectionPopup* NoInternet(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* popup = MakePopup<InternetConnectionPopup>(PopupPanel(ui, parent, "PopupNoInternet", {460, 260}, panel),
+                                                   popup_ids::kNoInternet);
+  popup->closeOnBack = false;
+  TopLabel(ui, panel, "Text", -70, {420, 80}, "No internet connection", 28, kPopupText);
+  ColorButton(ui, "RetryButton", panel, {0.5f, 0}, {0, 60}, {220, 68}, "Retry", style::kGo,
+              [popup] { popup->CheckInternetConnection(); });
+  return popup;
+}
+
+// A switch of the sound manager: its picture tells on (filled) from off (outline).
+void SoundSwitch(UiBuilder& ui, eng::GameObject* panel, const std::string& name, float y, const std::string& label,
+                 SoundManager* sound, bool music) {
+  eng::Button* button = ui.Button(name, panel, {0.5f, 1}, {0, y}, {300, 68}, label, [music] {
+    if (SoundManager::instance == nullptr) return;
+    if (music) {
+      SoundManager::instance->OnEventMusic();
+    } else {
+      SoundManager::instance->OnEventSound();
+    }
+  });
+  auto* image = button->gameObject()->GetComponent<eng::Image>();
+  image->color = style::kGo;
+  if (sound != nullptr) (music ? sound->buttonMusic : sound->buttonSound).push_back(image);
+}
+
+PopupSettings* Settings(UiBuilder& ui, eng::GameObject* parent, SoundManager* sound) {
+  eng::GameObject* panel = nullptr;
+  auto* settings =
+      MakePopup<PopupSettings>(PopupPanel(ui, parent, "PopupSettings", {440, 340}, panel), popup_ids::kSettings);
+  TopLabel(ui, panel, "Title", -40, {400, 50}, "Settings", 34, kPopupText);
+  SoundSwitch(ui, panel, "SoundButton", -110, "Sound", sound, false);
+  SoundSwitch(ui, panel, "MusicButton", -190, "Music", sound, true);
+  CloseButton(ui, panel, settings);
+  return settings;
+}
+
+OfferWallPopup* OfferWall(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* popup =
+      MakePopup<OfferWallPopup>(PopupPanel(ui, parent, "PopupOfferWall", {440, 420}, panel), popup_ids::kOfferWall);
+  TopLabel(ui, panel, "Title", -40, {400, 50}, "Free stars", 34, kPopupText);
+  TopLabel(ui, panel, "Text", -100, {400, 60}, "Complete offers from our partners\nto earn stars.", 22, kPopupText);
+  eng::GameObject* pulse =
+      ColorButton(ui, "OffersButton", panel, {0.5f, 1}, {0, -200}, {260, 72}, "See offers", style::kStar, {})
+          ->gameObject();
+  auto* free = pulse->AddComponent<FreeStarsBtn>();
+  free->isUseAnimation = true;
+  free->endScale = 1.08f;
+  free->duration = 0.6f;
+  CloseButton(ui, panel, popup);
+  return popup;
+}
+
+AchievementPopup* Achievement(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* popup = MakePopup<AchievementPopup>(PopupPanel(ui, parent, "PopupAchievement", {460, 400}, panel),
+                                            popup_ids::kAchievement);
+  TopLabel(ui, panel, "Title", -40, {420, 50}, "Achievements", 34, kPopupText);
+  const char* names[] = {"Noob", "Master", "Pro"};
+  eng::Toggle** toggles[] = {&popup->noob, &popup->master, &popup->pro};
+  eng::Text** labels[] = {&popup->noobText, &popup->masterText, &popup->proText};
+  for (int i = 0; i < 3; ++i) {
+    const float y = -110 - 70 * static_cast<float>(i);
+    eng::GameObject* mark = ui.Element(std::string(names[i]) + "Toggle", panel, {0, 1}, {0.5f, 0.5f}, {50, y}, {40, 40});
+    ui.Picture(mark, sprites::kCircle, style::kStar);
+    *toggles[i] = mark->AddComponent<eng::Toggle>();
+    (*toggles[i])->interactable = false;
+    eng::GameObject* text = ui.Element(std::string(names[i]) + "Text", panel, {0, 1}, {0, 0.5f}, {86, y}, {350, 56});
+    *labels[i] = ui.Label(text, std::string("Rank ") + names[i], 20, kPopupText);
+  }
+  CloseButton(ui, panel, popup);
+  return popup;
+}
+
+PopupPause* Pause(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* pause = MakePopup<PopupPause>(PopupPanel(ui, parent, "PopupPause", {400, 320}, panel), popup_ids::kPause);
+  TopLabel(ui, panel, "Title", -40, {360, 50}, "Paused", 34, kPopupText);
+  ColorButton(ui, "ResumeButton", panel, {0.5f, 1}, {0, -120}, {260, 68}, "Resume", style::kGo,
+              [pause] { pause->Hide(false); });
+  ui.Button("LevelsButton", panel, {0.5f, 1}, {0, -210}, {260, 68}, "Level list", [pause] {
+    pause->Hide(false);
+    if (auto* screens = eng::ScreenManager::Instance()) screens->Show(screen_ids::kLevels);
+  });
+  return pause;
+}
+
+PopupGDPR* Consent(UiBuilder& ui, eng::GameObject* parent) {
+  eng::GameObject* panel = nullptr;
+  auto* gdpr = MakePopup<PopupGDPR>(PopupPanel(ui, parent, "PopupGDPR", {480, 400}, panel), popup_ids::kGdpr);
+  gdpr->closeOnBack = false;
+  gdpr->privacyPolicyUrl = "https://exitrow.example/privacy";
+  TopLabel(ui, panel, "Title", -40, {440, 50}, "Your privacy", 34, kPopupText);
+  TopLabel(ui, panel, "Text", -130, {440, 110},
+           "We show ads to keep the game free.\nMay our partners use your data\nto show ads that suit you?", 22,
+           kPopupText);
+  ui.Button("PrivacyButton", panel, {0.5f, 1}, {0, -230}, {300, 56}, "Privacy policy", [gdpr] { gdpr->OnPrivacyPolicy(); });
+  ColorButton(ui, "AcceptButton", panel, {0.5f, 0}, {110, 56}, {190, 68}, "Accept", style::kGo,
+              [gdpr] { gdpr->OnAccept(); });
+  ui.Button("DeclineButton", panel, {0.5f, 0}, {-110, 56}, {190, 68}, "Decline", [gdpr] { gdpr->OnDecline(); });
+  return gdpr;
+}
+
+}  // namespace
+
+std::vector<eng::PopupBase*> BuildGamePopups(UiBuilder& ui, eng::GameObject* parent, SoundManager* sound) {
+  return {Win(ui, parent),       Hint(ui, parent),      Message(ui, parent),     Lock(ui, parent),
+          NoInternet(ui, parent), Settings(ui, parent, sound),  OfferWall(ui, parent),   Achievement(ui, parent),
+          Pause(ui, parent),     Consent(ui, parent)};
+}
+
+}  // namespace exitrow

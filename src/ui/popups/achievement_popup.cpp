@@ -1,0 +1,45 @@
+#include "ui/popups/achievement_popup.h"
+
+#include <fmt/format.h>
+
+#include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
+#include "engine/log.h"
+
+namespace exitrow {
+
+const PlayfabAchievementsData* AchievementPopup::Ranks() {
+  const MainManager* main = MainManager::instance;
+  if (main != nullptr && main->currentAchievements && main->currentAchievements->size() >= 3) {
+    return main->currentAchievements->data();
+  }
+  if (!warned_) {
+    warned_ = true;
+    eng::Log::Warning("AchievementPopup: the title data has no three achievement ranks for the player's tier.");
+  }
+  return nullptr;
+}
+
+void AchievementPopup::Start() {
+  const PlayfabAchievementsData* a = Ranks();
+  if (a == nullptr) return;
+  const auto line = [](eng::Text* label, int levels, const char* rank) {
+    if (label != nullptr) label->text = fmt::format("Clear {0} Levels to become {1}!", levels, rank);
+  };
+  line(noobText, a[0].levelNeed, "Noob");
+  line(masterText, a[1].levelNeed, "Master");
+  line(proText, a[2].levelNeed, "Pro");
+}
+
+void AchievementPopup::OnEnable() {
+  const PlayfabAchievementsData* a = Ranks();
+  const int level = PlayFabManager::CurrencyData.contains("LV") ? PlayFabManager::CurrencyData.at("LV") : 0;
+  const auto mark = [level](eng::Toggle* toggle, const PlayfabAchievementsData* rank) {
+    if (toggle != nullptr) toggle->SetIsOn(rank != nullptr && level >= rank->levelNeed);
+  };
+  mark(noob, a != nullptr ? &a[0] : nullptr);
+  mark(master, a != nullptr ? &a[1] : nullptr);
+  mark(pro, a != nullptr ? &a[2] : nullptr);
+}
+
+}  // namespace exitrow

@@ -1,0 +1,45 @@
+#include "ui/popups/popup_gdpr.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/popup_manager.h"
+#include "platform/ad_layer.h"
+#include "platform/app_facilities.h"
+#include "platform/services.h"
+
+namespace exitrow {
+
+void PopupGDPR::Awake() {
+  instance = this;
+  // A delayed call runs while the popup is still hidden.
+  RegisterOperation("Check", [this] { Check(); });
+  Invoke("Check", kCheckDelay);
+}
+
+void PopupGDPR::Check() {
+  platform::AdLayer* ads = platform::Services::Current().adLayer;
+  if (ads == nullptr || ads->HasConsentAnswer()) return;
+  if (eng::PopupManager* popups = eng::PopupManager::Instance()) {
+    popups->Show(id);
+  } else {
+    gameObject()->SetActive(true);
+  }
+  GetEngine().SetTimeScale(0);
+}
+
+void PopupGDPR::Answer(bool granted) {
+  if (platform::AdLayer* ads = platform::Services::Current().adLayer) ads->SetConsent(granted);
+  GetEngine().SetTimeScale(1);
+  Hide(false);
+}
+
+void PopupGDPR::OnPrivacyPolicy() {
+  platform::AppFacilities* app = platform::Services::Current().app;
+  if (app == nullptr || privacyPolicyUrl.empty()) {
+    eng::Log::Warning("PopupGDPR: no privacy-policy page to open.");
+    return;
+  }
+  app->OpenURL(privacyPolicyUrl);
+}
+
+}  // namespace exitrow

@@ -1,0 +1,95 @@
+#include "ui/screens/game_screen.h"
+
+#include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
+#include "core/playing_manager.h"
+#include "engine/button.h"
+#include "engine/log.h"
+#include "engine/popup_manager.h"
+#include "engine/screen_manager.h"
+#include "progression/game_manager.h"
+#include "ui/ui_ids.h"
+
+namespace exitrow {
+namespace {
+
+void MakeInteractable(eng::GameObject* object) {
+  if (object == nullptr) return;
+  if (auto* button = object->GetComponent<eng::Button>()) button->interactable = true;
+}
+
+void ShowLevels() {
+  if (eng::ScreenManager* screens = eng::ScreenManager::Instance()) screens->Show(screen_ids::kLevels);
+}
+
+}  // namespace
+
+void GameScreen::Awake() {
+  RegisterOperation("EnableButtons", [this] { EnableButtons(); });
+}
+
+void GameScreen::Show(bool back, bool immediate) {
+  SetUpBoard();
+  ScreenBase::Show(back, immediate);
+  if (MainManager::instance != nullptr) MainManager::instance->HideBanner();
+}
+
+void GameScreen::Hide(bool back, bool immediate) {
+  if (MainManager::instance != nullptr) MainManager::instance->ShowBanner();
+  VisibleBoardBG(false);
+  if (PlayingManager::instance != nullptr) PlayingManager::instance->HideAllBlock();
+  if (eng::PopupManager* popups = eng::PopupManager::Instance()) popups->HideAll();
+  ScreenBase::Hide(back, immediate);
+}
+
+void GameScreen::SetUpBoard() {
+  EnableButtons();
+  Delay(kBoardDelay, [this] {
+    VisibleBoardBG(true);
+    if (PlayingManager::instance != nullptr) PlayingManager::instance->PlayGame(kLayOutDelay);
+  });
+}
+
+void GameScreen::EnableButtons() {
+  MakeInteractable(skipVideo);
+  MakeInteractable(skipButton);
+}
+
+void GameScreen::SetButtons() { Invoke("EnableButtons", 0.1f); }
+
+void GameScreen::VisibleBoardBG(bool visible) {
+  if (playingObj != nullptr) playingObj->SetActive(visible);
+}
+
+void GameScreen::SkipToNextLevel() {
+  PlayFabManager::AddCurrency("LV", 1);
+  GameManager* game = GameManager::instance;
+  if (game == nullptr) return;
+  if (game->CurrentGameMode != nullptr) ++game->CurrentGameMode->currentLevel;
+  game->SelectedGameMode(0);
+}
+
+void GameScreen::OnSkipButtonClicked() {
+  const auto skips = PlayFabManager::CurrencyData.find("SL");
+  if (skips == PlayFabManager::CurrencyData.end() || skips->second < 1) return;
+  SkipToNextLevel();
+  ShowLevels();
+  PlayFabManager::SubCurrency("SL", 1);
+  if (PlayingManager::instance != nullptr) PlayingManager::instance->NextLevel();
+}
+
+void GameScreen::OnSkipByVideoButtonClicked() {
+  if (MainManager::instance == nullptr) {
+    eng::Log::Warning("GameScreen: there is no MainManager to play the video.");
+    return;
+  }
+  const eng::Ref<GameScreen> self(this);
+  MainManager::instance->ShowRewardedVideo([self](bool completed) {
+    if (!completed || self.Get() == nullptr) return;
+    self->SkipToNextLevel();
+    if (PlayingManager::instance != nullptr) PlayingManager::instance->NextLevel();
+    ShowLevels();
+  });
+}
+
+}  // namespace exitrow
