@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <any>
 #include <optional>
 
 #include "backend/main_manager.h"
@@ -11,29 +10,17 @@
 #include "core/playing_manager.h"
 #include "core/rules/board_rules.h"
 #include "engine/log.h"
-#include "engine/popup_manager.h"
 #include "platform/app_facilities.h"
 #include "platform/services.h"
 #include "platform/store_saver.h"
-#include "ui/popups/popup_message.h"
+#include "ui/popups/popups.h"
+#include "ui/ui_ids.h"
 
 namespace exitrow {
 namespace {
 
 void SetLabel(eng::Text* label, std::string text) {
   if (label != nullptr) label->text = std::move(text);
-}
-
-eng::PopupManager* Popups() {
-  eng::PopupManager* popups = eng::PopupManager::Instance();
-  if (popups == nullptr) eng::Log::Warning("GameManager: there is no popup manager.");
-  return popups;
-}
-
-PopupMessage* ShowMessagePopup(const char* what) {
-  if (eng::PopupManager* popups = Popups()) popups->Show("alert");
-  if (PopupMessage::instance == nullptr) eng::Log::Warning("GameManager: there is no message popup for {}.", what);
-  return PopupMessage::instance;
 }
 
 }  // namespace
@@ -64,13 +51,13 @@ void GameManager::Start() {
   // The version check: a newer app on the backend turns the message popup into the update notice.
   // Play is not otherwise held up.
   if (MainManager::instance != nullptr && MainManager::instance->IsUpdateNeeed()) {
-    if (PopupMessage* message = ShowMessagePopup("the update notice")) message->UpdatePopup(false);
+    Popups::ShowUpdateNotice();
     return;
   }
   // The host's word on the player's saved progress, once per run.
   platform::AppFacilities* app = platform::Services::Current().app;
   if (std::string notice = app != nullptr ? app->TakeNotice() : std::string(); !notice.empty()) {
-    if (PopupMessage* message = ShowMessagePopup("the host's notice")) message->ShowNotice(std::move(notice));
+    Popups::ShowNotice(std::move(notice));
   }
 }
 
@@ -233,9 +220,7 @@ void GameManager::WinGame() {
   }
   const int stage = CurrentLevel->levelStage;
   SetBestMove();
-  if (eng::PopupManager* popups = Popups()) {
-    popups->Show("win", eng::PopupParams{std::any(CaculatorStarLevel()), std::any(move), std::any(bestMove)});
-  }
+  Popups::ShowWin(CaculatorStarLevel(), move, bestMove);
   if (stage >= PlayFabManager::GetCurrency("LV")) {
     PlayFabManager::AddCurrency("LV", 1);
     if (MainManager::instance != nullptr) MainManager::instance->SendTenjinEvents(stage);
@@ -346,12 +331,10 @@ void GameManager::StartLevel(Level& level) {
 
 void GameManager::NetworkLoaded(platform::ConnectionResult result) {
   eng::Log::Info("NetworkLoaded");
-  eng::PopupManager* popups = Popups();
-  if (popups == nullptr) return;
   if (result != platform::ConnectionResult::Working) {
-    popups->Show("nointernet");
+    Popups::ShowNoInternet();
   } else {
-    popups->Hide("nointernet");
+    Popups::Hide(popup_ids::kNoInternet);
   }
 }
 
