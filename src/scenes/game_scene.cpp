@@ -24,6 +24,8 @@
 #include "support/sound_manager.h"
 #include "ui/screens/daily_bonus_screen.h"
 #include "ui/screens/game_screen.h"
+#include "ui/screens/level_screen.h"
+#include "ui/screens/pack_screen.h"
 #include "ui/screens/main_screen.h"
 #include "ui/ui_ids.h"
 
@@ -97,7 +99,11 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   auto* screens = screensObject->AddComponent<eng::ScreenManager>();
   screens->homeScreenId = std::string(screen_ids::kMain);
   const GameScreenParts gameScreen = BuildGameScreen(ui, screensObject, playing);
-  screens->screens = {BuildMainScreen(ui, screensObject), gameScreen.screen, BuildDailyBonusScreen(ui, screensObject)};
+  screens->screens = {BuildMainScreen(ui, screensObject),
+                      BuildLevelScreen(ui, screensObject, game->gameModeInfors.size()),
+                      gameScreen.screen,
+                      BuildPackScreen(ui, screensObject),
+                      BuildDailyBonusScreen(ui, screensObject)};
 
   eng::GameObject* popupsObject = ui.Fill("Popups", canvas);
   auto* popupManager = popupsObject->AddComponent<eng::PopupManager>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,10 @@ struct GameScreenParts {
 GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::GameObject* playingObj);
 
 DailyBonusScreen* BuildDailyBonusScreen(UiBuilder& ui, eng::GameObject* canvas);
+
+// One scroll view and pager per game mode.
+LevelScreen* BuildLevelScreen(UiBuilder& ui, eng::GameObject* canvas, size_t modes);
+
+PackScreen* BuildPackScreen(UiBuilder& ui, eng::GameObject* canvas);
 
 }  // namespace exitrow

@@ -35,6 +35,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/popup_manager.h"
+#include "engine/screen_manager.h"
 #include "engine/text.h"
 #include "platform/real/sqlite_key_value_store.h"
 #include "progression/game_manager.h"
@@ -43,6 +44,7 @@
 #include "server/title_server.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_win.h"
+#include "ui/screens/level_list_item.h"
 
 extern char** environ;
 
@@ -208,8 +210,11 @@ class WindowTest : public ::testing::Test {
   void ClickObject(const std::string& name) {
     eng::GameObject* object = host->Engine().Find(name);
     ASSERT_NE(object, nullptr) << name;
-    const auto box = CanvasLayout::BoxOf(*object);
-    ASSERT_TRUE(box.has_value()) << name;
+    ClickObject(*object);
+  }
+  void ClickObject(const eng::GameObject& object) {
+    const auto box = CanvasLayout::BoxOf(object);
+    ASSERT_TRUE(box.has_value()) << object.name;
     const eng::Vec2 center = box->Center();
     const SDL_FPoint at = host->ScreenToWindow(center.x, center.y);
     PushMouse(SDL_MOUSEBUTTONDOWN, at);
@@ -224,6 +229,35 @@ class WindowTest : public ::testing::Test {
     DragCells({4, 3}, {4, 1});
     DragCells({1, 3}, {3.6f, 3});
     ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 120));
+  }
+
+  static bool OnTitle() {
+    return eng::ScreenManager::Instance() != nullptr && eng::ScreenManager::Instance()->CurrentId() == "main";
+  }
+
+  // A new player is asked for consent shortly after the game scene opens, and game time stands still
+  // until the answer: accepts when the question comes.
+  void AnswerConsent() {
+    if (FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("gdpr"); }, 40)) {
+      ClickObject("AcceptButton");
+      ASSERT_FALSE(eng::PopupManager::Instance()->IsShowing("gdpr"));
+    }
+  }
+
+  // Waits for the title screen, plays the first mode and picks level `stage` on the level list.
+  void OpenLevel(int stage, bool fromTitle = true) {
+    if (fromTitle) {
+      ASSERT_TRUE(FramesUntil(OnTitle)) << "the title screen never showed";
+      AnswerConsent();
+      ClickObject("PlayButton");
+    }
+    Frames(3);
+    const LevelListItem* found = nullptr;
+    for (const LevelListItem* item : host->Engine().FindObjectsOfType<LevelListItem>()) {
+      if (item->dataObject != nullptr && item->dataObject->levelStage == stage) found = item;
+    }
+    ASSERT_NE(found, nullptr) << "level " << stage << " is not on the list";
+    ClickObject(*found->gameObject());
   }
 
   // A board is laid out and open for input (after a win the input flag stays up until the next
@@ -272,8 +306,10 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<DesktopHost> host;
 };
 
-TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
-  // Log in to the local server, load the balances, open the game scene, lay out level 1.
+TEST_F(WindowTest, PicksALevelDragsABlockWinsItAndPicksTheNext) {
+  // Log in to the local server, load the balances, open the game scene on the title screen, and
+  // pick level 1 on the list.
+  OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen)) << "the first level never opened for input";
   GameManager* game = GameManager::instance;
   ASSERT_NE(game, nullptr);
@@ -307,10 +343,11 @@ TEST_F(WindowTest, DragsABlockWinsTheLevelAndGoesOnToTheNext) {
       << events;
   EXPECT_NE(events.find(R"({"event":"level_1_completed_plumvesk","service":"singular"})"), std::string::npos);
 
-  // The next button starts level 2 with fresh counters.
+  // The next button goes back to the list, where level 2 starts with fresh counters.
   Frames(2);
   ClickObject("NextButton");
   EXPECT_FALSE(eng::PopupManager::Instance()->IsShowing("win"));
+  OpenLevel(2, false);
   ASSERT_TRUE(FramesUntil(InputOpen, 600));
   EXPECT_EQ(game->CurrentLevel->levelStage, 2);
   EXPECT_EQ(LabelText(game->levelText), "2");
@@ -355,8 +392,10 @@ class UnwritableDataWindowTest : public WindowTest {
 TEST_F(UnwritableDataWindowTest, TheGameRunsAndSaysProgressCannotBeSaved) {
   ASSERT_TRUE(FramesUntil([] { return PopupMessage::instance != nullptr && PopupMessage::instance->IsShowing(); }));
   EXPECT_THAT(LabelText(PopupMessage::instance->textLabel), ::testing::HasSubstr("Progress cannot be saved"));
+  AnswerConsent();
   ClickObject("CloseButton");
   EXPECT_FALSE(PopupMessage::instance->IsShowing());
+  OpenLevel(1);
   EXPECT_TRUE(FramesUntil(InputOpen));
 }
 
@@ -381,6 +420,7 @@ TEST_F(DamagedServerDataWindowTest, TheGameStartsAfreshAndSaysSo) {
 }
 
 TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {
+  OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen));
   Frames(90);  // the board's blocks settle
   const uint64_t settled = host->PresentedFrames();
@@ -399,6 +439,7 @@ TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
+  OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -478,6 +519,7 @@ class StartUpOverServerTest : public WindowTest {
 
 TEST_F(StartUpOverServerTest, AFirstStartReachesTheGameSceneWithTheCountrysTier) {
   StartHost(GameOptions(Options().dataDir / "game"));
+  OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen)) << "the first level never opened for input";
   EXPECT_TRUE(InGameScene());
   ASSERT_NE(MainManager::instance, nullptr);
@@ -497,7 +539,7 @@ TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenIt
   Frames(400);  // a few re-checks, every 3 s
   EXPECT_FALSE(InGameScene());
   StartServer();
-  ASSERT_TRUE(FramesUntil(InputOpen)) << "the start-up did not go on once the server was up";
+  ASSERT_TRUE(FramesUntil(OnTitle)) << "the start-up did not go on once the server was up";
   EXPECT_TRUE(InGameScene());
 }
 
@@ -516,6 +558,7 @@ TEST_F(WindowTest, DISABLED_ChildWinsTheFirstLevelAndRunsOn) {
   options.backendUrl = backend;
   options.titleId = title;
   StartHost(options);
+  OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen));
   WinFirstLevel();
   Frames(2);  // the frame of the win has ended: its writes are committed
@@ -569,6 +612,7 @@ TEST_F(StartUpOverServerTest, AWinLostToAKillIsCountedAtTheNextStart) {
   // The next start finds level 2 open.
   HoldCalls("");
   StartHost(GameOptions(game));
+  OpenLevel(2);
   ASSERT_TRUE(FramesUntil(InputOpen));
   GameManager* manager = GameManager::instance;
   ASSERT_NE(manager, nullptr);

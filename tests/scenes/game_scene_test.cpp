@@ -7,32 +7,29 @@
 #include "engine/popup_manager.h"
 #include "platform/store_saver.h"
 #include "progression/game_manager.h"
-#include "scene_test_fixture.h"
+#include "screens_fixture.h"
 #include "ui/popups/popup_win.h"
 
 namespace exitrow::testing {
 namespace {
 
-class GameSceneTest : public ScenesTest {
+class GameSceneTest : public ScreensTest {
  protected:
-  void Open(int levelCounter) {
-    SetBalances(levelCounter);
-    ASSERT_TRUE(engine.LoadScene(GameScene::kBuildIndex));
-    ASSERT_TRUE(FramesUntil(InputOpen)) << "the level never opened for input";
-    game = GameManager::instance;
-    ASSERT_NE(game, nullptr);
+  // The title screen, then the level list, then the level the counter points to.
+  void Open(int levelCounter, int stage) {
+    Start(levelCounter);
+    OpenFromList(stage);
     ASSERT_NE(game->CurrentLevel, nullptr);
   }
   std::string Text(eng::Text* label) const { return label != nullptr ? label->text : "<none>"; }
   BlockObj* Block(size_t i) const { return PlayingManager::instance->blockObjsInGame.at(i); }
-  eng::PopupManager& Popups() const { return *eng::PopupManager::Instance(); }
 
-  GameManager* game = nullptr;
+  void ShipTwo() { ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2)); }
 };
 
-TEST_F(GameSceneTest, OpensTheLevelTheCounterPointsToWithItsLabels) {
-  ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2));
-  Open(2);
+TEST_F(GameSceneTest, TheLevelPickedOnTheListOpensWithItsLabels) {
+  ShipTwo();
+  Open(2, 2);
   EXPECT_EQ(game->CurrentLevel->levelStage, 2);
   EXPECT_EQ(Text(game->levelText), "2");
   EXPECT_EQ(Text(game->packText), "Easy");
@@ -44,24 +41,9 @@ TEST_F(GameSceneTest, OpensTheLevelTheCounterPointsToWithItsLabels) {
   EXPECT_TRUE(Block(0)->blockSpecial);
 }
 
-TEST_F(GameSceneTest, ACounterPastTheLastLevelOpensTheLastOne) {
-  ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2));
-  Open(40);
-  EXPECT_EQ(game->CurrentLevel->levelStage, 2);
-}
-
-TEST_F(GameSceneTest, ARefusedLevelIsPassedOverAndPlayGoesOn) {
-  ShipLevels(Line(kOverlapping, kHints1) + Line(kLevel2, kHints2));
-  Open(1);
-  EXPECT_EQ(game->CurrentLevel->levelStage, 2);
-  size_t refusals = 0;
-  for (const std::string& line : log.Texts(eng::LogLevel::Error)) refusals += line.find("refused") != std::string::npos;
-  EXPECT_EQ(refusals, 1u);
-}
-
-TEST_F(GameSceneTest, DraggingWinsTheLevelAndTheNextButtonStartsTheFollowingOne) {
-  ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2));
-  Open(1);
+TEST_F(GameSceneTest, DraggingWinsTheLevelAndNextGoesBackToTheListWithTheFollowingLevelCurrent) {
+  ShipTwo();
+  Open(1, 1);
   DragCells({4, 3}, {4, 1});
   EXPECT_EQ(Block(1)->GetIntPositionY(), 0);
   EXPECT_EQ(Text(game->moveText), "1");
@@ -71,24 +53,29 @@ TEST_F(GameSceneTest, DraggingWinsTheLevelAndTheNextButtonStartsTheFollowingOne)
   EXPECT_FALSE(PlayingManager::instance->arrowImage->activeSelf());
   StepSeconds(1.05);
   ASSERT_TRUE(Popups().IsShowing("win"));
-  EXPECT_EQ(engine.Find("WinStars")->GetComponent<eng::Text>()->text, "\u2605\u2605\u2605");
   // The winning drag is the second move.
-  EXPECT_EQ(engine.Find("WinMoves")->GetComponent<eng::Text>()->text, "Moves 2    Best 2");
+  EXPECT_EQ(TextOf("WinMoves"), "move:2");
+  EXPECT_EQ(TextOf("WinBest"), "best:2");
   // The win raised the level counter on the backend.
-  EXPECT_EQ(platform.backend.CallCount("AddUserVirtualCurrency"), 1u);
+  EXPECT_EQ(PendingChanges("LV"), std::vector<int>{1});
+  AnswerCurrencies();
 
   Tap("NextButton");
   EXPECT_FALSE(Popups().IsShowing("win"));
+  EXPECT_EQ(Current(), "levels");
+  StepFrames(3);
+  eng::GameObject* next = LevelItemOf(2);
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->GetComponent<LevelListItem>()->current);
+  TapObject(*next);
   ASSERT_TRUE(FramesUntil(InputOpen));
   EXPECT_EQ(game->CurrentLevel->levelStage, 2);
-  EXPECT_EQ(Text(game->levelText), "2");
   EXPECT_EQ(Text(game->moveText), "0");
-  EXPECT_TRUE(PlayingManager::instance->arrowImage->activeSelf());
 }
 
 TEST_F(GameSceneTest, TheButtonsUndoReplayAndHintThroughThePlayController) {
-  ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2));
-  Open(1);
+  ShipTwo();
+  Open(1, 1);
   DragCells({4, 3}, {4, 1});
   ASSERT_EQ(Block(1)->GetIntPositionY(), 0);
 
@@ -109,8 +96,8 @@ TEST_F(GameSceneTest, TheButtonsUndoReplayAndHintThroughThePlayController) {
 }
 
 TEST_F(GameSceneTest, AnOpenPopupShieldsTheButtonsUnderIt) {
-  ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2));
-  Open(1);
+  ShipTwo();
+  Open(1, 1);
   DragCells({4, 3}, {4, 1});
   const eng::Vec2 undo = CenterOf("UndoButton");
   Popups().Show("nointernet");
@@ -131,7 +118,7 @@ TEST_F(GameSceneTest, AnOpenPopupShieldsTheButtonsUnderIt) {
 
 TEST_F(GameSceneTest, OneStoreSaverServesTheSceneTheHostsWhenThereIsOne) {
   ShipLevels(Line(kLevel1, kHints1));
-  Open(1);
+  Start(1);
   EXPECT_EQ(engine.FindObjectsOfType<platform::StoreSaver>().size(), 1u) << "the controllers share one";
 
   eng::GameObject* host = engine.CreateObject("StoreSaver");
@@ -149,14 +136,16 @@ TEST_F(GameSceneTest, OneStoreSaverServesTheSceneTheHostsWhenThereIsOne) {
   EXPECT_EQ(platform.store.SaveCount(), saves + 1);
 }
 
-TEST_F(GameSceneTest, WithoutLevelsTheSceneStillRuns) {
+TEST_F(GameSceneTest, WithoutLevelsTheSceneStillRunsAndTheListIsEmpty) {
   ShipLevels("");
-  SetBalances(1);
-  ASSERT_TRUE(engine.LoadScene(GameScene::kBuildIndex));
+  Start(1);
+  Tap("PlayButton");
   StepFrames(30);
-  ASSERT_NE(GameManager::instance, nullptr);
-  EXPECT_EQ(GameManager::instance->CurrentLevel, nullptr);
-  EXPECT_TRUE(log.Contains("FirstLevelFlow: game mode 0 has no levels to play."));
+  EXPECT_EQ(Current(), "levels");
+  EXPECT_EQ(TextOf("PageText"), "0/0");
+  EXPECT_EQ(LevelItemOf(1), nullptr);
+  Back();
+  EXPECT_EQ(Current(), "main");
 }
 
 }  // namespace

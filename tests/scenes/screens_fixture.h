@@ -13,7 +13,9 @@
 #include "progression/game_manager.h"
 #include "scene_test_fixture.h"
 #include "scenes/game_scene.h"
+#include "scenes/canvas_layout.h"
 #include "ui/screens/game_screen.h"
+#include "ui/screens/level_list_item.h"
 
 namespace exitrow::testing {
 
@@ -68,6 +70,33 @@ class ScreensTest : public ScenesTest {
   }
   // The board's world objects, which the game screen turns on and off.
   eng::GameObject* Board() const { return dynamic_cast<GameScreen&>(*Screens().Get("game")).playingObj; }
+
+  // Taps an interface object at its centre, as the player would.
+  void TapObject(const eng::GameObject& object) {
+    const auto box = CanvasLayout::BoxOf(object);
+    ASSERT_TRUE(box.has_value()) << object.name;
+    TapScreen(box->Center());
+  }
+  // The level screen's item that shows level `stage` of the selected mode, or null when it is on no
+  // page in view.
+  eng::GameObject* LevelItemOf(int stage) const {
+    for (LevelListItem* item : engine.FindObjectsOfType<LevelListItem>()) {
+      if (item->dataObject != nullptr && item->dataObject->levelStage == stage &&
+          item->gameObject()->activeInHierarchy()) {
+        return item->gameObject();
+      }
+    }
+    return nullptr;
+  }
+  // From the title screen: Play, then the level's item on the list, then its board.
+  void OpenFromList(int stage) {
+    Tap("PlayButton");
+    StepFrames(3);
+    eng::GameObject* item = LevelItemOf(stage);
+    ASSERT_NE(item, nullptr) << "level " << stage << " is not in view";
+    TapObject(*item);
+    ASSERT_TRUE(FramesUntil(InputOpen)) << "level " << stage << " never opened for input";
+  }
 
   // Opens level `stage` of the selected mode as the level list does, and waits for its board.
   void PlayLevel(int stage) {

@@ -1,0 +1,73 @@
+#include <string>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/scroll_view.h"
+#include "scenes/scene_style.h"
+#include "scenes/screen_layouts.h"
+#include "scenes/sprites.h"
+#include "ui/screens/pack_list_item.h"
+#include "ui/screens/pack_screen.h"
+#include "ui/ui_ids.h"
+
+namespace exitrow {
+namespace {
+
+constexpr eng::Vec2 kCardSize{500, 140};
+
+// One card: the banner, the mode's name, and either its level progress or its lock with the stars
+// it needs.
+eng::GameObject* PackCard(eng::Engine& engine) {
+  UiBuilder ui(engine);
+  eng::GameObject* card = ui.Element("PackCard", nullptr, {0.5f, 1}, {0.5f, 1}, {0, 0}, kCardSize);
+  ui.Picture(card, sprites::kRounded, UiBuilder::kPanelColor);
+  auto* item = card->AddComponent<PackListItem>();
+  card->AddComponent<eng::Button>()->onClick.AddListener([item] { item->OnEventClicked(); });
+
+  eng::GameObject* banner = ui.Element("Banner", card, {0, 0.5f}, {0, 0.5f}, {14, 0}, {112, 112});
+  item->banner = ui.Picture(banner, sprites::kRounded, style::kGo);
+  item->banner->raycastTarget = false;
+  item->gameModeText = ui.Label(ui.Element("ModeName", card, {0, 1}, {0, 1}, {144, -16}, {340, 46}), "", 32,
+                                UiBuilder::kLabelColor);
+
+  item->showLevel = ui.Element("Progress", card, {0, 0}, {0, 0}, {144, 16}, {340, 56});
+  ui.Label(ui.Element("Caption", item->showLevel, {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 40}), "LEVEL", 20,
+           UiBuilder::kCaptionColor);
+  item->levelText = ui.Label(ui.Element("LevelProgress", item->showLevel, {0, 0.5f}, {0, 0.5f}, {110, 0}, {200, 40}),
+                             "", 28, UiBuilder::kLabelColor);
+
+  item->locked = ui.Element("Locked", card, {0, 0}, {0, 0}, {144, 16}, {340, 56});
+  ui.Picture(item->locked, sprites::kRounded, style::kLocked)->raycastTarget = false;
+  ui.Label(ui.Element("Caption", item->locked, {0, 0.5f}, {0, 0.5f}, {12, 0}, {180, 40}), "LOCKED  needs", 20,
+           UiBuilder::kLabelColor);
+  item->starRequestText = ui.Label(
+      ui.Element("StarRequest", item->locked, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {140, 40}), "", 28, style::kStar);
+  return card;
+}
+
+}  // namespace
+
+PackScreen* BuildPackScreen(UiBuilder& ui, eng::GameObject* canvas) {
+  eng::GameObject* root = style::ScreenRoot(ui, canvas, "PackScreen", true);
+  auto* screen = root->AddComponent<PackScreen>();
+  screen->id = std::string(screen_ids::kPacks);
+  BackButton(ui, root);
+  style::TopLabel(ui, root, "PackTitle", -40, {260, 50}, "PACKS", 36, style::kStar);
+  eng::GameObject* stars = ui.Element("PackStarsBox", root, {1, 1}, {0.5f, 0.5f}, {-90, -40}, {160, 52});
+  ui.Picture(stars, sprites::kRounded, UiBuilder::kPanelColor);
+  screen->starAllModeText = ui.Label(stars, "", 22, style::kStar);
+
+  eng::GameObject* view = ui.Element("PackScroll", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, {520, 860});
+  ui.Picture(view, sprites::kSquare, {0, 0, 0, 0});
+  view->GetComponent<eng::RectArea>()->clipsChildren = true;
+  auto* scroll = view->AddComponent<eng::ScrollView>();
+  scroll->horizontal = false;
+  screen->listScrollView = scroll;
+  screen->packListContainer = ui.Element("PackContent", view, {0, 1}, {0, 1}, {0, 0}, {520, 860})
+                                  ->GetComponent<eng::RectArea>();
+  scroll->content = screen->packListContainer;
+  screen->packItemTemplate = PackCard;
+  return screen;
+}
+
+}  // namespace exitrow
