@@ -25,14 +25,14 @@ eng::GameObject* DayTemplate(eng::Engine& engine) {
   ui.Picture(face, sprites::kRounded, UiBuilder::kPanelColor);
   auto* day = card->AddComponent<DailyObject>();
   day->highLight = highLight;
-  day->txtDay = ui.Label(ui.Element("Day", card, {0.5f, 1}, {0.5f, 1}, {0, -10}, {140, 30}), "", 22,
-                         UiBuilder::kCaptionColor);
+  day->txtDay =
+      ui.Label(ui.Element("Day", card, {0.5f, 1}, {0.5f, 1}, {0, -10}, {140, 30}), "", 22, UiBuilder::kCaptionColor);
   day->goldIcon = ui.Element("Icon", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {52, 52});
   ui.Picture(day->goldIcon, sprites::kCircle, style::kStar);
   day->check = ui.Element("Check", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {60, 60});
   ui.Picture(day->check, sprites::kOutline, style::kGo);
-  day->txtReward = ui.Label(ui.Element("Reward", card, {0.5f, 0}, {0.5f, 0}, {0, 10}, {140, 30}), "", 22,
-                            UiBuilder::kLabelColor);
+  day->txtReward =
+      ui.Label(ui.Element("Reward", card, {0.5f, 0}, {0.5f, 0}, {0, 10}, {140, 30}), "", 22, UiBuilder::kLabelColor);
   return card;
 }
 
@@ -73,9 +73,8 @@ DailyBonusScreen* BuildDailyBonusScreen(UiBuilder& ui, eng::GameObject* canvas) 
   ui.Picture(face, sprites::kRounded, style::kGo);
   ui.Label(ui.Fill("Label", face), "Collect", 28, UiBuilder::kLabelColor);
 
-  eng::Button* doubled = style::ColorButton(ui, "CollectX2Button", root, {0.5f, 0}, {120, 110}, {210, 80},
-                                            "x2 (video)", style::kVideo,
-                                            [screen] { screen->OnDailyDoubleRewardPressed(); });
+  eng::Button* doubled = style::ColorButton(ui, "CollectX2Button", root, {0.5f, 0}, {120, 110}, {210, 80}, "x2 (video)",
+                                            style::kVideo, [screen] { screen->OnDailyDoubleRewardPressed(); });
   screen->btn_collect_x2 = doubled->gameObject()->GetComponent<eng::Image>();
   return screen;
 }

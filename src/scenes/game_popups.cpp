@@ -7,17 +7,17 @@
 #include "scenes/scene_style.h"
 #include "scenes/sprites.h"
 #include "support/sound_manager.h"
+#include "ui/play_popups/hint_popup.h"
+#include "ui/play_popups/popup_pause.h"
+#include "ui/play_popups/popup_win.h"
 #include "ui/popups/achievement_popup.h"
 #include "ui/popups/free_stars_btn.h"
-#include "ui/popups/hint_popup.h"
 #include "ui/popups/internet_connection_popup.h"
 #include "ui/popups/offer_wall_popup.h"
 #include "ui/popups/popup_gdpr.h"
 #include "ui/popups/popup_lock.h"
 #include "ui/popups/popup_message.h"
-#include "ui/popups/popup_pause.h"
 #include "ui/popups/popup_settings.h"
-#include "ui/popups/popup_win.h"
 #include "ui/popups/popups.h"
 #include "ui/ui_ids.h"
 
@@ -84,8 +84,8 @@ PopupMessage* Message(UiBuilder& ui, eng::GameObject* parent) {
               [message] { message->OnButtonClick(); });
   message->_closeButton = CloseButton(ui, panel, message, -110)->gameObject();
   message->offerWallBtn = ui.Button("MessageOfferWallButton", panel, {0.5f, 0}, {110, 56}, {180, 68}, "Free stars", [] {
-                            Popups::ShowOfferWall();
-                          })->gameObject();
+                              Popups::ShowOfferWall();
+                            })->gameObject();
   return message;
 }
 
@@ -164,7 +164,8 @@ AchievementPopup* Achievement(UiBuilder& ui, eng::GameObject* parent) {
   eng::Text** labels[] = {&popup->noobText, &popup->masterText, &popup->proText};
   for (int i = 0; i < 3; ++i) {
     const float y = -110 - 70 * static_cast<float>(i);
-    eng::GameObject* mark = ui.Element(std::string(names[i]) + "Toggle", panel, {0, 1}, {0.5f, 0.5f}, {50, y}, {40, 40});
+    eng::GameObject* mark =
+        ui.Element(std::string(names[i]) + "Toggle", panel, {0, 1}, {0.5f, 0.5f}, {50, y}, {40, 40});
     ui.Picture(mark, sprites::kCircle, style::kStar);
     *toggles[i] = mark->AddComponent<eng::Toggle>();
     (*toggles[i])->interactable = false;
@@ -192,12 +193,12 @@ PopupGDPR* Consent(UiBuilder& ui, eng::GameObject* parent) {
   eng::GameObject* panel = nullptr;
   auto* gdpr = MakePopup<PopupGDPR>(PopupPanel(ui, parent, "PopupGDPR", {480, 400}, panel), popup_ids::kGdpr);
   gdpr->closeOnBack = false;
-  gdpr->privacyPolicyUrl = "https://exitrow.example/privacy";
   TopLabel(ui, panel, "Title", -40, {440, 50}, "Your privacy", 34, kPopupText);
   TopLabel(ui, panel, "Text", -130, {440, 110},
            "We show ads to keep the game free.\nMay our partners use your data\nto show ads that suit you?", 22,
            kPopupText);
-  ui.Button("PrivacyButton", panel, {0.5f, 1}, {0, -230}, {300, 56}, "Privacy policy", [gdpr] { gdpr->OnPrivacyPolicy(); });
+  ui.Button("PrivacyButton", panel, {0.5f, 1}, {0, -230}, {300, 56}, "Privacy policy",
+            [gdpr] { gdpr->OnPrivacyPolicy(); });
   ColorButton(ui, "AcceptButton", panel, {0.5f, 0}, {110, 56}, {190, 68}, "Accept", style::kGo,
               [gdpr] { gdpr->OnAccept(); });
   ui.Button("DeclineButton", panel, {0.5f, 0}, {-110, 56}, {190, 68}, "Decline", [gdpr] { gdpr->OnDecline(); });
@@ -207,9 +208,10 @@ PopupGDPR* Consent(UiBuilder& ui, eng::GameObject* parent) {
 }  // namespace
 
 std::vector<eng::PopupBase*> BuildGamePopups(UiBuilder& ui, eng::GameObject* parent, SoundManager* sound) {
-  return {Win(ui, parent),       Hint(ui, parent),      Message(ui, parent),     Lock(ui, parent),
-          NoInternet(ui, parent), Settings(ui, parent, sound),  OfferWall(ui, parent),   Achievement(ui, parent),
-          Pause(ui, parent),     Consent(ui, parent)};
+  return {Win(ui, parent),       Hint(ui, parent),        Message(ui, parent),
+          Lock(ui, parent),      NoInternet(ui, parent),  Settings(ui, parent, sound),
+          OfferWall(ui, parent), Achievement(ui, parent), Pause(ui, parent),
+          Consent(ui, parent)};
 }
 
 }  // namespace exitrow

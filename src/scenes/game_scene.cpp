@@ -25,8 +25,8 @@
 #include "ui/screens/daily_bonus_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/level_screen.h"
-#include "ui/screens/pack_screen.h"
 #include "ui/screens/main_screen.h"
+#include "ui/screens/pack_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {
@@ -100,10 +100,8 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   screens->homeScreenId = std::string(screen_ids::kMain);
   const GameScreenParts gameScreen = BuildGameScreen(ui, screensObject, playing);
   screens->screens = {BuildMainScreen(ui, screensObject),
-                      BuildLevelScreen(ui, screensObject, game->gameModeInfors.size()),
-                      gameScreen.screen,
-                      BuildPackScreen(ui, screensObject),
-                      BuildDailyBonusScreen(ui, screensObject)};
+                      BuildLevelScreen(ui, screensObject, game->gameModeInfors.size()), gameScreen.screen,
+                      BuildPackScreen(ui, screensObject), BuildDailyBonusScreen(ui, screensObject)};
 
   eng::GameObject* popupsObject = ui.Fill("Popups", canvas);
   auto* popupManager = popupsObject->AddComponent<eng::PopupManager>();

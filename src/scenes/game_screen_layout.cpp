@@ -1,10 +1,10 @@
-#include "backend/stats_update.h"
 #include "progression/booster_manager.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
 #include "ui/popups/popups.h"
 #include "ui/screens/game_screen.h"
+#include "ui/screens/stats_update.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {
@@ -37,20 +37,21 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
 
   BackButton(ui, root);
   ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause", [] { Popups::ShowPause(); });
-  parts.pack = ui.Label(ui.Element("PackText", root, {0.5f, 1}, {0.5f, 1}, {0, -22}, {220, 46}), "", 30,
-                        UiBuilder::kLabelColor);
+  parts.pack =
+      ui.Label(ui.Element("PackText", root, {0.5f, 1}, {0.5f, 1}, {0, -22}, {220, 46}), "", 30, UiBuilder::kLabelColor);
   parts.level = StatBox(ui, root, "Level", -172, "LEVEL");
   parts.moves = StatBox(ui, root, "Moves", 0, "MOVES");
   parts.best = StatBox(ui, root, "Best", 172, "BEST");
 
   GameScreen* screen = parts.screen;
-  parts.screen->skipButton = ui.Button("SkipButton", root, {0.5f, 0}, {-110, 190}, {200, 70}, "Skip (1 skip)",
-                                       [screen] { screen->OnSkipButtonClicked(); })
-                                 ->gameObject();
-  parts.screen->skipVideo = style::ColorButton(ui, "SkipVideoButton", root, {0.5f, 0}, {110, 190}, {200, 70},
-                                               "Skip (video)", style::kVideo,
-                                               [screen] { screen->OnSkipByVideoButtonClicked(); })
-                                ->gameObject();
+  parts.screen->skipButton =
+      ui.Button("SkipButton", root, {0.5f, 0}, {-110, 190}, {200, 70}, "Skip (1 skip)", [screen] {
+          screen->OnSkipButtonClicked();
+        })->gameObject();
+  parts.screen->skipVideo =
+      style::ColorButton(ui, "SkipVideoButton", root, {0.5f, 0}, {110, 190}, {200, 70}, "Skip (video)", style::kVideo,
+                         [screen] { screen->OnSkipByVideoButtonClicked(); })
+          ->gameObject();
 
   parts.boardButtons.push_back(ui.Button("ReplayButton", root, {0.5f, 0}, {-172, 96}, {156, 84}, "Replay",
                                          Boost<&BoosterManager::OnEventReplay>));
@@ -62,8 +63,8 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   parts.hintCount = ui.Label(badge, "0", 20, style::kPopupText);
   // A currency label too: every balance change refreshes it and the booster's count.
   badge->AddComponent<StatsUpdate>()->currencyCode = "HT";
-  parts.boardButtons.push_back(ui.Button("UndoButton", root, {0.5f, 0}, {172, 96}, {156, 84}, "Undo",
-                                         Boost<&BoosterManager::OnEventUndo>));
+  parts.boardButtons.push_back(
+      ui.Button("UndoButton", root, {0.5f, 0}, {172, 96}, {156, 84}, "Undo", Boost<&BoosterManager::OnEventUndo>));
   return parts;
 }
 

@@ -63,8 +63,8 @@ eng::GameObject* LevelItem(eng::Engine& engine) {
   auto* item = cell->AddComponent<LevelListItem>();
   cell->AddComponent<eng::Button>()->onClick.AddListener([item] { item->OnEventClicked(); });
 
-  item->highLightObj = Decoration(ui, "HighLight", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kOutline,
-                                  style::kHighlight);
+  item->highLightObj =
+      Decoration(ui, "HighLight", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kOutline, style::kHighlight);
   item->levelText = ui.Label(ui.Element("LevelNumber", cell, {0.5f, 1}, {0.5f, 1}, {0, -4}, {150, 30}), "", 24,
                              UiBuilder::kLabelColor);
   // The miniature: 6 × 6 cell anchors on a dark square.
@@ -121,8 +121,8 @@ LevelScreen* BuildLevelScreen(UiBuilder& ui, eng::GameObject* canvas, size_t mod
 
   screen->pageTemplate = Page;
   for (size_t i = 0; i < modes; ++i) {
-    eng::GameObject* view = ui.Element("LevelScroll" + std::to_string(i), root, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {0, 10}, {520, 800});
+    eng::GameObject* view =
+        ui.Element("LevelScroll" + std::to_string(i), root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {520, 800});
     ui.Picture(view, sprites::kSquare, {0, 0, 0, 0});
     view->GetComponent<eng::RectArea>()->clipsChildren = true;
     auto* scroll = view->AddComponent<eng::ScrollView>();

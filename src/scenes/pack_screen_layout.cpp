@@ -27,8 +27,8 @@ eng::GameObject* PackCard(eng::Engine& engine) {
   eng::GameObject* banner = ui.Element("Banner", card, {0, 0.5f}, {0, 0.5f}, {14, 0}, {112, 112});
   item->banner = ui.Picture(banner, sprites::kRounded, style::kGo);
   item->banner->raycastTarget = false;
-  item->gameModeText = ui.Label(ui.Element("ModeName", card, {0, 1}, {0, 1}, {144, -16}, {340, 46}), "", 32,
-                                UiBuilder::kLabelColor);
+  item->gameModeText =
+      ui.Label(ui.Element("ModeName", card, {0, 1}, {0, 1}, {144, -16}, {340, 46}), "", 32, UiBuilder::kLabelColor);
 
   item->showLevel = ui.Element("Progress", card, {0, 0}, {0, 0}, {144, 16}, {340, 56});
   ui.Label(ui.Element("Caption", item->showLevel, {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 40}), "LEVEL", 20,
@@ -40,8 +40,8 @@ eng::GameObject* PackCard(eng::Engine& engine) {
   ui.Picture(item->locked, sprites::kRounded, style::kLocked)->raycastTarget = false;
   ui.Label(ui.Element("Caption", item->locked, {0, 0.5f}, {0, 0.5f}, {12, 0}, {180, 40}), "LOCKED  needs", 20,
            UiBuilder::kLabelColor);
-  item->starRequestText = ui.Label(
-      ui.Element("StarRequest", item->locked, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {140, 40}), "", 28, style::kStar);
+  item->starRequestText = ui.Label(ui.Element("StarRequest", item->locked, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {140, 40}),
+                                   "", 28, style::kStar);
   return card;
 }
 
@@ -63,8 +63,8 @@ PackScreen* BuildPackScreen(UiBuilder& ui, eng::GameObject* canvas) {
   auto* scroll = view->AddComponent<eng::ScrollView>();
   scroll->horizontal = false;
   screen->listScrollView = scroll;
-  screen->packListContainer = ui.Element("PackContent", view, {0, 1}, {0, 1}, {0, 0}, {520, 860})
-                                  ->GetComponent<eng::RectArea>();
+  screen->packListContainer =
+      ui.Element("PackContent", view, {0, 1}, {0, 1}, {0, 0}, {520, 860})->GetComponent<eng::RectArea>();
   scroll->content = screen->packListContainer;
   screen->packItemTemplate = PackCard;
   return screen;

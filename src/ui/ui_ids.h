@@ -29,8 +29,8 @@ inline constexpr std::string_view kAchievement = "achievement";
 inline constexpr std::string_view kPause = "pause";
 inline constexpr std::string_view kGdpr = "gdpr";
 
-inline constexpr std::array kAll{kWin,       kHint,     kAlert,       kLock,  kNoInternet,
-                                 kSettings,  kOfferWall, kAchievement, kPause, kGdpr};
+inline constexpr std::array kAll{kWin,      kHint,      kAlert,       kLock,  kNoInternet,
+                                 kSettings, kOfferWall, kAchievement, kPause, kGdpr};
 }  // namespace popup_ids
 
 }  // namespace exitrow

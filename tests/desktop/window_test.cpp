@@ -42,8 +42,8 @@
 #include "scenes/canvas_layout.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
+#include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
-#include "ui/popups/popup_win.h"
 #include "ui/screens/level_list_item.h"
 
 extern char** environ;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "screens_fixture.h"
 #include "scenes/sprites.h"
+#include "screens_fixture.h"
 #include "ui/screens/daily_bonus_screen.h"
 
 namespace exitrow::testing {
@@ -50,7 +50,9 @@ class DailyBonusTest : public ScreensTest {
   }
   bool Collected(int day) const { return screen->dailyObjects[static_cast<size_t>(day)]->check->activeSelf(); }
   bool Current(int day) const { return screen->dailyObjects[static_cast<size_t>(day)]->highLight->activeSelf(); }
-  std::string CollectPicture() const { return screen->btn_collect->gameObject()->Child(0)->GetComponent<eng::Image>()->sprite; }
+  std::string CollectPicture() const {
+    return screen->btn_collect->gameObject()->Child(0)->GetComponent<eng::Image>()->sprite;
+  }
   std::string DoublePicture() const { return screen->btn_collect_x2->sprite; }
 
   DailyBonusScreen* screen = nullptr;

@@ -8,7 +8,7 @@
 #include "platform/store_saver.h"
 #include "progression/game_manager.h"
 #include "screens_fixture.h"
-#include "ui/popups/popup_win.h"
+#include "ui/play_popups/popup_win.h"
 
 namespace exitrow::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/screen_manager.h"
 #include "progression/game_manager.h"
 #include "scene_test_fixture.h"
-#include "scenes/game_scene.h"
 #include "scenes/canvas_layout.h"
+#include "scenes/game_scene.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/level_list_item.h"
 

@@ -8,8 +8,8 @@
 #include "engine/toggle.h"
 #include "progression/booster_manager.h"
 #include "screens_fixture.h"
+#include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
-#include "ui/popups/popup_win.h"
 #include "ui/popups/popups.h"
 #include "ui/ui_ids.h"
 
@@ -209,6 +209,7 @@ TEST_F(ScreensTest, ClaimingPlaysAVideoThenRecordsTheStarsAndCreditsTheFullRatin
 
 TEST_F(ScreensTest, TheUpdateNoticeOnlyLeadsToTheStoreAndStaysOpen) {
   ShipModes({40});
+  platform.settings.Set("STORE_URL", "https://store.example/exitrow");
   Start(1);
   Popups::ShowUpdateNotice();
   PopupMessage* message = PopupMessage::instance;
@@ -217,7 +218,8 @@ TEST_F(ScreensTest, TheUpdateNoticeOnlyLeadsToTheStoreAndStaysOpen) {
   EXPECT_FALSE(message->offerWallBtn->activeSelf());
   Tap("MessageButton");
   Tap("MessageButton");
-  EXPECT_EQ(platform.app.OpenedUrls().size(), 2u);
+  EXPECT_EQ(platform.app.OpenedUrls(),
+            (std::vector<std::string>{"https://store.example/exitrow", "https://store.example/exitrow"}));
   EXPECT_TRUE(Popups().IsShowing(popup_ids::kAlert));
 }
 

@@ -17,6 +17,8 @@ class StartUpTest : public ScenesTest {
  protected:
   void SetUp() override {
     ShipLevels(Line(kLevel1, kHints1) + Line(kLevel2, kHints2));
+    // Consent answered on an earlier run: no consent popup stops game time in the game scene.
+    platform.ads.SetConsent(true);
     ASSERT_TRUE(engine.LoadScene(StartScene::kBuildIndex));
     StepFrame();
     main = MainManager::instance;

@@ -34,12 +34,13 @@ void PopupGDPR::Answer(bool granted) {
 }
 
 void PopupGDPR::OnPrivacyPolicy() {
+  const std::string url = platform::Setting("PRIVACY_POLICY_URL");
   platform::AppFacilities* app = platform::Services::Current().app;
-  if (app == nullptr || privacyPolicyUrl.empty()) {
-    eng::Log::Warning("PopupGDPR: no privacy-policy page to open.");
+  if (app == nullptr || url.empty()) {
+    eng::Log::Warning("PopupGDPR: no privacy-policy page to open (PRIVACY_POLICY_URL).");
     return;
   }
-  app->OpenURL(privacyPolicyUrl);
+  app->OpenURL(url);
 }
 
 }  // namespace exitrow

@@ -85,9 +85,10 @@ void DailyBonusScreen::Awake() {
 void DailyBonusScreen::Start() {
   dayReward = Store().GetInt(kDayReward, 0);
   if (dayReward < 0 || dayReward >= pools) {
-    eng::Log::Warning("DailyBonusScreen: the stored \"DayReward\" {} lies outside the cycle of {} days; "
-                      "the cycle starts again at day 1.",
-                      dayReward, pools);
+    eng::Log::Warning(
+        "DailyBonusScreen: the stored \"DayReward\" {} lies outside the cycle of {} days; "
+        "the cycle starts again at day 1.",
+        dayReward, pools);
     dayReward = 0;
     Store().SetInt(kDayReward, 0);
   }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "backend/main_manager.h"
-#include "core/rules/block_infor.h"
 #include "core/level.h"
+#include "core/rules/block_infor.h"
 #include "engine/engine.h"
 #include "engine/screen_manager.h"
 #include "progression/game_manager.h"

@@ -1,4 +1,4 @@
-#include "ui/popups/hint_popup.h"
+#include "ui/play_popups/hint_popup.h"
 
 #include "progression/booster_manager.h"
 

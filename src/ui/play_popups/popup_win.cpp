@@ -1,4 +1,4 @@
-#include "ui/popups/popup_win.h"
+#include "ui/play_popups/popup_win.h"
 
 #include <fmt/format.h>
 

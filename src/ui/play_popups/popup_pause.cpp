@@ -1,4 +1,4 @@
-#include "ui/popups/popup_pause.h"
+#include "ui/play_popups/popup_pause.h"
 
 #include "core/playing_manager.h"
 
