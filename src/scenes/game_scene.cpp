@@ -59,6 +59,7 @@ SoundManager* BuildSound(eng::Engine& engine) {
   sound->clipBlockTouch = {"sounds/touch.wav"};
   sound->clipBlockPlace = {"sounds/place.wav"};
   sound->starComplete = {"sounds/star.wav"};
+  sound->clipMusic = {"sounds/music.wav"};
   sound->soundOn = sound->musicOn = sprites::kRounded;
   sound->soundOff = sound->musicOff = sprites::kOutline;
   return sound;

@@ -43,6 +43,7 @@ void SoundManager::Start() {
   muteSound = platform::Store().GetInt(kSoundKey, 0) == 1;
   ApplyMusic();
   ApplySound();
+  if (BGM != nullptr && !clipMusic.name.empty()) BGM->PlayLooping(clipMusic);
 }
 
 void SoundManager::ApplyMusic() {

@@ -24,6 +24,8 @@ class SoundManager : public MonoHandler {
   platform::AudioClip clipBlockTouch;
   platform::AudioClip clipBlockPlace;
   platform::AudioClip starComplete;
+  // The music, looped on BGM from the start (at volume 0 while music is off); empty: none.
+  platform::AudioClip clipMusic;
   std::vector<eng::Image*> buttonSound;
   std::vector<eng::Image*> buttonMusic;
   std::string musicOn, musicOff;

@@ -22,6 +22,7 @@ class SoundManagerTest : public SceneFixture {
       sound->clipBlockTouch = {"sounds/touch.wav"};
       sound->clipBlockPlace = {"sounds/place.wav"};
       sound->starComplete = {"sounds/star.wav"};
+      sound->clipMusic = {"sounds/music.wav"};
       sound->musicOn = "music_on";
       sound->musicOff = "music_off";
       sound->soundOn = "sound_on";
@@ -53,6 +54,7 @@ TEST_F(SoundManagerTest, FirstRunPlaysMusicAndSounds) {
   EXPECT_FLOAT_EQ(Volume("effects"), 1.0f);
   ExpectIcons(sound->buttonMusic, "music_on");
   ExpectIcons(sound->buttonSound, "sound_on");
+  EXPECT_EQ(platform.audio.Find("music")->Looping(), platform::AudioClip{"sounds/music.wav"});
 }
 
 TEST_F(SoundManagerTest, StoredSwitchesApplyAtStart) {
@@ -63,6 +65,8 @@ TEST_F(SoundManagerTest, StoredSwitchesApplyAtStart) {
   EXPECT_FLOAT_EQ(Volume("effects"), 0.0f);
   ExpectIcons(sound->buttonMusic, "music_off");
   ExpectIcons(sound->buttonSound, "sound_off");
+  // The music runs on, unheard, so switching it on again picks it up where it is.
+  EXPECT_EQ(platform.audio.Find("music")->Looping(), platform::AudioClip{"sounds/music.wav"});
 }
 
 TEST_F(SoundManagerTest, TheMusicSwitchTogglesAndPersists) {
