@@ -39,7 +39,8 @@ eng::GameObject* DayTemplate(eng::Engine& engine) {
 // Where the i-th day card goes in the content area: rows of three from the top.
 eng::Vec2 DayPosition(int i) {
   const float x = (static_cast<float>(i % kColumns) - 1) * (kDaySize.x + kDayGap);
-  const float y = -static_cast<float>(i / kColumns) * (kDaySize.y + kDayGap);
+  const int row = i / kColumns;
+  const float y = -static_cast<float>(row) * (kDaySize.y + kDayGap);
   return {x, y};
 }
 
