@@ -13,6 +13,7 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "desktop_ad_layer.h"
 #include "desktop_app_facilities.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -21,7 +22,6 @@
 #include "file_text_resources.h"
 #include "library_pins.h"
 #include "platform/headless/fake_android_bridge.h"
-#include "platform/headless/headless_ad_layer.h"
 #include "platform/headless/headless_http_client.h"
 #include "platform/headless/headless_web_view.h"
 #include "platform/headless/memory_files.h"
@@ -99,6 +99,9 @@ struct DesktopHost::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SceneRenderer> drawing;
+  // The banner strip and the rewarded-video overlay, drawn over the scene.
+  std::unique_ptr<DesktopAdLayer> ads;
+  std::unique_ptr<TextCache> adTexts;
   PointerInput pointer;
   int pixelWidth = 1;
   int pixelHeight = 1;
@@ -120,7 +123,6 @@ struct DesktopHost::Impl {
   platform::Settings gameSettings;
   SystemWallClock clock;
   // Facilities this build has no desktop form of yet: present, and quiet.
-  platform::headless::HeadlessAdLayer ads;
   platform::headless::HeadlessWebViews webViews;
   platform::headless::FakeAndroidBridge android;
   platform::headless::HeadlessHttpClient http;
@@ -145,6 +147,11 @@ struct DesktopHost::Impl {
   void Pace(uint64_t frameStart, bool presented) const;
   // The simulated notch over the drawn frame.
   void DrawNotch();
+  // The ad layer's banner and overlay over the drawn scene.
+  void DrawAds() {
+    ads->Draw(renderer, *adTexts, pixelWidth, pixelHeight);
+    adTexts->EndFrame();
+  }
 };
 
 DesktopHost::Impl::~Impl() {
@@ -162,7 +169,9 @@ DesktopHost::Impl::~Impl() {
   internet.reset();
   server.reset();
   audio.reset();
+  ads.reset();
   store.reset();
+  adTexts.reset();
   drawing.reset();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -194,6 +203,8 @@ DesktopHost::~DesktopHost() = default;
 
 eng::Engine& DesktopHost::Engine() { return *impl_->engine; }
 SDL_Window* DesktopHost::Window() const { return impl_->window; }
+DesktopAdLayer& DesktopHost::Ads() { return *impl_->ads; }
+
 SDL_Renderer* DesktopHost::Renderer() const { return impl_->renderer; }
 const HostOptions& DesktopHost::Options() const { return impl_->options; }
 
@@ -252,6 +263,7 @@ bool DesktopHost::Impl::StartWindow() {
                    SDL_GetCurrentVideoDriver(), info.name);
   }
   drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile);
+  adTexts = std::make_unique<TextCache>(renderer, options.fontFile);
   return true;
 }
 
@@ -356,7 +368,8 @@ bool DesktopHost::Start() {
   services.textResources = s.texts.get();
   services.backendClient = s.session.get();
   services.internetChecker = s.internet.get();
-  services.adLayer = &s.ads;
+  s.ads = std::make_unique<DesktopAdLayer>(s.engine->MainThread(), *s.store);
+  services.adLayer = s.ads.get();
   s.attribution = std::make_unique<platform::real::FileAttribution>(o.dataDir / "attribution.jsonl");
   services.attribution = s.attribution.get();
   services.webViews = &s.webViews;
@@ -453,6 +466,7 @@ bool DesktopHost::Frame() {
   eng::Input& input = s.engine->GetInput();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (s.ads->HandleEvent(event, s.windowWidth, s.windowHeight)) continue;
     switch (event.type) {
       case SDL_QUIT:
         s.quit = true;
@@ -482,12 +496,16 @@ bool DesktopHost::Frame() {
         break;
     }
   }
-  s.engine->Step(s.NextDeltaTime());
+  const double dt = s.NextDeltaTime();
+  s.engine->Step(dt);
+  s.ads->Advance(dt);
   // A frame in which nothing moved is neither drawn nor presented: an idle screen costs the engine's
   // step and no more.
-  const bool present = s.drawing->Prepare(*s.engine) || s.redraw;
+  const bool adsChanged = s.ads->TakeChanged();
+  const bool present = s.drawing->Prepare(*s.engine) || adsChanged || s.redraw;
   if (present) {
     s.drawing->Render();
+    s.DrawAds();
     s.DrawNotch();
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
@@ -523,6 +541,7 @@ SDL_FPoint DesktopHost::WorldToWindow(float x, float y) const {
 SDL_Surface* DesktopHost::CaptureFrame() {
   Impl& s = *impl_;
   s.drawing->Draw(*s.engine);
+  s.DrawAds();
   s.DrawNotch();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.pixelWidth, s.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return nullptr;

@@ -13,6 +13,8 @@ class Engine;
 
 namespace exitrow::desktop {
 
+class DesktopAdLayer;
+
 struct HostOptions {
   // The shipped content: level packs, modes.json, title.json, sounds.
   std::filesystem::path contentDir;
@@ -67,6 +69,8 @@ class DesktopHost {
   eng::Engine& Engine();
   SDL_Window* Window() const;
   SDL_Renderer* Renderer() const;
+  // The banner and the rewarded-video overlay (valid after Start).
+  DesktopAdLayer& Ads();
   const HostOptions& Options() const;
   // Window coordinates of a world point seen through the main camera (for tests that drive the
   // pointer with SDL events), and of a screen pixel with the engine's bottom-left origin.

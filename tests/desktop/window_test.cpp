@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,6 +437,25 @@ TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {
   host->Frame();
   EXPECT_EQ(host->Engine().ScreenWidth(), 360);
   EXPECT_EQ(host->PresentedFrames(), before + 1);
+}
+
+TEST_F(WindowTest, TheRewardedVideoOverlayCountsDownAndItsRewardIsPaid) {
+  OpenLevel(1);
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  const int hints = PlayFabManager::GetCurrency("HT");
+  std::optional<bool> outcome;
+  MainManager::instance->ShowRewardedVideo([&](bool completed) {
+    outcome = completed;
+    if (completed) PlayFabManager::AddCurrency("HT", 1);
+  });
+  Frames(60);
+  ExpectMatchesReference("window_rewarded_video");
+  // A press on the board while the overlay is up reaches nothing.
+  DragCells({4, 3}, {4, 1});
+  EXPECT_EQ(PlayingManager::instance->blockObjsInGame.at(1)->GetIntPositionY(), 2);
+  ASSERT_TRUE(FramesUntil([&] { return outcome.has_value(); }, 600));
+  EXPECT_TRUE(*outcome);
+  ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == hints + 1; }));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
