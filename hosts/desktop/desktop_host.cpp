@@ -21,10 +21,10 @@
 #include "engine/log.h"
 #include "file_text_resources.h"
 #include "library_pins.h"
-#include "platform/headless/fake_android_bridge.h"
 #include "platform/headless/headless_http_client.h"
 #include "platform/headless/headless_web_view.h"
 #include "platform/headless/memory_files.h"
+#include "platform/no_android_bridge.h"
 #include "platform/real/curl_backend_client.h"
 #include "platform/real/curl_internet_checker.h"
 #include "platform/real/file_attribution.h"
@@ -124,7 +124,7 @@ struct DesktopHost::Impl {
   SystemWallClock clock;
   // Facilities this build has no desktop form of yet: present, and quiet.
   platform::headless::HeadlessWebViews webViews;
-  platform::headless::FakeAndroidBridge android;
+  platform::NoAndroidBridge android;
   platform::headless::HeadlessHttpClient http;
   platform::headless::MemoryFiles files;
   std::unique_ptr<platform::ScopedServices> services;

@@ -4,6 +4,7 @@
 
 #include "platform/headless/fake_android_bridge.h"
 #include "platform/headless/fake_youmi_library.h"
+#include "platform/no_android_bridge.h"
 #include "platform/youmi_offers_wall.h"
 
 namespace platform {
@@ -78,3 +79,16 @@ TEST(FakeYoumiLibrary, RecordsInitAndOfferwallThroughTheBridge) {
 
 }  // namespace
 }  // namespace platform
+
+// The desktop's bridge: no class exists, as when a library is left out of an Android build.
+TEST(NoAndroidBridgeTest, EveryLookupFailsAsAMissingClass) {
+  platform::NoAndroidBridge desktop;
+  platform::AndroidBridge& bridge = desktop;
+  EXPECT_THROW(bridge.FindClass("net.youmi.overseas.android.YoumiOffersWallSdk"), platform::AndroidError);
+  EXPECT_THROW(bridge.FindClass(platform::AndroidBridge::kPlayerActivityClass), platform::AndroidError);
+  const platform::AndroidRef none;
+  EXPECT_THROW(bridge.GetStatic(none, "currentActivity"), platform::AndroidError);
+  EXPECT_THROW(bridge.CallStatic(none, "getInstance"), platform::AndroidError);
+  EXPECT_THROW(bridge.Call(none, "init"), platform::AndroidError);
+  EXPECT_THROW(bridge.New(none), platform::AndroidError);
+}
