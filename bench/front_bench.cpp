@@ -1,6 +1,7 @@
 // The title server's HTTP front under hostile load, on loopback, against the same server unloaded:
 // - a normal client's GetTitleData latency (median, 99th percentile) while 500 connections each
-//   drip one header line every 2 s (reopened when their head deadline closes them);
+//   drip one header line every 2 s, spread over the period (reopened when their head deadline
+//   closes them);
 // - the process's resident memory before and after 256 MiB of header lines streamed at it, over as
 //   many connections as it takes (each is refused with 431 once its head passes the limit).
 // Prints ratios measured within one run.
@@ -126,19 +127,19 @@ class Drippers {
   int Reopened() const { return reopened_; }
 
  private:
+  // Each connection drips on its own phase of the 2 s period, as independent clients would.
   void Run() {
+    const auto period = std::chrono::seconds(2);
+    const auto step = std::chrono::duration_cast<Clock::duration>(period) / kSlowConnections;
     auto next = Clock::now();
-    while (!stop_) {
-      if (Clock::now() >= next) {
-        for (int& fd : fds_) {
-          if (fd >= 0 && SendAll(fd, "X-Drip: d\r\n")) continue;
-          if (fd >= 0) close(fd);
-          fd = Open();
-          ++reopened_;
-        }
-        next += std::chrono::seconds(2);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (size_t i = 0; !stop_; i = (i + 1) % fds_.size()) {
+      std::this_thread::sleep_until(next);
+      next += step;
+      int& fd = fds_[i];
+      if (fd >= 0 && SendAll(fd, "X-Drip: d\r\n")) continue;
+      if (fd >= 0) close(fd);
+      fd = Open();
+      ++reopened_;
     }
   }
 
