@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <optional>
 #include <string>
 
@@ -70,9 +72,44 @@ TEST_F(ScreensTest, TheBackKeyLeavesEveryScreenForTheOneItCameFrom) {
   for (const char* button : {"PacksButton", "DailyBonusButton"}) {
     Tap(button);
     EXPECT_NE(Current(), screen_ids::kMain) << button;
-    Tap("BackButton");
+    Back();
     EXPECT_EQ(Current(), screen_ids::kMain) << button;
   }
+  // The on-screen back button does the same.
+  Tap("PacksButton");
+  Tap("BackButton");
+  EXPECT_EQ(Current(), screen_ids::kMain);
+}
+
+// Every popup over the title screen: the back key closes it, except those that wait for an answer
+// (the win popup's claim or next, the connection check, the consent question, the update notice);
+// then the back key leaves the screen alone.
+TEST_F(ScreensTest, TheBackKeyClosesEveryPopupThatMayBeDismissed) {
+  ShipModes({40});
+  Start(1);
+  Tap("PacksButton");
+  ASSERT_EQ(Current(), screen_ids::kPacks);
+  const auto expectBack = [&](std::string_view id, bool closes) {
+    ASSERT_TRUE(Popups().IsShowing(id)) << id;
+    Back();
+    EXPECT_EQ(Popups().IsShowing(id), !closes) << id;
+    EXPECT_EQ(Current(), screen_ids::kPacks) << id;
+    Popups::HideAll();
+    StepFrame();
+  };
+  const std::vector<std::string_view> waiting = {popup_ids::kWin, popup_ids::kNoInternet, popup_ids::kGdpr};
+  for (std::string_view id : popup_ids::kAll) {
+    if (id == popup_ids::kAlert) continue;  // shown in its forms below
+    Popups().Show(id,
+                  id == popup_ids::kWin ? eng::PopupParams{std::any(3), std::any(2), std::any(2)} : eng::PopupParams{});
+    expectBack(id, std::find(waiting.begin(), waiting.end(), id) == waiting.end());
+  }
+  Popups::ShowBlockedLevel();
+  expectBack(popup_ids::kAlert, true);
+  Popups::ShowNotice("Progress cannot be saved.");
+  expectBack(popup_ids::kAlert, true);
+  Popups::ShowUpdateNotice();
+  expectBack(popup_ids::kAlert, false);
 }
 
 // --- Boosters.

@@ -19,6 +19,8 @@ void SetShown(eng::GameObject* object, bool shown) {
 void PopupMessage::UpdatePopup(bool val) {
   isStage = val;
   isNotice = false;
+  // The update notice can only lead to the store: the back key does not dismiss it either.
+  closeOnBack = val;
   if (!val) {
     if (textLabel != nullptr) textLabel->text = kUpdateNotice;
     // The update notice can only lead to the store.
@@ -35,6 +37,7 @@ void PopupMessage::UpdatePopup(bool val) {
 void PopupMessage::ShowNotice(std::string text) {
   isStage = false;
   isNotice = true;
+  closeOnBack = true;
   if (textLabel != nullptr) textLabel->text = std::move(text);
   SetShown(_closeButton, true);
   SetShown(offerWallBtn, false);
