@@ -93,11 +93,12 @@ struct TitleServer::Impl {
         return std::make_unique<PlayerStore>(options.data_dir, options.title);
       }
     } catch (const StoreDamaged& error) {
-      return SessionOnly(error.what());
+      return SessionOnly(StorageNotice::Kind::SessionOnly, error.what());
     } catch (const StoreUnwritable& error) {
-      return SessionOnly(error.what());
+      return SessionOnly(StorageNotice::Kind::SessionOnly, error.what());
     } catch (const StoreBusy& error) {
-      return SessionOnly(fmt::format("it is locked by another program ({})", error.what()));
+      return SessionOnly(StorageNotice::Kind::Locked,
+                         fmt::format("it is locked by another program ({})", error.what()));
     }
   }
 
@@ -124,7 +125,7 @@ struct TitleServer::Impl {
   }
 
   // A database in a fresh temporary folder, removed when the server stops.
-  std::unique_ptr<PlayerStore> SessionOnly(const std::string& why) {
+  std::unique_ptr<PlayerStore> SessionOnly(StorageNotice::Kind kind, const std::string& why) {
     std::string dir = (std::filesystem::temp_directory_path() / "exitrow-session-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) throw StoreUnwritable(why + "; no temporary folder either");
     session_dir = dir;
@@ -132,7 +133,7 @@ struct TitleServer::Impl {
         fmt::format("the database in {} cannot be used: {}; progress is kept for this session only",
                     options.data_dir.string(), why);
     eng::Log::Error("title server: {}", detail);
-    notice = StorageNotice{StorageNotice::Kind::SessionOnly, detail};
+    notice = StorageNotice{kind, detail};
     return std::make_unique<PlayerStore>(session_dir, options.title);
   }
 

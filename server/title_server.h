@@ -59,6 +59,7 @@ struct StorageNotice {
   enum class Kind {
     SetAside,     // the database was damaged: kept under another name, a fresh one started
     SessionOnly,  // the folder or file cannot be written: progress lasts until the server stops
+    Locked,       // another program holds the database: likewise, and the saved players are not read
   };
   Kind kind;
   std::string detail;  // for the log: what failed, and where the damaged file went

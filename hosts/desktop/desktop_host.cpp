@@ -324,13 +324,19 @@ bool DesktopHost::Impl::StartBackend() {
 std::string DesktopHost::Impl::StorageNotice() const {
   const std::optional<server::StorageNotice>& serverNotice =
       server ? server->Notice() : std::optional<server::StorageNotice>();
-  const bool damaged =
-      store->SetAside().has_value() || (serverNotice && serverNotice->kind == server::StorageNotice::Kind::SetAside);
-  const bool unsaved =
-      !store->IsPersistent() || (serverNotice && serverNotice->kind == server::StorageNotice::Kind::SessionOnly);
+  using Kind = server::StorageNotice::Kind;
+  const bool damaged = store->SetAside().has_value() || (serverNotice && serverNotice->kind == Kind::SetAside);
+  const bool locked = serverNotice && serverNotice->kind == Kind::Locked;
+  const bool unsaved = !store->IsPersistent() || (serverNotice && serverNotice->kind == Kind::SessionOnly);
   std::string notice;
   if (damaged) notice = "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
-  if (unsaved) {
+  if (locked) {
+    // Most likely the game is open twice; the other copy keeps the saved progress safe.
+    if (!notice.empty()) notice += " ";
+    notice +=
+        "Your saved progress is in use by another copy of the game. You can play on here, but "
+        "progress made now is kept only while this copy runs.";
+  } else if (unsaved) {
     if (!notice.empty()) notice += " ";
     notice += store->IsReadOnly() ? "Your progress is loaded, but new progress cannot be saved: "
                                     "the game's folder is read-only or full."

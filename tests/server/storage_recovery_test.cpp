@@ -78,7 +78,7 @@ TEST_F(StorageRecoveryTest, ALockedDatabaseIsReportedAndLeftInPlace) {
   eng::LogCapture log;
   auto server = Start(data_dir);
   ASSERT_TRUE(server->Notice().has_value());
-  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::SessionOnly);
+  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::Locked);
   EXPECT_EQ(log.CountContaining("locked by another program"), 1u);
   EXPECT_EQ(Login(*server), 200);
   EXPECT_TRUE(std::filesystem::exists(file));
