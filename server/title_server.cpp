@@ -124,17 +124,31 @@ struct TitleServer::Impl {
     return target;
   }
 
-  // A database in a fresh temporary folder, removed when the server stops.
+  // A database in a fresh temporary folder, removed when the server stops: in memory where the
+  // system has a memory-backed folder (a full disk is often the temporary folder's disk too).
   std::unique_ptr<PlayerStore> SessionOnly(StorageNotice::Kind kind, const std::string& why) {
-    std::string dir = (std::filesystem::temp_directory_path() / "exitrow-session-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) throw StoreUnwritable(why + "; no temporary folder either");
-    session_dir = dir;
-    const std::string detail =
-        fmt::format("the database in {} cannot be used: {}; progress is kept for this session only",
-                    options.data_dir.string(), why);
-    eng::Log::Error("title server: {}", detail);
-    notice = StorageNotice{kind, detail};
-    return std::make_unique<PlayerStore>(session_dir, options.title);
+    std::error_code ignored;
+    std::string last_error = "no temporary folder";
+    for (const std::filesystem::path& base :
+         {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(ignored)}) {
+      if (base.empty() || !std::filesystem::is_directory(base, ignored)) continue;
+      std::string dir = (base / "exitrow-session-XXXXXX").string();
+      if (mkdtemp(dir.data()) == nullptr) continue;
+      try {
+        auto session = std::make_unique<PlayerStore>(dir, options.title);
+        session_dir = dir;
+        const std::string detail =
+            fmt::format("the database in {} cannot be used: {}; progress is kept for this session only",
+                        options.data_dir.string(), why);
+        eng::Log::Error("title server: {}", detail);
+        notice = StorageNotice{kind, detail};
+        return session;
+      } catch (const StoreError& error) {
+        last_error = error.what();
+        std::filesystem::remove_all(dir, ignored);
+      }
+    }
+    throw StoreUnwritable(fmt::format("{}; nor can a database for this session be made ({})", why, last_error));
   }
 
   HttpResponse Handle(const HttpRequest& req) {
