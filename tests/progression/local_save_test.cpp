@@ -100,6 +100,12 @@ TEST_F(LocalSaveTest, AnUnreadableRecordGivesTheDefaultsAndStaysStored) {
   EXPECT_EQ(platform.store.GetString("DataInGame"), "{\"sound\":");
   EXPECT_EQ(log.Count("The saved \"DataInGame\" record is not a JSON object; using the defaults."), 1U);
 
+  // A NUL byte does not end the record: what follows it makes the whole unreadable.
+  const std::string tailed = std::string(R"({"goldInGame":5000})") + std::string(1, '\0') + "garbage";
+  platform.store.SetString("DataInGame", tailed);
+  EXPECT_EQ(DataInGame::Load(), DataInGame::SetValueDefault());
+  EXPECT_EQ(platform.store.GetString("DataInGame"), tailed);
+
   // Wrong types read as 0 like missing members.
   platform.store.SetString("DataInGame", R"({"goldInGame":"lots","sound":1.5,"music":99999999999})");
   const DataInGame odd = DataInGame::Load();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace exitrow::server {
@@ -110,6 +113,17 @@ TEST(TitleConfigTest, JsonTitleDataIsServedAsText) {
       {{"TitleId", "AB12"}, {"TitleData", {{"Plain", "1.0"}, {"Structured", {{"level_block", json::array()}}}}}});
   EXPECT_EQ(title.title_data.at("Plain"), "1.0");
   EXPECT_EQ(title.title_data.at("Structured"), "{\"level_block\":[]}");
+}
+
+TEST(TitleConfigTest, AFileWithAnythingAfterTheConfigurationIsRefused) {
+  const std::filesystem::path file = std::filesystem::path(std::getenv("HOME")) / "tailed-title.json";
+  const std::string config = R"({"TitleId":"AB12"})";
+  for (const std::string& tail : {std::string(1, '\0') + "garbage", std::string(" {}")}) {
+    std::ofstream(file, std::ios::binary) << config << tail;
+    EXPECT_THROW(LoadTitleConfig(file), TitleConfigError) << tail.size();
+  }
+  std::ofstream(file, std::ios::binary) << config << " \n";
+  EXPECT_EQ(LoadTitleConfig(file).title_id, "AB12");
 }
 
 }  // namespace
