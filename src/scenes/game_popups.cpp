@@ -3,7 +3,10 @@
 #include <string>
 
 #include "backend/main_manager.h"
+#include "engine/engine.h"
 #include "engine/screen_manager.h"
+#include "monetisation/web_view_offer_wall.h"
+#include "monetisation/youmi_sdk_manager.h"
 #include "scenes/scene_style.h"
 #include "scenes/sprites.h"
 #include "support/sound_manager.h"
@@ -143,9 +146,22 @@ OfferWallPopup* OfferWall(UiBuilder& ui, eng::GameObject* parent) {
       MakePopup<OfferWallPopup>(PopupPanel(ui, parent, "PopupOfferWall", {440, 420}, panel), popup_ids::kOfferWall);
   TopLabel(ui, panel, "Title", -40, {400, 50}, "Free stars", 34, kPopupText);
   TopLabel(ui, panel, "Text", -100, {400, 60}, "Complete offers from our partners\nto earn stars.", 22, kPopupText);
-  eng::GameObject* pulse =
-      ColorButton(ui, "OffersButton", panel, {0.5f, 1}, {0, -200}, {260, 72}, "See offers", style::kStar, {})
-          ->gameObject();
+  // The walls are built after the popups, over them; the buttons find them when pressed.
+  eng::Engine& engine = parent->GetEngine();
+  const auto web = [&engine](void (WebViewOfferWall::*show)()) {
+    return [&engine, show] {
+      if (auto* wall = engine.FindObjectOfType<WebViewOfferWall>()) (wall->*show)();
+    };
+  };
+  eng::GameObject* pulse = ColorButton(ui, "OffersButton", panel, {0.5f, 1}, {0, -190}, {260, 72}, "See offers",
+                                       style::kStar, web(&WebViewOfferWall::ShowBitlabsOfferWall))
+                               ->gameObject();
+  ui.Button("ToroxButton", panel, {0.5f, 1}, {-140, -280}, {130, 56}, "Torox",
+            web(&WebViewOfferWall::ShowToroxOfferWall));
+  ui.Button("AyetButton", panel, {0.5f, 1}, {0, -280}, {130, 56}, "ayeT", web(&WebViewOfferWall::ShowAyetOfferWall));
+  ui.Button("YoumiButton", panel, {0.5f, 1}, {140, -280}, {130, 56}, "Youmi", [&engine] {
+    if (auto* youmi = engine.FindObjectOfType<YoumiSDKManager>()) youmi->ShowOfferWall();
+  });
   auto* free = pulse->AddComponent<FreeStarsBtn>();
   free->isUseAnimation = true;
   free->endScale = 1.08f;

@@ -16,6 +16,7 @@
 #include "progression/game_mode_content.h"
 #include "scenes/block_templates.h"
 #include "scenes/game_popups.h"
+#include "scenes/offer_walls.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
@@ -107,6 +108,7 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   eng::GameObject* popupsObject = ui.Fill("Popups", canvas);
   auto* popupManager = popupsObject->AddComponent<eng::PopupManager>();
   popupManager->popups = BuildGamePopups(ui, popupsObject, sound);
+  BuildOfferWalls(ui, canvas);
 
   game->levelText = gameScreen.level;
   game->packText = gameScreen.pack;
