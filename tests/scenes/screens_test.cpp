@@ -112,6 +112,26 @@ TEST_F(ScreensTest, TheBackKeyClosesEveryPopupThatMayBeDismissed) {
   expectBack(popup_ids::kAlert, false);
 }
 
+TEST_F(ScreensTest, TheTitleScreensBalancesCatchUpWithChangesMadeWhileItWasHidden) {
+  ShipModes({40});
+  Start(1, /*stars=*/0, /*hints=*/3);
+  const auto value = [&](const char* pill) { return engine.Find(pill)->Child(1)->GetComponent<eng::Text>()->text; };
+  EXPECT_EQ(value("StarsPill"), "0");
+  EXPECT_EQ(value("HintsPill"), "3");
+  Tap("PlayButton");
+  PlayFabManager::AddCurrency("DM", 3);
+  PlayFabManager::SubCurrency("HT", 1);
+  AnswerCurrencies();
+  Back();
+  ASSERT_EQ(Current(), screen_ids::kMain);
+  EXPECT_EQ(value("StarsPill"), "3");
+  EXPECT_EQ(value("HintsPill"), "2");
+  // While it shows, it follows at once.
+  PlayFabManager::AddCurrency("DM", 2);
+  AnswerCurrencies();
+  EXPECT_EQ(value("StarsPill"), "5");
+}
+
 // --- Boosters.
 
 struct HintCase {

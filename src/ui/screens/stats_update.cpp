@@ -7,6 +7,8 @@ namespace exitrow {
 
 void StatsUpdate::OnEnable() {
   listener_ = PlayFabManager::OnCurrencyUpdate.AddListener(*this, [this] { OnCurrencyUpdate(); });
+  // The balance may have changed while the label was hidden with its screen.
+  ShowBalance();
 }
 
 void StatsUpdate::OnDisable() {
@@ -14,10 +16,7 @@ void StatsUpdate::OnDisable() {
   listener_ = 0;
 }
 
-void StatsUpdate::Start() {
-  textContainer = gameObject()->GetComponent<eng::Text>();
-  ShowBalance();
-}
+void StatsUpdate::Start() { ShowBalance(); }
 
 void StatsUpdate::OnCurrencyUpdate() {
   ShowBalance();
@@ -25,6 +24,7 @@ void StatsUpdate::OnCurrencyUpdate() {
 }
 
 void StatsUpdate::ShowBalance() {
+  if (textContainer == nullptr) textContainer = gameObject()->GetComponent<eng::Text>();
   if (textContainer == nullptr) return;
   const auto found = PlayFabManager::CurrencyData.find(currencyCode);
   if (found != PlayFabManager::CurrencyData.end()) textContainer->text = std::to_string(found->second);

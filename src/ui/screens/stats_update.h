@@ -8,12 +8,12 @@
 namespace exitrow {
 
 // A label that shows one currency balance and follows every change of the balance table while it
-// is enabled.
+// is enabled; shown again, it catches up with the changes it missed.
 class StatsUpdate : public eng::Component {
  public:
   // Scene setting: the code shown ("DM", "HT", ...).
   std::string currencyCode;
-  // The label on the same object, found at start.
+  // The label on the same object, found when it is first shown.
   eng::Text* textContainer = nullptr;
 
   void OnEnable() override;
