@@ -21,7 +21,10 @@ eng::GameObject* PopupPanel(UiBuilder& ui, eng::GameObject* parent, const std::s
 
 eng::Text* TopLabel(UiBuilder& ui, eng::GameObject* parent, const std::string& name, float y, eng::Vec2 size,
                     const std::string& text, int fontSize, eng::Color color) {
-  return ui.Label(ui.Element(name, parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, size), text, fontSize, color);
+  eng::Text* label = ui.Label(ui.Element(name, parent, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, size), text, fontSize, color);
+  // A text of several lines is drawn as lines, not squeezed into one.
+  if (text.find('\n') != std::string::npos) label->wrap = true;
+  return label;
 }
 
 eng::Button* ColorButton(UiBuilder& ui, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
