@@ -238,6 +238,29 @@ TEST_F(StoreTest, ProgressKeptInMemoryIsSavedOnceTheMediumCanBeWritten) {
   }
 }
 
+TEST_F(StoreTest, AStoreLockedAtStartSavesOnceTheLockIsGone) {
+  {
+    SqliteKeyValueStore store(file);
+    store.SetInt("old", 1);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  // Opening waits out the busy timeout once, then the store runs in memory.
+  SqliteKeyValueStore store(file);
+  EXPECT_FALSE(store.IsPersistent());
+  store.SetInt("during", 2);
+  EXPECT_FALSE(store.Commit()) << "still locked: tried without waiting";
+  sqlite3_close(other);
+  store.SetInt("after", 3);
+  EXPECT_TRUE(store.Commit());
+  EXPECT_EQ(store.GetInt("old"), 1) << "the saved values are read once the file opens";
+  SqliteKeyValueStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("old"), 1);
+  EXPECT_EQ(reopened.GetInt("during"), 2);
+  EXPECT_EQ(reopened.GetInt("after"), 3);
+}
+
 // A child writes and saves in a loop, reporting each saved value through a pipe; it is killed with
 // SIGKILL at an arbitrary point. Every value it reported must be in the store afterwards.
 TEST_F(StoreTest, EverySavedValueSurvivesASigkill) {

@@ -17,6 +17,8 @@ namespace {
 // Marks the file as this game's store, so another program's database is never taken for one.
 constexpr int kApplicationId = 0x45525331;  // "ERS1"
 constexpr int kSchemaVersion = 1;
+// How long a commit waits for another program's lock before it counts as failed (and is retried).
+constexpr int kBusyTimeoutMs = 2000;
 
 class StoreError : public std::runtime_error {
  public:
@@ -193,7 +195,8 @@ void SqliteKeyValueStore::ReadOnlyMedium(const std::string& reason) {
 bool SqliteKeyValueStore::Reopen() {
   Values saved;
   try {
-    OpenAndLoad(Access::Write, saved);
+    // A try during play must not hold the frame up while another program holds the file.
+    OpenAndLoad(Access::Write, saved, /*waitForLocks=*/false);
   } catch (const StoreError&) {
     Close();
     return false;
@@ -208,6 +211,7 @@ bool SqliteKeyValueStore::Reopen() {
   }
   values_ = std::move(saved);
   readOnly_ = false;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   eng::Log::Info("Key-value store {}: it can be written again; saving the progress kept in memory", file_.string());
   return true;
 }
@@ -242,7 +246,7 @@ void SqliteKeyValueStore::SetFileAside(const std::string& reason) {
                   reason, target.string());
 }
 
-void SqliteKeyValueStore::OpenAndLoad(Access access, Values& into) {
+void SqliteKeyValueStore::OpenAndLoad(Access access, Values& into, bool waitForLocks) {
   int code = SQLITE_OK;
   if (access == Access::Write) {
     if (!file_.parent_path().empty()) {
@@ -256,7 +260,7 @@ void SqliteKeyValueStore::OpenAndLoad(Access access, Values& into) {
   }
   if (code != SQLITE_OK) throw StoreError(code, Describe(db_, code));
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, waitForLocks ? kBusyTimeoutMs : 0);
   // SQLite falls back to reading a file it may not write; such a store could never save.
   if (access == Access::Write && sqlite3_db_readonly(db_, "main") == 1) {
     throw StoreError(SQLITE_READONLY, "the file is read-only");

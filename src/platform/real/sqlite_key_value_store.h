@@ -65,7 +65,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   using Values = std::map<std::string, Value, std::less<>>;
 
   void Open();
-  void OpenAndLoad(Access access, Values& into);
+  void OpenAndLoad(Access access, Values& into, bool waitForLocks = true);
   void ReadOnlyMedium(const std::string& reason);
   bool Reopen();
   void Close();
