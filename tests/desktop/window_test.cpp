@@ -32,6 +32,7 @@
 #include "backend/playfab_manager.h"
 #include "core/block_obj.h"
 #include "core/playing_manager.h"
+#include "desktop_ad_layer.h"
 #include "desktop_host.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -439,23 +440,22 @@ TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {
   EXPECT_EQ(host->PresentedFrames(), before + 1);
 }
 
-TEST_F(WindowTest, TheRewardedVideoOverlayCountsDownAndItsRewardIsPaid) {
+TEST_F(WindowTest, TheRewardedVideoOverlayEarnsAHint) {
   OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen));
   const int hints = PlayFabManager::GetCurrency("HT");
-  std::optional<bool> outcome;
-  MainManager::instance->ShowRewardedVideo([&](bool completed) {
-    outcome = completed;
-    if (completed) PlayFabManager::AddCurrency("HT", 1);
-  });
+  // The hint popup's video button plays the video over the board.
+  ASSERT_TRUE(eng::PopupManager::Instance()->Show("hint"));
+  Frames(2);
+  ClickObject("VideoButton");
   Frames(60);
   ExpectMatchesReference("window_rewarded_video");
   // A press on the board while the overlay is up reaches nothing.
   DragCells({4, 3}, {4, 1});
   EXPECT_EQ(PlayingManager::instance->blockObjsInGame.at(1)->GetIntPositionY(), 2);
-  ASSERT_TRUE(FramesUntil([&] { return outcome.has_value(); }, 600));
-  EXPECT_TRUE(*outcome);
-  ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == hints + 1; }));
+  ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == hints + 1; }, 2000))
+      << "the video watched to its end pays a hint";
+  EXPECT_FALSE(host->Ads().VideoPlaying());
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
