@@ -170,13 +170,21 @@ TEST_F(StartUpTest, TheMonitorKeepsExactlyOnePendingCheck) {
   EXPECT_EQ(platform.internet.Checks(), before + 1);
 }
 
-TEST_F(StartUpTest, ALoginWithoutLocationsGoesOnWithoutACountry) {
+// A login with no locations, or (for an account that already existed) no profile at all.
+class LoginWithoutCountryTest : public StartUpTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoginWithoutCountryTest, GoesOnWithoutACountry) {
   main->playerCountryCode = "ZZ";
-  ConnectAndLogIn(Login(std::nullopt));
+  platform::LoginResult result = Login(std::nullopt);
+  if (!GetParam()) result.InfoResultPayload.reset();
+  ConnectAndLogIn(result);
   EXPECT_TRUE(log.Contains("Country information is not available."));
   EXPECT_EQ(main->playerCountryCode, "ZZ");
   EXPECT_EQ(platform.backend.PendingNames(), (std::vector<std::string>{"GetTitleData", "GetUserInventory"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(StartUp, LoginWithoutCountryTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "NoLocations" : "NoProfile"; });
 
 TEST_F(StartUpTest, ANewPlayerLogsInOnceMoreForTheCountry) {
   ASSERT_TRUE(platform.internet.AnswerNext(ConnectionResult::Working));
