@@ -141,7 +141,9 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
   command.nameHash = std::hash<std::string>{}(text->text);
   command.fontSize = static_cast<int>(std::lround(text->fontSize * node.canvasScale));
   command.box = ToWindow(box, height);
-  command.wrapWidth = text->wrap ? static_cast<int>(box.width) : 0;
+  // A text with line breaks is drawn on several lines even when it does not wrap by itself.
+  const bool lines = text->wrap || text->text.find('\n') != std::string::npos;
+  command.wrapWidth = lines ? static_cast<int>(box.width) : 0;
   command.color = ToSdl(text->color, false);
   command.alphaMod = node.faded ? 115 : 255;
   commands_.push_back(command);

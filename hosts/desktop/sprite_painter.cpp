@@ -28,6 +28,12 @@ void SpritePainter::Paint(std::string_view sprite, const SDL_FRect& box, SDL_Col
     FillArrow(box, color);
   } else if (sprite == sprites::kCircle) {
     FillEllipse(box, color);
+  } else if (sprite == sprites::kStar) {
+    FillStar(box, color);
+  } else if (sprite == sprites::kHand) {
+    FillHand(box, color);
+  } else if (sprite == sprites::kLock) {
+    FillLock(box, color);
   } else {
     FillRect(box, color);
   }
@@ -108,6 +114,35 @@ void SpritePainter::FillArrow(const SDL_FRect& box, SDL_Color color) {
   const SDL_Vertex head[3] = {Vertex({headStart, box.y}, color), Vertex({box.x + box.w, midY}, color),
                               Vertex({headStart, box.y + box.h}, color)};
   SDL_RenderGeometry(renderer_, nullptr, head, 3, nullptr, 0);
+}
+
+void SpritePainter::FillStar(const SDL_FRect& box, SDL_Color color) {
+  // Ten points, outer and inner in turn, from the top point clockwise; a fan from the centre.
+  outer_.clear();
+  const SDL_FPoint center{box.x + box.w / 2, box.y + box.h * 0.53f};
+  constexpr float kPi = std::numbers::pi_v<float>;
+  for (int i = 0; i < 10; ++i) {
+    const float radius = i % 2 == 0 ? 0.5f : 0.21f;
+    const float angle = -kPi / 2 + kPi * static_cast<float>(i) / 5;
+    outer_.push_back({center.x + box.w * radius * std::cos(angle), center.y + box.h * radius * std::sin(angle)});
+  }
+  FillPolygon(outer_, center, color);
+}
+
+void SpritePainter::FillHand(const SDL_FRect& box, SDL_Color color) {
+  // A fist in the lower part with the index finger raised; the fingertip is the point the hint shows.
+  const SDL_FRect finger{box.x + box.w * 0.36f, box.y, box.w * 0.26f, box.h * 0.62f};
+  const SDL_FRect fist{box.x + box.w * 0.18f, box.y + box.h * 0.42f, box.w * 0.64f, box.h * 0.5f};
+  const SDL_FRect thumb{box.x + box.w * 0.04f, box.y + box.h * 0.5f, box.w * 0.3f, box.h * 0.2f};
+  FillRoundedRect(finger, finger.w * 0.5f, color);
+  FillRoundedRect(fist, fist.w * 0.3f, color);
+  FillRoundedRect(thumb, thumb.h * 0.5f, color);
+}
+
+void SpritePainter::FillLock(const SDL_FRect& box, SDL_Color color) {
+  const SDL_FRect shackle{box.x + box.w * 0.22f, box.y, box.w * 0.56f, box.h * 0.6f};
+  OutlineRoundedRect(shackle, shackle.w * 0.5f, std::max(2.0f, box.w * 0.12f), color);
+  FillRoundedRect({box.x + box.w * 0.08f, box.y + box.h * 0.42f, box.w * 0.84f, box.h * 0.58f}, box.w * 0.14f, color);
 }
 
 }  // namespace exitrow::desktop

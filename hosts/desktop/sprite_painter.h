@@ -20,6 +20,9 @@ class SpritePainter {
   void OutlineRoundedRect(const SDL_FRect& box, float radius, float thickness, SDL_Color color);
   void FillEllipse(const SDL_FRect& box, SDL_Color color);
   void FillArrow(const SDL_FRect& box, SDL_Color color);
+  void FillStar(const SDL_FRect& box, SDL_Color color);
+  void FillHand(const SDL_FRect& box, SDL_Color color);
+  void FillLock(const SDL_FRect& box, SDL_Color color);
 
  private:
   // The outline of a rounded rectangle, clockwise from the top-left corner's arc.

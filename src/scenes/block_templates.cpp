@@ -36,6 +36,11 @@ eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   eng::GameObject* picture =
       ui.WorldPicture("image", root, middle, extent, sprites::kRounded, BlockTemplates::ColorOf(type));
   block->image = picture->GetComponent<eng::Image>();
+  if (type == kBlockMain) {
+    // Told apart by shape as well as colour: an arrow toward the exit.
+    ui.WorldPicture("mark", root, middle + eng::Vec3{0, 0, -0.05f}, {0.55f, 0.42f, 1}, sprites::kArrow,
+                    {1, 1, 1, 0.8f});
+  }
   // Overlay and marker sit nearer the camera than the picture, so they draw over it.
   block->fadeObj =
       ui.WorldPicture("fadeObj", root, middle + eng::Vec3{0, 0, -0.1f}, extent, sprites::kRounded, kFadeColor);

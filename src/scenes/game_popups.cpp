@@ -53,7 +53,7 @@ PopupWin* Win(UiBuilder& ui, eng::GameObject* parent) {
   for (int i = 0; i < 3; ++i) {
     eng::GameObject* star = ui.Element("Star" + std::to_string(i + 1), panel, {0.5f, 1}, {0.5f, 0.5f},
                                        {static_cast<float>(i - 1) * 100, -120}, {84, 84});
-    ui.Picture(star, sprites::kCircle, style::kStar);
+    ui.Picture(star, sprites::kStar, style::kStar);
     win->stars.push_back(star);
   }
   win->moveText = TopLabel(ui, panel, "WinMoves", -200, {200, 40}, "", 26, kPopupText);
@@ -182,7 +182,7 @@ AchievementPopup* Achievement(UiBuilder& ui, eng::GameObject* parent) {
     const float y = -110 - 70 * static_cast<float>(i);
     eng::GameObject* mark =
         ui.Element(std::string(names[i]) + "Toggle", panel, {0, 1}, {0.5f, 0.5f}, {50, y}, {40, 40});
-    ui.Picture(mark, sprites::kCircle, style::kStar);
+    ui.Picture(mark, sprites::kStar, style::kStar);
     *toggles[i] = mark->AddComponent<eng::Toggle>();
     (*toggles[i])->interactable = false;
     eng::GameObject* text = ui.Element(std::string(names[i]) + "Text", panel, {0, 1}, {0, 0.5f}, {86, y}, {350, 56});

@@ -22,6 +22,7 @@
 #include "scenes/sprites.h"
 #include "scenes/ui_builder.h"
 #include "support/camera_size.h"
+#include "support/multiple_window.h"
 #include "support/sound_manager.h"
 #include "ui/screens/daily_bonus_screen.h"
 #include "ui/screens/game_screen.h"
@@ -75,7 +76,11 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   cameraObject->tag = "MainCamera";
   cameraObject->SetPosition(kCameraPosition);
   cameraObject->AddComponent<eng::Camera>();
-  cameraObject->AddComponent<CameraSize>()->sizeCamera = kSizeCamera;
+  auto* cameraSize = cameraObject->AddComponent<CameraSize>();
+  cameraSize->sizeCamera = kSizeCamera;
+  cameraSize->sizeCameraInBoard10x12 = kSizeCameraMargin;
+  // The window-change notifier, before anything that registers with it.
+  engine.CreateObject("MultipleWindow")->AddComponent<MultipleWindow>();
 
   // The board's world objects: on only while the game screen shows a level.
   eng::GameObject* playing = engine.CreateObject("PlayingObj");
@@ -84,7 +89,7 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   eng::GameObject* arrow =
       ui.WorldPicture("ExitArrow", playing, kArrowPosition, {0.4f, 0.5f, 1}, sprites::kArrow, kArrowColor);
   eng::GameObject* handObject =
-      ui.WorldPicture("HintHand", nullptr, {0, 0, -1}, {0.42f, 0.42f, 1}, sprites::kCircle, {1, 1, 1, 0.85f});
+      ui.WorldPicture("HintHand", nullptr, {0, 0, -1}, {0.55f, 0.7f, 1}, sprites::kHand, {1, 1, 1, 0.92f});
   auto* hand = handObject->AddComponent<eng::HintHand>();
   handObject->SetActive(false);
   playing->SetActive(false);

@@ -24,8 +24,11 @@ class GameScene {
   static constexpr int kBuildIndex = 1;
   static constexpr eng::Vec2 kReferenceSize{540, 960};
   static constexpr eng::Vec3 kCameraPosition{2.5f, 2.5f, -10};
-  // Half the visible world width on a portrait screen (CameraSize's sizeCamera).
-  static constexpr float kSizeCamera = 3.75f;
+  // CameraSize's settings: about half the visible world width on a portrait phone, and a margin
+  // added at every ratio, so the board with its exit arrow fits between the top bar and the buttons
+  // on phones and tablets alike.
+  static constexpr float kSizeCamera = 3.8f;
+  static constexpr float kSizeCameraMargin = 1.3f;
   // Where the exit arrow points out of row 3.
   static constexpr eng::Vec3 kArrowPosition{6.0f, 3, 0.5f};
 

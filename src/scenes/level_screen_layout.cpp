@@ -18,12 +18,25 @@
 namespace exitrow {
 namespace {
 
-constexpr eng::Vec2 kItemSize{160, 150};
-constexpr float kCell = 13;  // a cell of the miniature, in canvas units
+// Five rows fit between the header and the page buttons on the shortest canvas, banner included.
+constexpr eng::Vec2 kItemSize{160, 136};
+constexpr float kCell = 12;  // a cell of the miniature, in canvas units
 constexpr eng::Color kMainPiece{0.9f, 0.2f, 0.22f, 1};
 constexpr eng::Color kPiece{0.55f, 0.62f, 0.74f, 1};
 constexpr eng::Color kMiniBoard{0.12f, 0.14f, 0.18f, 1};
 constexpr eng::Color kStarDim{0.3f, 0.32f, 0.38f, 1};
+
+// Room above and below a list for the header and the page buttons, in canvas units.
+constexpr float kHeaderRoom = 76;
+constexpr float kFooterRoom = 86;
+
+// A list 520 wide that fills its screen's height but for a header and a footer.
+void StretchBetween(eng::RectArea& area, float top, float bottom) {
+  area.anchorMin = {0.5f, 0};
+  area.anchorMax = {0.5f, 1};
+  area.SetOffsetMin({-260, bottom});
+  area.SetOffsetMax({260, -top});
+}
 
 // A piece of the miniature: `along` cells along x (or y) from its lowest-left cell.
 eng::Template PieceTemplate(int length, bool alongX, eng::Color color) {
@@ -65,11 +78,11 @@ eng::GameObject* LevelItem(eng::Engine& engine) {
 
   item->highLightObj =
       Decoration(ui, "HighLight", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kOutline, style::kHighlight);
-  item->levelText = ui.Label(ui.Element("LevelNumber", cell, {0.5f, 1}, {0.5f, 1}, {0, -4}, {150, 30}), "", 24,
+  item->levelText = ui.Label(ui.Element("LevelNumber", cell, {0.5f, 1}, {0.5f, 1}, {0, -2}, {150, 28}), "", 22,
                              UiBuilder::kLabelColor);
   // The miniature: 6 × 6 cell anchors on a dark square.
   const float side = kCell * kBoardSize;
-  item->blockContainer = ui.Element("Board", cell, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {side, side});
+  item->blockContainer = ui.Element("Board", cell, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {side, side});
   ui.Picture(item->blockContainer, sprites::kRounded, kMiniBoard)->raycastTarget = false;
   item->gridContainers.resize(kBoardSize);
   for (int y = 0; y < kBoardSize; ++y) {
@@ -81,16 +94,16 @@ eng::GameObject* LevelItem(eng::Engine& engine) {
   }
   item->blockTemplates = PieceTemplates();
 
-  item->starObj = ui.Element("Stars", cell, {0.5f, 0}, {0.5f, 0}, {0, 6}, {90, 26});
+  item->starObj = ui.Element("Stars", cell, {0.5f, 0}, {0.5f, 0}, {0, 5}, {80, 22});
   for (int i = 0; i < 3; ++i) {
-    const eng::Vec2 at{static_cast<float>(i - 1) * 28, 0};
-    Decoration(ui, "StarDim", item->starObj, {0.5f, 0.5f}, at, {22, 22}, sprites::kCircle, kStarDim);
+    const eng::Vec2 at{static_cast<float>(i - 1) * 24, 0};
+    Decoration(ui, "StarDim", item->starObj, {0.5f, 0.5f}, at, {21, 21}, sprites::kStar, kStarDim);
     item->starsLight[static_cast<size_t>(i)] =
-        Decoration(ui, "StarLit", item->starObj, {0.5f, 0.5f}, at, {22, 22}, sprites::kCircle, style::kStar);
+        Decoration(ui, "StarLit", item->starObj, {0.5f, 0.5f}, at, {21, 21}, sprites::kStar, style::kStar);
   }
   item->completeObj = Decoration(ui, "Complete", cell, {1, 1}, {-16, -16}, {20, 20}, sprites::kCircle, style::kGo);
   item->fadeObj = Decoration(ui, "Fade", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kRounded, style::kOverlay);
-  item->lockedObj = Decoration(ui, "Lock", cell, {0.5f, 0.5f}, {0, -6}, {36, 40}, sprites::kRounded, style::kLocked);
+  item->lockedObj = Decoration(ui, "Lock", cell, {0.5f, 0.5f}, {0, -6}, {34, 40}, sprites::kLock, style::kLocked);
   return cell;
 }
 
@@ -100,7 +113,7 @@ eng::GameObject* Page(eng::Engine& engine) {
   eng::GameObject* page = ui.Element("LevelPage", nullptr, {0, 0}, {0.5f, 0.5f}, {0, 0}, {500, 800});
   auto* grid = page->AddComponent<eng::GridLayout>();
   grid->cellSize = kItemSize;
-  grid->spacing = {10, 10};
+  grid->spacing = {10, 8};
   grid->columnCount = 3;
   grid->childAlignment = {0.5f, 1};
   page->AddComponent<LevelPage>()->levelItemTemplate = LevelItem;
@@ -114,7 +127,7 @@ LevelScreen* BuildLevelScreen(UiBuilder& ui, eng::GameObject* canvas, size_t mod
   auto* screen = root->AddComponent<LevelScreen>();
   screen->id = std::string(screen_ids::kLevels);
   BackButton(ui, root);
-  screen->title = style::TopLabel(ui, root, "LevelTitle", -40, {260, 50}, "", 36, style::kStar);
+  screen->title = style::TopLabel(ui, root, "LevelTitle", -40, {220, 50}, "", 36, style::kStar);
   eng::GameObject* stars = ui.Element("LevelStarsBox", root, {1, 1}, {0.5f, 0.5f}, {-80, -40}, {140, 52});
   ui.Picture(stars, sprites::kRounded, UiBuilder::kPanelColor);
   screen->starInGameMode = ui.Label(stars, "", 22, style::kStar);
@@ -123,6 +136,8 @@ LevelScreen* BuildLevelScreen(UiBuilder& ui, eng::GameObject* canvas, size_t mod
   for (size_t i = 0; i < modes; ++i) {
     eng::GameObject* view =
         ui.Element("LevelScroll" + std::to_string(i), root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {520, 800});
+    // Between the header and the page buttons, however tall the screen is.
+    StretchBetween(*view->GetComponent<eng::RectArea>(), kHeaderRoom, kFooterRoom);
     ui.Picture(view, sprites::kSquare, {0, 0, 0, 0});
     view->GetComponent<eng::RectArea>()->clipsChildren = true;
     auto* scroll = view->AddComponent<eng::ScrollView>();

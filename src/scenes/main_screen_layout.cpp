@@ -25,8 +25,8 @@ void CurrencyPill(UiBuilder& ui, eng::GameObject* parent, const std::string& nam
                   const std::string& caption, const std::string& code) {
   eng::GameObject* pill = ui.Element(name, parent, anchor, {0.5f, 0.5f}, at, {170, 52});
   ui.Picture(pill, sprites::kRounded, UiBuilder::kPanelColor);
-  ui.Label(ui.Element("Caption", pill, {0, 0.5f}, {0, 0.5f}, {14, 0}, {80, 40}), caption, 20, UiBuilder::kCaptionColor);
-  eng::GameObject* value = ui.Element("Value", pill, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {70, 40});
+  ui.Label(ui.Element("Caption", pill, {0, 0.5f}, {0, 0.5f}, {12, 0}, {72, 40}), caption, 20, UiBuilder::kCaptionColor);
+  eng::GameObject* value = ui.Element("Value", pill, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {64, 40});
   ui.Label(value, "-", 26, style::kStar);
   value->AddComponent<StatsUpdate>()->currencyCode = code;
 }

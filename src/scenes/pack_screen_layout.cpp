@@ -38,7 +38,10 @@ eng::GameObject* PackCard(eng::Engine& engine) {
 
   item->locked = ui.Element("Locked", card, {0, 0}, {0, 0}, {144, 16}, {340, 56});
   ui.Picture(item->locked, sprites::kRounded, style::kLocked)->raycastTarget = false;
-  ui.Label(ui.Element("Caption", item->locked, {0, 0.5f}, {0, 0.5f}, {12, 0}, {180, 40}), "LOCKED  needs", 20,
+  ui.Picture(ui.Element("LockIcon", item->locked, {0, 0.5f}, {0, 0.5f}, {12, 0}, {28, 34}), sprites::kLock,
+             UiBuilder::kLabelColor)
+      ->raycastTarget = false;
+  ui.Label(ui.Element("Caption", item->locked, {0, 0.5f}, {0, 0.5f}, {48, 0}, {150, 40}), "LOCKED  needs", 20,
            UiBuilder::kLabelColor);
   item->starRequestText = ui.Label(ui.Element("StarRequest", item->locked, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {140, 40}),
                                    "", 28, style::kStar);
@@ -52,12 +55,17 @@ PackScreen* BuildPackScreen(UiBuilder& ui, eng::GameObject* canvas) {
   auto* screen = root->AddComponent<PackScreen>();
   screen->id = std::string(screen_ids::kPacks);
   BackButton(ui, root);
-  style::TopLabel(ui, root, "PackTitle", -40, {260, 50}, "PACKS", 36, style::kStar);
-  eng::GameObject* stars = ui.Element("PackStarsBox", root, {1, 1}, {0.5f, 0.5f}, {-90, -40}, {160, 52});
+  style::TopLabel(ui, root, "PackTitle", -40, {200, 50}, "PACKS", 36, style::kStar);
+  eng::GameObject* stars = ui.Element("PackStarsBox", root, {1, 1}, {0.5f, 0.5f}, {-80, -40}, {140, 52});
   ui.Picture(stars, sprites::kRounded, UiBuilder::kPanelColor);
   screen->starAllModeText = ui.Label(stars, "", 22, style::kStar);
 
   eng::GameObject* view = ui.Element("PackScroll", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, {520, 860});
+  // From under the header to the bottom, however tall the screen is.
+  auto* viewArea = view->GetComponent<eng::RectArea>();
+  viewArea->anchorMax = {0.5f, 1};
+  viewArea->SetOffsetMin({-260, 20});
+  viewArea->SetOffsetMax({260, -76});
   ui.Picture(view, sprites::kSquare, {0, 0, 0, 0});
   view->GetComponent<eng::RectArea>()->clipsChildren = true;
   auto* scroll = view->AddComponent<eng::ScrollView>();

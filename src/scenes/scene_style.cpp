@@ -1,12 +1,22 @@
 #include "scenes/scene_style.h"
 
 #include "scenes/sprites.h"
+#include "support/adjust_rect_transform_for_safe_area.h"
 
 namespace exitrow::style {
 
 eng::GameObject* ScreenRoot(UiBuilder& ui, eng::GameObject* canvas, const std::string& name, bool backdrop) {
   eng::GameObject* root = ui.Fill(name, canvas);
   if (backdrop) ui.Picture(root, sprites::kSquare, kBackground);
+  // Everything on a screen keeps clear of notches and rounded corners. The backdrop shrinks with it;
+  // the window's own clear colour is the same, so the strip left over does not show.
+  auto* safe = root->AddComponent<AdjustRectTransformForSafeArea>();
+  safe->ratio = 0;  // the canvas's own scale: the insets stay right in a resized window
+  // The menus (the screens with a backdrop) share the screen with the banner ad at the bottom; the
+  // game screen hides it. A banner is at most a sixteenth of the screen's height.
+  safe->adjustForBannerAd = backdrop;
+  safe->bannerHeightMobile = kBannerRoom;
+  safe->bannerHeightTable = kBannerRoomTablet;
   return root;
 }
 

@@ -19,6 +19,11 @@ inline constexpr eng::Color kVideo{0.55f, 0.36f, 0.82f, 1};
 inline constexpr eng::Color kLocked{0.36f, 0.38f, 0.43f, 1};
 inline constexpr eng::Color kHighlight{0.98f, 0.73f, 0.13f, 1};
 
+// Room kept for the banner ad under the menus, in canvas units: a sixteenth of the tallest phone's
+// canvas, and of a tablet's.
+inline constexpr float kBannerRoom = 76;
+inline constexpr float kBannerRoomTablet = 62;
+
 // A screen: a full-canvas element, with an opaque backdrop unless it lets the board show through.
 eng::GameObject* ScreenRoot(UiBuilder& ui, eng::GameObject* canvas, const std::string& name, bool backdrop);
 // A popup: a dimmed screen with a rounded panel of the given size in the middle; returns the popup's

@@ -10,5 +10,8 @@ inline constexpr const char* kRounded = "rounded";  // a filled rectangle with r
 inline constexpr const char* kOutline = "outline";  // the border of a rounded rectangle
 inline constexpr const char* kArrow = "arrow";      // a right-pointing arrow filling its box
 inline constexpr const char* kCircle = "circle";    // a filled ellipse inscribed in its box
+inline constexpr const char* kStar = "star";        // a five-pointed star, point up
+inline constexpr const char* kHand = "hand";        // a hand pointing up with its index finger (the hint)
+inline constexpr const char* kLock = "lock";        // a padlock
 
 }  // namespace exitrow::sprites

@@ -29,7 +29,9 @@ void AdjustRectTransformForSafeArea::Start() {
   const int longSide = std::max(engine.ScreenWidth(), engine.ScreenHeight());
   const int safeLongSide =
       std::max(static_cast<int>(std::trunc(safe.width)), static_cast<int>(std::trunc(safe.height)));
-  widthScreenSafe = heightScreenSafe = static_cast<float>(longSide - safeLongSide);
+  // A safe area reported larger than the screen (a platform that has not caught up with a resize) is
+  // no inset, never a negative one.
+  widthScreenSafe = heightScreenSafe = static_cast<float>(std::max(0, longSide - safeLongSide));
   GetResolutionSafe();
   eng::Log::Info("Width : {0} - Height: {1}", engine.ScreenWidth(), engine.ScreenHeight());
   eng::Log::Info("Safe Area Width : {0} - Height: {1}", safe.width, safe.height);

@@ -41,6 +41,7 @@
 #include "engine/text.h"
 #include "platform/real/sqlite_key_value_store.h"
 #include "progression/game_manager.h"
+#include "reference_image.h"
 #include "scenes/canvas_layout.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
@@ -57,75 +58,6 @@ constexpr double kFrame = 1.0 / 60.0;
 // The reference is the frame shrunk by this factor, which keeps the checked-in file small and the
 // comparison blind to sub-pixel differences in text rendering.
 constexpr int kShrink = 3;
-// A pixel differs when a channel is off by more than this; the image matches while at most
-// kPixelBudget of its pixels differ.
-constexpr int kChannelTolerance = 40;
-constexpr double kPixelBudget = 0.01;
-
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("EXITROW_SOURCE_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(".");
-}
-
-struct Rgb {
-  int width = 0;
-  int height = 0;
-  std::vector<Uint8> pixels;  // r, g, b per pixel, rows top to bottom
-};
-
-// A box-filtered copy of an ARGB8888 surface, `factor` times smaller on each side.
-Rgb Shrink(SDL_Surface* surface, int factor) {
-  Rgb out;
-  out.width = surface->w / factor;
-  out.height = surface->h / factor;
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 3);
-  SDL_LockSurface(surface);
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      int sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < factor; ++dy) {
-        const auto* row =
-            static_cast<const Uint32*>(surface->pixels) + static_cast<size_t>(y * factor + dy) * (surface->pitch / 4);
-        for (int dx = 0; dx < factor; ++dx) {
-          const Uint32 p = row[x * factor + dx];
-          sum[0] += (p >> 16) & 0xff;
-          sum[1] += (p >> 8) & 0xff;
-          sum[2] += p & 0xff;
-        }
-      }
-      for (int c = 0; c < 3; ++c) {
-        out.pixels[(static_cast<size_t>(y) * out.width + x) * 3 + c] = static_cast<Uint8>(sum[c] / (factor * factor));
-      }
-    }
-  }
-  SDL_UnlockSurface(surface);
-  return out;
-}
-
-bool SaveRgb(const Rgb& image, const std::filesystem::path& file) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 24, SDL_PIXELFORMAT_RGB24);
-  if (surface == nullptr) return false;
-  SDL_LockSurface(surface);
-  for (int y = 0; y < image.height; ++y) {
-    auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-    std::copy_n(&image.pixels[static_cast<size_t>(y) * image.width * 3], image.width * 3, row);
-  }
-  SDL_UnlockSurface(surface);
-  const bool saved = SDL_SaveBMP(surface, file.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  return saved;
-}
-
-std::optional<Rgb> LoadRgb(const std::filesystem::path& file) {
-  SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
-  if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (argb == nullptr) return std::nullopt;
-  Rgb image = Shrink(argb, 1);
-  SDL_FreeSurface(argb);
-  return image;
-}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -270,39 +202,14 @@ class WindowTest : public ::testing::Test {
   }
   static std::string LabelText(eng::Text* label) { return label != nullptr ? label->text : std::string("<none>"); }
 
-  // Compares the frame with a checked-in reference, or writes the reference when
-  // EXITROW_UPDATE_REFERENCE is set.
+  // Compares the frame with a checked-in reference (reference_image.h).
   void ExpectMatchesReference(const std::string& name) {
     SDL_Surface* frame = host->CaptureFrame();
     ASSERT_NE(frame, nullptr);
     const Rgb actual = Shrink(frame, kShrink);
     SDL_FreeSurface(frame);
-    const std::filesystem::path reference = SourceDir() / "tests" / "desktop" / "reference" / (name + ".bmp");
-    if (std::getenv("EXITROW_UPDATE_REFERENCE") != nullptr) {
-      ASSERT_TRUE(SaveRgb(actual, reference)) << reference;
-      std::cout << "wrote " << reference << "\n";
-      return;
-    }
-    const std::optional<Rgb> expected = LoadRgb(reference);
-    ASSERT_TRUE(expected.has_value()) << "no reference " << reference << "; set EXITROW_UPDATE_REFERENCE=1 to make it";
-    ASSERT_EQ(expected->width, actual.width);
-    ASSERT_EQ(expected->height, actual.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < actual.pixels.size(); i += 3) {
-      for (size_t c = 0; c < 3; ++c) {
-        if (std::abs(int{actual.pixels[i + c]} - int{expected->pixels[i + c]}) > kChannelTolerance) {
-          ++differing;
-          break;
-        }
-      }
-    }
-    const size_t budget = static_cast<size_t>(kPixelBudget * static_cast<double>(actual.width * actual.height));
-    if (differing > budget) {
-      const auto saved = std::filesystem::temp_directory_path() / ("exitrow-" + name + "-actual.bmp");
-      SaveRgb(actual, saved);
-      ADD_FAILURE() << differing << " pixels differ from " << reference << " (budget " << budget
-                    << "); this frame is in " << saved;
-    }
+    const std::string mismatch = CompareWithReference(actual, name);
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
   }
 
   std::unique_ptr<DesktopHost> host;

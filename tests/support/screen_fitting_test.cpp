@@ -287,6 +287,14 @@ TEST_F(SafeAreaTest, ATabletTakesItsBannerRoomAndCornerAdditionsAndANormalPhoneS
   EXPECT_FLOAT_EQ(normal->heightSafe, 1920.0f / 1080.0f * 9);
 }
 
+TEST_F(SafeAreaTest, ASafeAreaLargerThanTheScreenIsNoInset) {
+  SetScreen(540, 960);
+  platform.app.SetSafeArea(platform::ScreenRect{0, 0, 1080, 2400});  // the platform has not caught up
+  AdjustRectTransformForSafeArea* adjust = Adjust([](AdjustRectTransformForSafeArea&) {});
+  EXPECT_FLOAT_EQ(adjust->widthScreenSafe, 0);
+  EXPECT_EQ(Area(adjust).offsetMax(), (eng::Vec2{0, 0}));
+}
+
 TEST_F(SafeAreaTest, ARatioOfZeroUsesTheCanvasScaleSoAResizedWindowKeepsTheInsetInPixels) {
   SetScreen(540, 960);
   platform.app.SetSafeArea(platform::ScreenRect{0, 0, 540, 920});

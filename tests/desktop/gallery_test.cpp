@@ -1,0 +1,256 @@
+// Every screen and popup of the game at the three screen shapes the game is made for: each is
+// compared with a checked-in picture, and no two of its interface elements overlap or leave the
+// screen's safe area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/level.h"
+#include "desktop_host.h"
+#include "engine/button.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/popup_manager.h"
+#include "engine/screen_manager.h"
+#include "engine/text.h"
+#include "platform/app_facilities.h"
+#include "platform/services.h"
+#include "reference_image.h"
+#include "scenes/canvas_layout.h"
+#include "ui/popups/popups.h"
+#include "ui/screens/level_list_item.h"
+#include "ui/ui_ids.h"
+
+namespace exitrow::desktop {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// The pictures are the frames shrunk this much: small to check in, blind to sub-pixel text.
+constexpr int kShrink = 6;
+
+struct Shape {
+  const char* name;
+  int width;
+  int height;
+  // A simulated notch on the tall phone, so the safe area is put to the test.
+  int notch;
+};
+
+const Shape kShapes[] = {{"1080x2400", 1080, 2400, 90}, {"1080x1920", 1080, 1920, 0}, {"1536x2048", 1536, 2048, 0}};
+
+class GalleryTest : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("EXITROW_TEST_VIDEO_DRIVER");
+    setenv("SDL_VIDEODRIVER", driver != nullptr ? driver : "dummy", 1);
+    HostOptions options;
+    options.contentDir = SourceDir() / "tests" / "desktop" / "fixtures" / "content";
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    options.dataDir = std::filesystem::path(dataHome) / (std::string("gallery-") + GetParam().name);
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    options.notch = GetParam().notch;
+    options.softwareRenderer = true;
+    options.fixedDeltaTime = kFrame;
+    options.audio = false;
+    host = std::make_unique<DesktopHost>(options);
+    ASSERT_TRUE(host->Start());
+  }
+  void TearDown() override { host.reset(); }
+
+  bool FramesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+      if (!host->Frame() || std::chrono::steady_clock::now() > deadline) return done();
+    }
+    return true;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) host->Frame();
+  }
+
+  // The picture, and the layout check, of what is on screen now.
+  void Look(const std::string& what) {
+    SCOPED_TRACE(what);
+    SDL_Surface* frame = host->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    const Rgb actual = Shrink(frame, kShrink);
+    SDL_FreeSurface(frame);
+    const std::string mismatch = CompareWithReference(actual, std::string("gallery/") + GetParam().name + "-" + what);
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+    CheckLayout();
+  }
+
+  // The board with its exit arrow, in screen pixels, when the game screen shows it.
+  std::optional<eng::Rect> BoardRect() const {
+    const eng::Camera* camera = host->Engine().MainCamera();
+    if (camera == nullptr) return std::nullopt;
+    const float pixelsPerUnit = static_cast<float>(host->Engine().ScreenHeight()) / (2 * camera->orthographicSize);
+    std::optional<eng::Rect> all;
+    for (const char* name : {"BoardBG", "ExitArrow"}) {
+      const eng::GameObject* part = host->Engine().Find(name);
+      if (part == nullptr || !part->activeInHierarchy()) return std::nullopt;
+      const eng::Vec3 center = camera->WorldToScreenPoint(part->Position());
+      const eng::Vec3 scale = part->LossyScale();
+      const eng::Rect r{center.x - scale.x * pixelsPerUnit / 2, center.y - scale.y * pixelsPerUnit / 2,
+                        scale.x * pixelsPerUnit, scale.y * pixelsPerUnit};
+      if (!all) {
+        all = r;
+      } else {
+        const float x = std::min(all->x, r.x);
+        const float y = std::min(all->y, r.y);
+        all = eng::Rect{x, y, std::max(all->xMax(), r.xMax()) - x, std::max(all->yMax(), r.yMax()) - y};
+      }
+    }
+    return all;
+  }
+
+  // Buttons and texts: none lies over another (unless one holds the other) and none leaves the safe
+  // area. Popups are checked against their own elements only: they cover the screen by design.
+  void CheckLayout() {
+    const eng::Engine& engine = host->Engine();
+    const int width = engine.ScreenWidth();
+    const int height = engine.ScreenHeight();
+    std::vector<eng::InterfaceNode> nodes;
+    eng::CollectInterface(engine, width, height, nodes);
+    const platform::ScreenRect safeArea = platform::Services::Current().app->SafeArea();
+    const eng::Rect safe{safeArea.x, safeArea.y, safeArea.width, safeArea.height};
+
+    struct Element {
+      const eng::GameObject* object;
+      eng::Rect rect;
+      const eng::PopupBase* popup;
+    };
+    std::vector<Element> elements;
+    const eng::PopupBase* top = nullptr;
+    for (const eng::InterfaceNode& node : nodes) {
+      if (node.popup != nullptr) top = node.popup;
+    }
+    for (const eng::InterfaceNode& node : nodes) {
+      if (node.popup != top) continue;  // under an open popup, the screen is out of play
+      const auto* text = node.object->GetComponent<eng::Text>();
+      const bool isButton = node.object->GetComponent<eng::Button>() != nullptr;
+      const bool isText = text != nullptr && text->enabled() && !text->text.empty() &&
+                          node.object->GetComponentInParent<eng::Button>() == nullptr;
+      if (!isButton && !isText) continue;
+      eng::Rect rect = node.screenRect;
+      if (node.clip) {
+        rect = rect.Intersect(*node.clip);
+        if (rect.width < 1 || rect.height < 1) continue;  // scrolled out of its viewport
+      }
+      elements.push_back({node.object, rect, node.popup});
+    }
+    if (top == nullptr) {
+      if (const auto board = BoardRect()) elements.push_back({nullptr, *board, nullptr});
+    }
+    const auto nameOf = [](const Element& e) {
+      return e.object != nullptr ? e.object->name : std::string("the board");
+    };
+    const auto holds = [](const Element& a, const Element& b) {
+      if (a.object == nullptr || b.object == nullptr) return false;
+      for (const eng::GameObject* p = b.object->Parent(); p != nullptr; p = p->Parent()) {
+        if (p == a.object) return true;
+      }
+      return false;
+    };
+    constexpr float kSlack = 0.5f;
+    for (size_t i = 0; i < elements.size(); ++i) {
+      const eng::Rect& r = elements[i].rect;
+      EXPECT_TRUE(r.x >= safe.x - kSlack && r.y >= safe.y - kSlack && r.xMax() <= safe.xMax() + kSlack &&
+                  r.yMax() <= safe.yMax() + kSlack)
+          << nameOf(elements[i]) << " leaves the safe area: " << r.x << ", " << r.y << ", " << r.width << " x "
+          << r.height;
+      for (size_t j = i + 1; j < elements.size(); ++j) {
+        if (holds(elements[i], elements[j]) || holds(elements[j], elements[i])) continue;
+        const eng::Rect overlap = r.Intersect(elements[j].rect);
+        EXPECT_FALSE(overlap.width > 1 && overlap.height > 1)
+            << nameOf(elements[i]) << " overlaps " << nameOf(elements[j]) << " by " << overlap.width << " x "
+            << overlap.height;
+      }
+    }
+  }
+
+  std::unique_ptr<DesktopHost> host;
+};
+
+TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
+  ASSERT_TRUE(FramesUntil([] {
+    return eng::PopupManager::Instance() != nullptr && eng::PopupManager::Instance()->IsShowing("gdpr");
+  })) << "the consent question never came";
+  Frames(40);
+  Look("popup-gdpr");
+  // Game time stands still until the question is answered.
+  host->Engine().Find("AcceptButton")->GetComponent<eng::Button>()->Press();
+  Frames(40);
+  Look("screen-main");
+
+  struct PopupCase {
+    const char* name;
+    std::function<bool()> show;
+  };
+  const PopupCase popups[] = {
+      {"settings", [] { return Popups::ShowSettings(); }},
+      {"achievement", [] { return Popups::ShowAchievement(); }},
+      {"notice", [] { return Popups::ShowNotice("Progress cannot be saved on this device."); }},
+      {"update", [] { return Popups::ShowUpdateNotice(); }},
+      {"lock", [] { return Popups::ShowLock(3); }},
+  };
+  for (const PopupCase& popup : popups) {
+    ASSERT_TRUE(popup.show()) << popup.name;
+    Frames(40);
+    Look(std::string("popup-") + popup.name);
+    Popups::HideAll();
+    Frames(40);
+  }
+
+  for (const std::string_view id : {screen_ids::kPacks, screen_ids::kDailyBonus}) {
+    ASSERT_TRUE(eng::ScreenManager::Instance()->Show(id));
+    Frames(60);
+    Look("screen-" + std::string(id));
+    ASSERT_TRUE(eng::ScreenManager::Instance()->Back());
+    Frames(60);
+  }
+  // The level list of the first mode, as the title screen's play button opens it.
+  host->Engine().Find("PlayButton")->GetComponent<eng::Button>()->Press();
+  Frames(60);
+  Look("screen-levels");
+
+  // The first level from the list, then the game screen's popups.
+  const LevelListItem* first = nullptr;
+  for (const LevelListItem* item : host->Engine().FindObjectsOfType<LevelListItem>()) {
+    if (item->dataObject != nullptr && item->dataObject->levelStage == 1) first = item;
+  }
+  ASSERT_NE(first, nullptr);
+  first->gameObject()->GetComponent<eng::Button>()->Press();
+  Frames(120);
+  Look("screen-game");
+  for (const PopupCase& popup :
+       {PopupCase{"pause", [] { return Popups::ShowPause(); }}, PopupCase{"hint", [] { return Popups::ShowHint(); }},
+        PopupCase{"win", [] { return Popups::ShowWin(2, 14, 12); }}}) {
+    ASSERT_TRUE(popup.show()) << popup.name;
+    Frames(60);
+    Look(std::string("popup-") + popup.name);
+    Popups::HideAll();
+    Frames(40);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GalleryTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                           return std::string("Screen") + std::to_string(shape.param.width) + "x" +
+                                  std::to_string(shape.param.height);
+                         });
+
+}  // namespace
+}  // namespace exitrow::desktop
