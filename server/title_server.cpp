@@ -99,6 +99,8 @@ struct TitleServer::Impl {
     } catch (const StoreBusy& error) {
       return SessionOnly(StorageNotice::Kind::Locked,
                          fmt::format("it is locked by another program ({})", error.what()));
+    } catch (const StoreError& error) {
+      return SessionOnly(StorageNotice::Kind::Unusable, error.what());
     }
   }
 

@@ -60,6 +60,7 @@ struct StorageNotice {
     SetAside,     // the database was damaged: kept under another name, a fresh one started
     SessionOnly,  // the folder or file cannot be written: progress lasts until the server stops
     Locked,       // another program holds the database: likewise, and the saved players are not read
+    Unusable,     // the database cannot be used as it is (a newer server's, say): likewise, left as it was
   };
   Kind kind;
   std::string detail;  // for the log: what failed, and where the damaged file went

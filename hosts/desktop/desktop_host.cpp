@@ -327,6 +327,7 @@ std::string DesktopHost::Impl::StorageNotice() const {
   using Kind = server::StorageNotice::Kind;
   const bool damaged = store->SetAside().has_value() || (serverNotice && serverNotice->kind == Kind::SetAside);
   const bool locked = serverNotice && serverNotice->kind == Kind::Locked;
+  const bool unusable = serverNotice && serverNotice->kind == Kind::Unusable;
   const bool unsaved = !store->IsPersistent() || (serverNotice && serverNotice->kind == Kind::SessionOnly);
   std::string notice;
   if (damaged) notice = "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
@@ -336,6 +337,11 @@ std::string DesktopHost::Impl::StorageNotice() const {
     notice +=
         "Your saved progress is in use by another copy of the game. You can play on here, but "
         "progress made now is kept only while this copy runs.";
+  } else if (unusable) {
+    if (!notice.empty()) notice += " ";
+    notice +=
+        "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
+        "play on, but progress made now is kept only while the game runs.";
   } else if (unsaved) {
     if (!notice.empty()) notice += " ";
     notice += store->IsReadOnly() ? "Your progress is loaded, but new progress cannot be saved: "

@@ -85,6 +85,23 @@ TEST_F(StorageRecoveryTest, ALockedDatabaseIsReportedAndLeftInPlace) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
 }
 
+TEST_F(StorageRecoveryTest, ANewerServersDatabaseIsLeftAsItWas) {
+  const std::filesystem::path data_dir = root_ / "newer";
+  Start(data_dir).reset();
+  const std::filesystem::path file = PlayerStore::FileFor(data_dir, title_);
+  Connection(file).Exec("PRAGMA user_version=999");
+  eng::LogCapture log;
+  auto server = Start(data_dir);
+  ASSERT_TRUE(server->Notice().has_value());
+  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::Unusable);
+  EXPECT_EQ(log.CountContaining("newer server"), 1u);
+  EXPECT_EQ(Login(*server), 200);
+  server.reset();
+  Connection kept(file);
+  EXPECT_EQ(kept.QueryText("PRAGMA user_version"), "999");
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
+}
+
 TEST_F(StorageRecoveryTest, TheProgramRefusesADamagedDatabaseInsteadOfRecovering) {
   const std::filesystem::path data_dir = root_ / "program";
   std::filesystem::create_directories(data_dir);
