@@ -86,6 +86,18 @@ TEST_F(RecoveringClientTest, ATitleWithoutTheLegacyEconomyRefusesTheCurrencyCall
   }
 }
 
+TEST_F(RecoveringClientTest, AWrongTitleIsRefusedForGoodWithAPlainMessage) {
+  auto settings = Settings();
+  settings.titleId = "NOSUCH";
+  auto& client = NewClient(settings);
+  const auto refused = LogIn(client, "lost-device");
+  ASSERT_TRUE(refused.error.has_value());
+  EXPECT_EQ(refused.error->errorName, "InvalidTitleId");
+  EXPECT_EQ(platform::ClassifyFailure(*refused.error), FailureKind::Permanent);
+  EXPECT_EQ(platform::RefusalMessage(*refused.error),
+            "The game server does not know this game. Please update the game.");
+}
+
 TEST_F(RecoveringClientTest, ATrailingSlashInTheAddressNamesTheSameBackend) {
   auto settings = Settings();
   settings.baseUrl += "/";
