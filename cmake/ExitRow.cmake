@@ -17,6 +17,15 @@ if(EXITROW_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# Tests keep line tables only, not full debug information, when EXITROW_QUICK_TESTS is on (the ci
+# preset): writing it was a third of their build. The optimisation level stays, so GCC's warnings
+# are those of every other build.
+function(exitrow_test_options target)
+  if(EXITROW_QUICK_TESTS)
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
 # exitrow_include_root(TARGET SCOPE path...)
 # Gives TARGET an include root of its own that holds only the given source folders or headers, each
 # under the name it is included by ("src/core/rules" as "core/rules", "server" as "server"), so an
@@ -80,6 +89,7 @@ function(exitrow_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} exitrow_test_support GTest::gmock)
   exitrow_target_options(${name})
+  exitrow_test_options(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${name} ENVIRONMENT "EXITROW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
