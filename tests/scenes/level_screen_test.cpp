@@ -222,6 +222,22 @@ TEST_F(LevelScreenTest, ALevelHeldByTheTiersBlockerShowsTheMissingStarsInsteadOf
   EXPECT_EQ(Current(), screen_ids::kGame);
 }
 
+TEST_F(LevelScreenTest, OneLevelCounterMarksTheSamePositionCurrentInEveryMode) {
+  ShipModes({20, 20});
+  Start(5);
+  Tap("PacksButton");
+  StepFrames(3);
+  for (PackListItem* card : engine.FindObjectsOfType<PackListItem>()) {
+    EXPECT_EQ(card->levelText->text, "5/20") << "mode " << card->dataObject->idGameMode;
+    if (card->dataObject->idGameMode == 1) TapObject(*card->gameObject());
+  }
+  ASSERT_EQ(Current(), screen_ids::kLevels);
+  ASSERT_EQ(List().currentPositionMode, 1);
+  EXPECT_TRUE(LevelItemOf(4)->GetComponent<LevelListItem>()->completed);
+  EXPECT_TRUE(LevelItemOf(5)->GetComponent<LevelListItem>()->current);
+  EXPECT_TRUE(LevelItemOf(6)->GetComponent<LevelListItem>()->locked);
+}
+
 // --- The pack list.
 
 struct PackCase {
