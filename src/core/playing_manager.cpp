@@ -100,9 +100,7 @@ void PlayingManager::AppearBlockByBlock() {
 }
 
 int PlayingManager::GetBlockType(bool isPortrait, int width, bool special) const {
-  if (special) return kBlockMain;
-  if (isPortrait) return width == 3 ? kBlockAlongX3 : kBlockAlongX2;
-  return width == 2 ? kBlockAlongY2 : kBlockAlongY3;
+  return BlockTypeOf(isPortrait, width, special);
 }
 
 std::vector<BlockObj*>* PlayingManager::PoolOf(int type) {

@@ -15,9 +15,12 @@ bool BlockInfor::IsPortrait() const { return width >= height; }
 int BlockInfor::GetImagePosition() const { return blockMain ? 0 : GetMax() - 1; }
 
 BlockType BlockTypeOf(const BlockInfor& block) {
-  if (block.blockMain) return kBlockMain;
-  const int length = block.GetMax();
-  if (block.IsPortrait()) return length == 3 ? kBlockAlongX3 : kBlockAlongX2;
+  return BlockTypeOf(block.IsPortrait(), block.GetMax(), block.blockMain);
+}
+
+BlockType BlockTypeOf(bool isPortrait, int length, bool main) {
+  if (main) return kBlockMain;
+  if (isPortrait) return length == 3 ? kBlockAlongX3 : kBlockAlongX2;
   return length == 2 ? kBlockAlongY2 : kBlockAlongY3;
 }
 

@@ -45,5 +45,8 @@ inline constexpr int kBlockTypeCount = 5;
 // The template a block-list entry is drawn from. An odd length falls to the length-2 template along
 // x and to the length-3 template along y, so every entry maps to some template.
 BlockType BlockTypeOf(const BlockInfor& block);
+// The same from a block's direction ("portrait" is along x, as IsPortrait says), its length and
+// whether it is the main block.
+BlockType BlockTypeOf(bool isPortrait, int length, bool main);
 
 }  // namespace exitrow

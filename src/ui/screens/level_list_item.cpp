@@ -81,9 +81,7 @@ void LevelListItem::VisibleBlocks(bool visible) {
 }
 
 int LevelListItem::GetBlockType(bool isPortrait, int width, bool isBlockSpecial) const {
-  if (isBlockSpecial) return kBlockMain;
-  if (isPortrait) return width == 3 ? kBlockAlongX3 : kBlockAlongX2;
-  return width == 2 ? kBlockAlongY2 : kBlockAlongY3;
+  return BlockTypeOf(isPortrait, width, isBlockSpecial);
 }
 
 std::vector<BlockLevelShow*>* LevelListItem::PoolOf(int type) {
