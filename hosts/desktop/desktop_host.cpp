@@ -369,6 +369,7 @@ bool DesktopHost::Start() {
   s.store = std::make_unique<platform::real::SqliteKeyValueStore>(o.dataDir / "game.sqlite");
   s.texts = std::make_unique<FileTextResources>(o.contentDir);
   s.app = std::make_unique<DesktopAppFacilities>(o.dataDir);
+  if (!o.openLinks) s.app->opener.clear();
   s.engine->GetApp().platform = s.app->Platform();
   s.audio = std::make_unique<SdlAudioOutput>(o.contentDir, o.audio);
   s.gameSettings = LoadSettings(o.contentDir / "settings.json");

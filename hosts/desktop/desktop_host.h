@@ -43,6 +43,9 @@ struct HostOptions {
   // Where F12 writes screenshots (BMP). Empty: the data folder.
   std::filesystem::path screenshotDir;
   std::string windowTitle = "Exit Row";
+  // Links (store page, privacy policy, offerwalls) go to the system's browser; off, they go nowhere
+  // (random-play tests press every button).
+  bool openLinks = true;
 };
 
 // Where the next F12 screenshot goes in `dir`: "exitrow-<N>.bmp", N one above the highest present.

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,7 +32,9 @@
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
 #include "core/block_obj.h"
+#include "core/level.h"
 #include "core/playing_manager.h"
+#include "core/rules/hint_infor.h"
 #include "desktop_ad_layer.h"
 #include "desktop_host.h"
 #include "engine/engine.h"
@@ -363,6 +366,74 @@ TEST_F(WindowTest, TheRewardedVideoOverlayEarnsAHint) {
   ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == hints + 1; }, 2000))
       << "the video watched to its end pays a hint";
   EXPECT_FALSE(host->Ads().VideoPlaying());
+}
+
+// A player's whole road: the first level solved by dragging along its stored solution, its stars
+// claimed through the rewarded video and seen on the level list, the game quit and started again,
+// and everything still there.
+TEST_F(WindowTest, SolvesLevelOneByItsSolutionClaimsTheStarsAndFindsThemAfterARestart) {
+  OpenLevel(1);
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  const Level* level = GameManager::instance->CurrentLevel;
+  ASSERT_NE(level, nullptr);
+  const std::vector<HintInfor> steps = level->hintContainer.hints;
+  ASSERT_FALSE(steps.empty());
+  for (const HintInfor& step : steps) {
+    ASSERT_TRUE(FramesUntil(InputOpen, 120));
+    const BlockObj* block = PlayingManager::instance->blockObjsInGame.at(static_cast<size_t>(step.blockIndex));
+    const eng::Vec2 from{static_cast<float>(block->GetIntPositionX()), static_cast<float>(block->GetIntPositionY())};
+    const float n = static_cast<float>(step.numberMove);
+    DragCells(from, block->horizontal ? eng::Vec2{from.x + n, from.y} : eng::Vec2{from.x, from.y + n});
+  }
+  ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 180));
+  auto* popup = dynamic_cast<PopupWin*>(eng::PopupManager::Instance()->Get("win"));
+  ASSERT_NE(popup, nullptr);
+  const int stars = popup->myStars;
+  EXPECT_EQ(stars, 3) << "the stored solution is the shortest";
+  Frames(90);  // the stars grow in
+  ClickObject("ClaimButton");
+  ASSERT_TRUE(FramesUntil([] { return PlayFabManager::GetCurrency("DM") > 0; })) << "the stars were never added";
+  EXPECT_EQ(PlayFabManager::GetCurrency("DM"), stars);
+  ClickObject("NextButton");
+  Frames(30);
+
+  const auto itemOf = [this](int stage) -> const LevelListItem* {
+    for (const LevelListItem* item : host->Engine().FindObjectsOfType<LevelListItem>()) {
+      if (item->dataObject != nullptr && item->dataObject->levelStage == stage) return item;
+    }
+    return nullptr;
+  };
+  const auto litStars = [](const LevelListItem& item) {
+    return static_cast<int>(std::count_if(item.starsLight.begin(), item.starsLight.end(),
+                                          [](const eng::GameObject* s) { return s != nullptr && s->activeSelf(); }));
+  };
+  const auto expectProgress = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const LevelListItem* first = itemOf(1);
+    const LevelListItem* second = itemOf(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(litStars(*first), stars);
+    EXPECT_FALSE(second->lockedObj->activeSelf()) << "the next level is open";
+  };
+  // The next button may go straight on to level 2; the list is one back key away then.
+  if (eng::ScreenManager::Instance()->CurrentId() != "levels") eng::ScreenManager::Instance()->Show("levels");
+  Frames(30);
+  expectProgress("before quitting");
+
+  // Quit as a player does, and start again on the same data folder.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(host->Frame());
+  StartHost(Options());
+  ASSERT_TRUE(FramesUntil(OnTitle));
+  AnswerConsent();
+  ClickObject("PlayButton");
+  Frames(30);
+  expectProgress("after a restart");
+  EXPECT_EQ(PlayFabManager::GetCurrency("DM"), stars);
+  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 2);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
