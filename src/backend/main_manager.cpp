@@ -1,11 +1,10 @@
 #include "backend/main_manager.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <string_view>
-
-#include <algorithm>
-#include <array>
 
 #include <fmt/format.h>
 

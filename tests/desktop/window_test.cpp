@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -466,6 +467,10 @@ class StartUpOverServerTest : public WindowTest {
     options.port = port_;
     options.data_dir = serverDir_;
     options.title = server::LoadTitleConfig(server::DefaultTitleFile());
+    if (adjustTitle_) adjustTitle_(options.title);
+    options.clock = [this] {
+      return std::chrono::system_clock::time_point(std::chrono::milliseconds(serverMillis_.load()));
+    };
     options.faults = [this](const std::string& call) { return OnCall(call); };
     titleId_ = options.title.title_id;
     server_ = std::make_unique<server::TitleServer>(options);
@@ -504,6 +509,27 @@ class StartUpOverServerTest : public WindowTest {
     holdCall_ = std::move(call);
   }
 
+  std::string Status() const {
+    const eng::Text* status = MainManager::instance != nullptr ? MainManager::instance->statusText.Get() : nullptr;
+    return status != nullptr ? status->text : std::string();
+  }
+
+  // Changes the shipped title before the server's next start.
+  std::function<void(server::TitleConfig&)> adjustTitle_;
+  eng::LogCapture log;
+  // The server's clock, which FramesOnBothClocks moves with the game's.
+  static constexpr int64_t kServerEpochMillis = 1'700'000'000'000;
+  std::atomic<int64_t> serverMillis_{kServerEpochMillis};
+  int64_t serverFrames_ = 0;
+  bool FramesOnBothClocks(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) {
+      if (!host->Frame()) return false;
+      // Whole milliseconds lag the game's 16.67 ms frames unless the sum is rounded afresh.
+      ++serverFrames_;
+      serverMillis_ = kServerEpochMillis + std::llround(static_cast<double>(serverFrames_) * kFrame * 1000);
+    }
+    return done();
+  }
   const std::filesystem::path serverDir_ = Options().dataDir / "server";
   int port_ = 0;
   std::string titleId_;
@@ -539,6 +565,30 @@ TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenIt
   StartServer();
   ASSERT_TRUE(FramesUntil(OnTitle)) << "the start-up did not go on once the server was up";
   EXPECT_TRUE(InGameScene());
+}
+
+TEST_F(StartUpOverServerTest, ATitleWithoutTheLegacyEconomyStopsTheStartUpWithAPlainMessage) {
+  adjustTitle_ = [](server::TitleConfig& title) { title.legacy_economy_disabled = true; };
+  StartServer();
+  StartHost(GameOptions(Options().dataDir / "game"));
+  ASSERT_TRUE(FramesUntil([&] { return Status() == "The game server does not keep this game's balances."; }))
+      << Status();
+  Frames(600);
+  EXPECT_FALSE(InGameScene());
+}
+
+TEST_F(StartUpOverServerTest, AThrottledTitleIsWaitedForAndTheStartUpGoesOn) {
+  // One call in five minutes: a new player's second login and the balances after the title data
+  // come too soon and are answered 429 with the wait, which the game keeps to (the server's clock
+  // moves with the game's frames here, however long the answers take in real time).
+  adjustTitle_ = [](server::TitleConfig& title) {
+    title.rate_limit_calls = 1;
+    title.rate_limit_window = std::chrono::seconds(300);
+  };
+  StartServer();
+  StartHost(GameOptions(Options().dataDir / "game"));
+  ASSERT_TRUE(FramesOnBothClocks([&] { return InGameScene(); }, 100000)) << Status();
+  EXPECT_GE(log.CountContaining("Login: APIClientRequestRateLimitExceeded can pass later"), 1u);
 }
 
 // Run as a child process by the test below: wins level 1 against the given server, says so on the
