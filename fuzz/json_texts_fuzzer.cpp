@@ -1,4 +1,5 @@
-// Every JSON text reader of the game and its server over any text. The first byte picks the reader,
+// Every JSON text reader of the game and its server over any text, the client's reading of the
+// backend's answers included. The first byte picks the reader,
 // the rest is the text. A reader may refuse a text only with its own error (or a log line and its
 // defaults); any other exception escaping, a crash or a sanitizer report is a finding. A text the
 // strict reader accepts is accepted again once written out.
@@ -20,6 +21,7 @@
 #include "fuzz_support.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/memory_text_resources.h"
+#include "platform/real/curl_backend_client.h"
 #include "platform/services.h"
 #include "progression/data_in_game.h"
 #include "progression/game_mode_content.h"
@@ -76,6 +78,14 @@ void ModeList(std::string_view text) {
   GameModeContent::Load(texts);
 }
 
+// The next byte picks the call the answer is to.
+void BackendAnswer(std::string_view text) {
+  if (text.empty()) return;
+  const platform::CallInfo& call =
+      platform::backend_api::kCalls[static_cast<unsigned char>(text[0]) % platform::backend_api::kCalls.size()];
+  platform::real::ReadBackendAnswer(call, 200, std::string(text.substr(1)));
+}
+
 void TitleConfiguration(std::string_view text) {
   try {
     server::ParseTitleConfig(eng::ParseJsonText(text));
@@ -90,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SilenceLogs();
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 8) {
+  switch (data[0] % 9) {
     case 0:
       StrictReader(text);
       break;
@@ -115,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 7:
       ModeList(text);
       TitleConfiguration(text);
+      break;
+    case 8:
+      BackendAnswer(text);
       break;
   }
   return 0;

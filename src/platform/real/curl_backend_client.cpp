@@ -243,6 +243,20 @@ std::variant<json, BackendError> Open(const Answer& answer, const std::string& e
   return error;
 }
 
+// An answer as a call's typed result, or the error the game hears; a login's ticket goes to `ticket`.
+template <typename Result>
+std::variant<Result, BackendError> ReadAnswer(const Answer& answer, const std::string& endpoint, std::string& ticket) {
+  auto opened = Open(answer, endpoint);
+  if (auto* error = std::get_if<BackendError>(&opened)) return std::move(*error);
+  Result result;
+  try {
+    Read(std::get<json>(opened), result, ticket);
+  } catch (const std::exception& problem) {
+    return ConnectionError(endpoint, answer.status, fmt::format("the answer is not understood: {}", problem.what()));
+  }
+  return result;
+}
+
 // --- Requests as the wire has them.
 
 json NullIfEmpty(const std::optional<std::vector<std::string>>& keys) {
@@ -482,16 +496,10 @@ void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCa
         if (onError) onError(error);
       };
     };
-    auto opened = Open(answer, endpoint);
-    if (auto* error = std::get_if<BackendError>(&opened)) return fail(std::move(*error));
-    Result result;
     std::string newTicket;
-    try {
-      Read(std::get<json>(opened), result, newTicket);
-    } catch (const std::exception& problem) {
-      return fail(
-          ConnectionError(endpoint, answer.status, fmt::format("the answer is not understood: {}", problem.what())));
-    }
+    auto read = ReadAnswer<Result>(answer, endpoint, newTicket);
+    if (auto* error = std::get_if<BackendError>(&read)) return fail(std::move(*error));
+    Result result = std::move(std::get<Result>(read));
     if constexpr (std::is_same_v<Result, LoginResult>) {
       ticket = std::move(newTicket);
       return [this, onSuccess, result = std::move(result)] {
@@ -503,6 +511,19 @@ void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCa
     }
   };
   Enqueue(std::move(job));
+}
+
+std::variant<std::any, BackendError> ReadBackendAnswer(const CallInfo& call, long status, std::string body) {
+  Answer answer;
+  answer.delivered = true;
+  answer.status = status;
+  answer.body = std::move(body);
+  std::string ticket;
+  return VisitCall(call.id, [&]<Call C>() -> std::variant<std::any, BackendError> {
+    auto read = ReadAnswer<typename CallTypes<C>::Result>(answer, "/Client/" + std::string(call.name), ticket);
+    if (auto* error = std::get_if<BackendError>(&read)) return std::move(*error);
+    return std::any(std::move(std::get<0>(read)));
+  });
 }
 
 void CurlBackendClient::Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "platform/backend_client.h"
 
@@ -42,6 +44,10 @@ struct CurlBackendSettings {
 // Shutdown (or destruction) stops the worker: a transfer in progress is aborted, queued requests are
 // dropped, and no callback runs afterwards, not even one already posted. Shut the client down before
 // the queue it posts to goes away.
+// How the client reads one delivered answer (HTTP status and body) to a call: the typed result, or
+// the error the game would hear. The client's own path, open to the fuzzer.
+std::variant<std::any, BackendError> ReadBackendAnswer(const CallInfo& call, long status, std::string body);
+
 class CurlBackendClient : public BackendClient {
  public:
   CurlBackendClient(CurlBackendSettings settings, eng::MainThreadQueue& mainThread);
