@@ -29,6 +29,7 @@
 #include "ui/screens/level_screen.h"
 #include "ui/screens/main_screen.h"
 #include "ui/screens/pack_screen.h"
+#include "ui/screens/screen_fade.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {
@@ -109,6 +110,10 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   screens->screens = {BuildMainScreen(ui, screensObject),
                       BuildLevelScreen(ui, screensObject, game->gameModeInfors.size()), gameScreen.screen,
                       BuildPackScreen(ui, screensObject), BuildDailyBonusScreen(ui, screensObject)};
+
+  // Over the screens, under the popups.
+  eng::GameObject* fade = ui.Fill("ScreenFade", canvas);
+  fade->AddComponent<ScreenFade>()->veil = ui.Picture(fade, sprites::kSquare, style::kOverlay);
 
   eng::GameObject* popupsObject = ui.Fill("Popups", canvas);
   auto* popupManager = popupsObject->AddComponent<eng::PopupManager>();

@@ -13,6 +13,7 @@
 #include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popups.h"
+#include "ui/screens/screen_fade.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::testing {
@@ -35,6 +36,21 @@ TEST_F(ScreensTest, TheGameOpensOnTheTitleScreenAndTheBackKeyThereEndsIt) {
   EXPECT_EQ(game->CurrentLevel, nullptr) << "no level opens by itself";
   Back();
   EXPECT_TRUE(engine.GetApp().QuitRequested());
+}
+
+TEST_F(ScreensTest, AnotherScreenComesInUnderAVeilThatFadesAndNeverTakesThePointer) {
+  ShipModes({40});
+  Start(1);
+  const eng::Image* veil = engine.Find("ScreenFade")->GetComponent<eng::Image>();
+  EXPECT_EQ(veil->color.a, 0) << "the first screen comes in without one";
+  EXPECT_FALSE(veil->raycastTarget);
+  Tap("PacksButton");
+  ASSERT_EQ(Current(), screen_ids::kPacks);
+  EXPECT_GT(veil->color.a, 0);
+  StepSeconds(ScreenFade::kSeconds);
+  EXPECT_EQ(veil->color.a, 0);
+  Tap("BackButton");  // reached through where the veil was
+  EXPECT_EQ(Current(), screen_ids::kMain);
 }
 
 TEST_F(ScreensTest, TheBackKeyClosesTheTopPopupBeforeLeavingTheScreen) {
