@@ -437,6 +437,94 @@ TEST_F(WindowTest, SolvesLevelOneByItsSolutionClaimsTheStarsAndFindsThemAfterARe
   EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 2);
 }
 
+// A new player's first visit, as in the window: the title screen, a level won and its stars claimed
+// through the rewarded video, the stars on the level list, the packs, hints spent until the hint
+// popup comes, the daily bonus, and Escape back from every screen and popup until the game ends.
+TEST_F(WindowTest, ANewPlayersFirstVisitAndEscapeBackFromEveryScreen) {
+  const auto escape = [&] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    host->Frame();
+    key.type = SDL_KEYUP;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    Frames(20);
+  };
+  const auto current = [] { return eng::ScreenManager::Instance()->CurrentId(); };
+  const auto showing = [](const char* id) { return eng::PopupManager::Instance()->IsShowing(id); };
+
+  OpenLevel(1);
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  WinFirstLevel();
+  Frames(150);  // the stars have come
+  ClickObject("ClaimButton");
+  Frames(10);
+  ASSERT_FALSE(FramesUntil([] { return PlayFabManager::GetCurrency("DM") == 3; }, 60)) << "paid before the video";
+  ASSERT_TRUE(FramesUntil([] { return PlayFabManager::GetCurrency("DM") == 3; })) << "the video never paid";
+  ClickObject("NextButton");
+  Frames(30);
+  ASSERT_EQ(current(), "levels");
+  int lit = 0;
+  for (const LevelListItem* item : host->Engine().FindObjectsOfType<LevelListItem>()) {
+    if (item->dataObject == nullptr || item->dataObject->levelStage != 1) continue;
+    for (const eng::GameObject* star : item->starsLight) lit += star->activeInHierarchy() ? 1 : 0;
+  }
+  EXPECT_EQ(lit, 3) << "the claimed stars show on the list";
+  escape();
+  ASSERT_EQ(current(), "main");
+
+  ClickObject("PacksButton");
+  Frames(30);
+  EXPECT_EQ(current(), "packs");
+  escape();
+  ASSERT_EQ(current(), "main");
+
+  // Hints: the three owned ones are spent one by one, then the hint popup offers a video.
+  ClickObject("PlayButton");
+  OpenLevel(1, false);
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  for (int owned = 3; owned > 0; --owned) {
+    Frames(30);  // the board's buttons are shown
+    ASSERT_EQ(PlayFabManager::GetCurrency("HT"), owned);
+    ClickObject("HintButton");
+    ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == owned - 1; }));
+    Frames(200);  // the hint's step has been played
+  }
+  EXPECT_EQ(PlayFabManager::GetCurrency("HU"), 3);
+  ClickObject("HintButton");
+  Frames(10);
+  ASSERT_TRUE(showing("hint"));
+  escape();
+  EXPECT_FALSE(showing("hint"));
+  ClickObject("PauseButton");
+  Frames(10);
+  ASSERT_TRUE(showing("pause"));
+  escape();
+  EXPECT_FALSE(showing("pause"));
+  EXPECT_EQ(current(), "game") << "the first Escape closes the popup only";
+  escape();
+  EXPECT_EQ(current(), "levels");
+  escape();
+  ASSERT_EQ(current(), "main");
+
+  ClickObject("DailyBonusButton");
+  Frames(20);
+  EXPECT_EQ(current(), "dailybonus");
+  escape();
+  ASSERT_EQ(current(), "main");
+  for (const char* button : {"SettingsButton", "AchievementButton"}) {
+    ClickObject(button);
+    Frames(10);
+    EXPECT_TRUE(eng::PopupManager::Instance()->AnyShowing()) << button;
+    escape();
+    EXPECT_FALSE(eng::PopupManager::Instance()->AnyShowing()) << button;
+  }
+  EXPECT_FALSE(host->Engine().GetApp().QuitRequested());
+  escape();
+  EXPECT_TRUE(host->Engine().GetApp().QuitRequested()) << "Escape on the title screen ends the game";
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
   OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen));
