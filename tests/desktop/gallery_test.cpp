@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/level.h"
+#include "core/playing_manager.h"
 #include "desktop_host.h"
 #include "engine/button.h"
 #include "engine/camera.h"
@@ -244,6 +245,10 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
     Popups::HideAll();
     Frames(40);
   }
+  // Last, a hint: the hand glides over the block to move, which is marked.
+  PlayingManager::instance->HintGame();
+  Frames(50);
+  Look("screen-game-hint");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GalleryTest, ::testing::ValuesIn(kShapes),
