@@ -117,6 +117,14 @@ TEST_F(ContentCheckerTest, FindsEachKindOfFault) {
              R"({"private_ad":[{"blockMain":true,"x":0,"y":3,"width":2,"height":1},{"blockMain":false,"x":4,"y":3,"width":2,"height":1},{"blockMain":false,"x":0,"y":0,"width":0,"height":0}]})";
        },
        "unsolvable (6 positions)"},
+      {"a block that never matters",
+       [](auto& packs) {
+         // One move out, with a block in the bottom corner that could be taken away.
+         packs[0].entries[0].level =
+             R"({"private_ad":[{"blockMain":true,"x":0,"y":3,"width":2,"height":1},{"blockMain":false,"x":0,"y":0,"width":1,"height":2},{"blockMain":false,"x":0,"y":0,"width":0,"height":0}]})";
+         packs[0].entries[0].hint = R"({"private_ad":[{"blockIndex":0,"numberMove":4}]})";
+       },
+       "block 1 is decoration: the optimum is 1 move without it"},
       {"empty pack", [](auto& packs) { packs[1].entries.clear(); }, "mode 1: no levels"},
   };
   for (const FaultCase& c : cases) {

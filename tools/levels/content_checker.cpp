@@ -1,15 +1,15 @@
 #include "content_checker.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
-#include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "board_solver.h"
 #include "core/level_text/json_helper.h"
 #include "core/level_text/level_text.h"
+#include "parallel.h"
 
 namespace exitrow::levels {
 
@@ -54,6 +54,13 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
   }
   result.solved = true;
   result.moves = solved.moves;
+  const std::vector<int> decoration = solver.DecorationBlocks(level.board, solved.moves);
+  if (!decoration.empty()) {
+    const bool one = decoration.size() == 1;
+    result.faults.push_back(fmt::format("block{} {} {} decoration: the optimum is {} move{} without {}", one ? "" : "s",
+                                        fmt::join(decoration, ", "), one ? "is" : "are", solved.moves,
+                                        solved.moves == 1 ? "" : "s", one ? "it" : "any one of them"));
+  }
   if (!hints.Ok()) return result;
 
   if (hints.hints.empty()) result.faults.emplace_back("hint text has no steps");
@@ -96,18 +103,10 @@ CheckReport ContentChecker::Check(const std::vector<Pack>& packs, int jobs) {
     for (std::size_t i = 0; i < packs[p].entries.size(); ++i) work.push_back({p, i});
   }
   std::vector<LevelResult> results(work.size());
-  std::atomic<std::size_t> next{0};
-  auto run = [&] {
-    BoardSolver solver;
-    for (std::size_t k = next++; k < work.size(); k = next++) {
-      const PackLevel& entry = packs[work[k].pack].entries[work[k].index];
-      results[k] = CheckOne(entry.level, entry.hint, solver);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < std::max(1, jobs); ++t) threads.emplace_back(run);
-  run();
-  for (std::thread& thread : threads) thread.join();
+  ParallelFor<BoardSolver>(work.size(), jobs, [&](std::size_t k, BoardSolver& solver) {
+    const PackLevel& entry = packs[work[k].pack].entries[work[k].index];
+    results[k] = CheckOne(entry.level, entry.hint, solver);
+  });
 
   CheckReport report;
   std::map<ClusterId, std::string> owners;
