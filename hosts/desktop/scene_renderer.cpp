@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/image.h"
+#include "engine/pointer_router.h"
 #include "engine/rect_area.h"
 #include "engine/text.h"
 
@@ -22,6 +24,14 @@ SDL_Color ToSdl(const eng::Color& color, bool faded) {
 // The engine's screen has its origin at the bottom-left; SDL's at the top-left.
 SDL_FRect ToWindow(const eng::Rect& box, int screenHeight) {
   return SDL_FRect{box.x, static_cast<float>(screenHeight) - box.y - box.height, box.width, box.height};
+}
+
+// The object itself or one of its descendants.
+bool Under(const eng::GameObject& object, const eng::GameObject& ancestor) {
+  for (const eng::GameObject* o = &object; o != nullptr; o = o->Parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,6 +65,12 @@ bool SceneRenderer::Prepare(const eng::Engine& engine) {
   if (const eng::Camera* camera = engine.MainCamera()) {
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) { return a.z > b.z; });
     for (const WorldItem& item : world_) AddWorld(engine, *camera, item);
+  }
+  held_ = nullptr;
+  if (const eng::PointerRouter* router = eng::PointerRouter::Instance()) {
+    const eng::GameObject* held = router->HeldClickObject();
+    const auto* button = held != nullptr ? held->GetComponent<eng::Button>() : nullptr;
+    if (button != nullptr && button->interactable) held_ = held;
   }
   eng::CollectInterface(engine, engine.ScreenWidth(), engine.ScreenHeight(), interface_);
   for (const eng::InterfaceNode& node : interface_) AddInterface(engine, node);
@@ -133,6 +149,12 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
     command.nameHash = std::hash<std::string>{}(image->sprite);
     command.box = ToWindow(filled, height);
     command.color = ToSdl(image->color, node.faded);
+    if (held_ != nullptr && Under(*node.object, *held_)) {
+      // Pressed: the button and what it holds sink a little darker.
+      for (Uint8* c : {&command.color.r, &command.color.g, &command.color.b}) {
+        *c = static_cast<Uint8>(*c * 3 / 4);
+      }
+    }
     commands_.push_back(command);
   }
   if (!drawText) return;

@@ -80,6 +80,8 @@ class SceneRenderer {
   std::vector<eng::InterfaceNode> interface_;
   std::vector<Command> commands_;
   std::vector<Command> drawn_;
+  // The button under a held press, drawn darker; null when there is none.
+  const eng::GameObject* held_ = nullptr;
 };
 
 }  // namespace exitrow::desktop

@@ -60,6 +60,11 @@ PointerEvent PointerRouter::Event(Vec2 at) {
   return event;
 }
 
+const GameObject* PointerRouter::HeldClickObject() const {
+  if (!held_ || dragging_ || click_.Get() == nullptr) return nullptr;
+  return click_.owner->gameObject();
+}
+
 void PointerRouter::Press(Vec2 at) {
   if (held_) Release(lastPosition_);
   held_ = true;

@@ -42,6 +42,9 @@ class PointerRouter : public Component {
   // its release: the board leaves that press alone.
   bool PressTaken() const { return pressTaken_; }
   bool IsDragging() const { return dragging_; }
+  // The object whose click the held press would make (a button under the finger), while the press is
+  // held and has not become a drag; null otherwise. The host draws it pressed.
+  const GameObject* HeldClickObject() const;
 
   void Awake() override;
   void Update() override;

@@ -123,6 +123,29 @@ TEST_F(PointerRouting, ADragInAScrollViewCancelsTheClickOfTheButtonUnderIt) {
   EXPECT_EQ(pressed, (std::vector<std::string>{"Hidden"}));
 }
 
+TEST_F(PointerRouting, TheButtonUnderAHeldPressIsHeldUntilTheReleaseOrADrag) {
+  eng::GameObject* viewport = Panel("Viewport", canvas, {0, 0}, {300, 300}, {400, 400});
+  auto* scroll = viewport->AddComponent<eng::ScrollView>();
+  eng::GameObject* content = Element("Content", viewport, {0, 1}, {0, 1}, {0, 0}, {400, 1000});
+  scroll->content = content->GetComponent<eng::RectArea>();
+  scroll->horizontal = false;
+  eng::Button* item = MakeButton("Item", content, {200, 900}, {400, 100});
+  PressScreen({300, 400});
+  StepFrame();
+  EXPECT_EQ(router->HeldClickObject(), item->gameObject());
+  ReleaseScreen({300, 400});
+  StepFrame();
+  EXPECT_EQ(router->HeldClickObject(), nullptr);
+  // A press that turns into a scroll lets go of the button.
+  PressScreen({300, 400});
+  StepFrame();
+  MoveScreen({300, 480});
+  StepFrame();
+  EXPECT_EQ(router->HeldClickObject(), nullptr);
+  ReleaseScreen({300, 480});
+  StepFrame();
+}
+
 TEST_F(PointerRouting, AScrollViewGlidesAfterAFlickAndSlowsDown) {
   eng::GameObject* viewport = Panel("Viewport", canvas, {0, 0}, {540, 960}, {1080, 400});
   auto* scroll = viewport->AddComponent<eng::ScrollView>();
