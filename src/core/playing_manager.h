@@ -127,6 +127,8 @@ class PlayingManager : public MonoHandler {
   void WinGame();
 
   // --- Hints.
+  // A board is up to show a hint on: laid out, and not won. A hint pressed otherwise is no hint.
+  bool CanStartHint() const;
   void HintGame();
   void ShowHintGame(int position, int numberHint);
   void FinishHintGame();

@@ -14,10 +14,16 @@ bool StepNamesABlock(const HintInfor& step, size_t blocks) {
 
 }  // namespace
 
+bool PlayingManager::CanStartHint() const {
+  return CurrentLevel() != nullptr && !blockObjsInGame.empty() && !isWinGame;
+}
+
 void PlayingManager::HintGame() {
+  // No board to show it on: being laid out, or cleared after a win. Nothing to say.
+  if (!CanStartHint()) return;
   const Level* level = CurrentLevel();
   // A hint text with no steps, or one naming a block the board lacks, would index past the board.
-  if (level == nullptr || level->hintContainer.hints.empty() ||
+  if (level->hintContainer.hints.empty() ||
       !StepNamesABlock(level->hintContainer.hints.front(), blockObjsInGame.size())) {
     eng::Log::Error("PlayingManager: the current level has no usable hint; the hint is not started.");
     return;

@@ -33,6 +33,8 @@ BoosterManager::~BoosterManager() {
 
 void BoosterManager::OnEventHint() {
   if (Balance("HU") >= kHintUseLimit) return;
+  // Pressed while the board is being laid out or after the win: nothing to show, nothing spent.
+  if (PlayingManager::instance == nullptr || !PlayingManager::instance->CanStartHint()) return;
   if (hintNumber <= 0) {
     Popups::ShowHint();
     return;

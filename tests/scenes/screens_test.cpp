@@ -182,6 +182,22 @@ TEST_F(ScreensTest, HintButtonSpendsOwnedHintsOffersTheVideoWhenNoneAreLeftAndSt
   }
 }
 
+TEST_F(ScreensTest, AHintPressedWhileTheBoardIsBeingLaidOutSpendsNothing) {
+  ShipModes({40});
+  Start(1, 0, 2);
+  Tap("PlayButton");
+  Screens().Show("game");
+  game->CurrentLevel = &(*game->CurrentLevelsInGameMode)[0];
+  game->CurrentLevel->Load();
+  game->PlayGame();
+  BoosterManager::instance->OnEventHint();  // the board is not up yet
+  EXPECT_TRUE(PendingChanges("HT").empty());
+  EXPECT_FALSE(PlayingManager::instance->isHint);
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  BoosterManager::instance->OnEventHint();
+  EXPECT_EQ(PendingChanges("HT"), (std::vector<int>{-1}));
+}
+
 TEST_F(ScreensTest, AWatchedVideoEarnsAHintThatTheCountShowsOnceTheBackendAnswers) {
   ShipModes({40});
   Start(1, 0, 0);
