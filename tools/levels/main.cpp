@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
       "enumerate",
       "Visit every set of mutually reachable positions once; print, for each that can be solved and whose hardest "
       "start is minimal, \"<moves> <states> <board> <positions at each distance>\", the board as 36 characters, "
-      "top row first. Long: hours for the whole catalogue.");
+      "top row first. Long: the run time grows about threefold with each block allowed (--max-blocks).");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
