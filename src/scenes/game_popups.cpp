@@ -126,6 +126,10 @@ void SoundSwitch(UiBuilder& ui, eng::GameObject* panel, const std::string& name,
   });
   auto* image = button->gameObject()->GetComponent<eng::Image>();
   image->color = style::kGo;
+  // Dark on the green when on and on the white panel when off (a light label vanished there).
+  for (eng::GameObject* child : button->gameObject()->Children()) {
+    if (auto* text = child->GetComponent<eng::Text>()) text->color = kPopupText;
+  }
   if (sound != nullptr) (music ? sound->buttonMusic : sound->buttonSound).push_back(image);
 }
 

@@ -214,6 +214,20 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
     Popups::HideAll();
     Frames(40);
   }
+  // The switches off: each shows its state.
+  ASSERT_TRUE(Popups::ShowSettings());
+  Frames(40);
+  for (const char* name : {"SoundButton", "MusicButton"}) {
+    eng::GameObject* button = host->Engine().Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->GetComponent<eng::Button>()->Press();
+  }
+  Frames(10);
+  Look("popup-settings-off");
+  for (const char* name : {"SoundButton", "MusicButton"})
+    host->Engine().Find(name)->GetComponent<eng::Button>()->Press();
+  Popups::HideAll();
+  Frames(40);
 
   for (const std::string_view id : {screen_ids::kPacks, screen_ids::kDailyBonus}) {
     ASSERT_TRUE(eng::ScreenManager::Instance()->Show(id));
