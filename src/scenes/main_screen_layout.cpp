@@ -1,4 +1,6 @@
+#include "core/rules/block_infor.h"
 #include "engine/screen_manager.h"
+#include "scenes/block_templates.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
@@ -11,6 +13,32 @@ namespace {
 
 void ShowScreen(std::string_view id) {
   if (auto* screens = eng::ScreenManager::Instance()) screens->Show(id);
+}
+
+// The game in a picture over the title: a strip of the board with the main block (and its arrow)
+// heading for the exit past two upright blocks, in the board's own colours.
+void TitleBoard(UiBuilder& ui, eng::GameObject* root) {
+  constexpr float kUnit = 30;
+  eng::GameObject* strip = ui.Element("TitleBoard", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -120}, {7 * kUnit, 2 * kUnit});
+  ui.Picture(strip, sprites::kRounded, UiBuilder::kPanelColor)->raycastTarget = false;
+  struct Piece {
+    float x, y, w, h;
+    BlockType type;
+  };
+  for (const Piece& p : {Piece{0.6f, 0.15f, 1.8f, 0.8f, kBlockMain}, Piece{3.1f, 0.15f, 0.8f, 1.7f, kBlockAlongY2},
+                         Piece{4.1f, 1.05f, 1.8f, 0.8f, kBlockAlongX2}}) {
+    eng::GameObject* piece =
+        ui.Element("Piece", strip, {0, 0}, {0, 0}, {p.x * kUnit, p.y * kUnit}, {p.w * kUnit, p.h * kUnit});
+    ui.Picture(piece, sprites::kRounded, BlockTemplates::ColorOf(p.type))->raycastTarget = false;
+    if (p.type == kBlockMain) {
+      ui.Picture(ui.Element("Mark", piece, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0.8f * kUnit, 0.5f * kUnit}),
+                 sprites::kArrow, {1, 1, 1, 0.8f})
+          ->raycastTarget = false;
+    }
+  }
+  ui.Picture(ui.Element("Exit", strip, {1, 0}, {0, 0}, {6, 0.25f * kUnit}, {0.6f * kUnit, 0.5f * kUnit}),
+             sprites::kArrow, {0.9f, 0.2f, 0.22f, 1})
+      ->raycastTarget = false;
 }
 
 }  // namespace
@@ -38,6 +66,7 @@ MainScreen* BuildMainScreen(UiBuilder& ui, eng::GameObject* canvas) {
 
   CurrencyPill(ui, root, "StarsPill", {0, 1}, {100, -40}, "STARS", "DM");
   CurrencyPill(ui, root, "HintsPill", {1, 1}, {-100, -40}, "HINTS", "HT");
+  TitleBoard(ui, root);
   style::TopLabel(ui, root, "Title", -230, {500, 110}, "EXIT ROW", 84, style::kStar);
   style::TopLabel(ui, root, "Subtitle", -310, {500, 40}, "Slide the blocks, free the red one", 24,
                   UiBuilder::kCaptionColor);
