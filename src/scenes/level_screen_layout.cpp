@@ -9,6 +9,7 @@
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
+#include "support/layout_support_display.h"
 #include "ui/screens/block_level_show.h"
 #include "ui/screens/level_list_item.h"
 #include "ui/screens/level_page.h"
@@ -116,6 +117,10 @@ eng::GameObject* Page(eng::Engine& engine) {
   grid->spacing = {10, 8};
   grid->columnCount = 3;
   grid->childAlignment = {0.5f, 1};
+  // A long phone has room to spare: roomier cells there, the compact ones elsewhere.
+  auto* fit = page->AddComponent<LayoutSupportDisplay>();
+  fit->layoutSupportType = LayoutSupportType::GirdLayOutGroup;
+  fit->gridLayoutGroupLarge2Ratio = {0, 0, 0, 0, {kItemSize.x, kItemSize.y + 14}, {10, 12}, false};
   page->AddComponent<LevelPage>()->levelItemTemplate = LevelItem;
   return page;
 }
