@@ -5,6 +5,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace exitrow::levels {
 namespace {
@@ -25,7 +28,8 @@ std::uint32_t BigEndian(const unsigned char* bytes) {
 TEST(DifficultyPlotTest, WritesARowPerPackAndOneForTheCatalogue) {
   PackSummary easy{0, "Easy", 3, 3, 5, 4.0, 100, 0, {3, 4, 5}};
   PackSummary empty{1, "Empty", 0, 0, 0, 0, 0, 0, {}};
-  const auto path = std::filesystem::path(::testing::TempDir()) / "exitrow-plot.png";
+  // Named by process: other builds of the tree may run this test at the same time.
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("exitrow-plot-" + std::to_string(::getpid()) + ".png");
   DifficultyPlot::Write({easy, empty}, {}, path);
   const auto two = Head(path);
   EXPECT_EQ(two[1], 'P');
