@@ -16,6 +16,10 @@ if(EXITROW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+if(EXITROW_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # Tests keep line tables only, not full debug information, when EXITROW_QUICK_TESTS is on (the ci
 # preset): writing it was a third of their build. The optimisation level stays, so GCC's warnings

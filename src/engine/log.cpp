@@ -58,7 +58,18 @@ LogCapture::~LogCapture() {
   CurrentSink() = std::move(previous_);
 }
 
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(SinkMutex());
+  return lines_;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(SinkMutex());
+  lines_.clear();
+}
+
 std::vector<std::string> LogCapture::Texts() const {
+  std::lock_guard lock(SinkMutex());
   std::vector<std::string> texts;
   texts.reserve(lines_.size());
   for (const auto& line : lines_) texts.push_back(line.text);
@@ -66,6 +77,7 @@ std::vector<std::string> LogCapture::Texts() const {
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+  std::lock_guard lock(SinkMutex());
   std::vector<std::string> texts;
   for (const auto& line : lines_)
     if (line.level == level) texts.push_back(line.text);
@@ -75,11 +87,13 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t LogCapture::Count(std::string_view text) const {
+  std::lock_guard lock(SinkMutex());
   return static_cast<size_t>(
       std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.text == text; }));
 }
 
 size_t LogCapture::CountContaining(std::string_view part) const {
+  std::lock_guard lock(SinkMutex());
   return static_cast<size_t>(std::count_if(
       lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.text.find(part) != std::string::npos; }));
 }

@@ -47,8 +47,8 @@ class Log {
   static void SetSink(Sink sink);
 };
 
-// Collects every line written while it lives, then restores the previous sink.
-// Not thread-safe by design: the game logs from the main thread only.
+// Collects every line written while it lives, then restores the previous sink. Workers (the title
+// server's, a request's) may log while a test reads, so every read takes the log's lock.
 class LogCapture {
  public:
   LogCapture();
@@ -56,14 +56,14 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogLine>& Lines() const { return lines_; }
+  std::vector<LogLine> Lines() const;
   std::vector<std::string> Texts() const;
   std::vector<std::string> Texts(LogLevel level) const;
   bool Contains(std::string_view text) const;
   size_t Count(std::string_view text) const;
   // Lines that contain `part` anywhere.
   size_t CountContaining(std::string_view part) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
   std::vector<LogLine> lines_;

@@ -4,14 +4,20 @@ namespace eng {
 
 void MainThreadQueue::Post(std::function<void()> completion) {
   if (!completion) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_.push_back(Entry{std::move(completion), WeakLifetime{}, false});
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(Entry{std::move(completion), WeakLifetime{}, false});
+  }
+  posted_.notify_all();
 }
 
 void MainThreadQueue::Post(WeakLifetime owner, std::function<void()> completion) {
   if (!completion) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_.push_back(Entry{std::move(completion), std::move(owner), true});
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(Entry{std::move(completion), std::move(owner), true});
+  }
+  posted_.notify_all();
 }
 
 size_t MainThreadQueue::Drain() {
@@ -33,6 +39,11 @@ size_t MainThreadQueue::Drain() {
 size_t MainThreadQueue::PendingCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return pending_.size();
+}
+
+bool MainThreadQueue::WaitForPending(std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return posted_.wait_for(lock, timeout, [this] { return !pending_.empty(); });
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -22,6 +24,9 @@ class MainThreadQueue {
   // Main thread only. Returns how many completions ran.
   size_t Drain();
   size_t PendingCount() const;
+  // Blocks until a completion is waiting or `timeout` has passed; returns whether one is waiting.
+  // For a thread with nothing to do until then (a test waiting for a worker), not for a frame.
+  bool WaitForPending(std::chrono::milliseconds timeout) const;
 
  private:
   struct Entry {
@@ -30,6 +35,7 @@ class MainThreadQueue {
     bool owned = false;
   };
   mutable std::mutex mutex_;
+  mutable std::condition_variable posted_;
   std::vector<Entry> pending_;
   std::vector<Entry> draining_;
 };

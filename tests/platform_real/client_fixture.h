@@ -84,16 +84,24 @@ class ClientTest : public SceneFixture {
     return *clients_.back();
   }
 
-  // Steps frames until `done`; frames are only stepped once a completion is waiting, so no frame is
-  // wasted and nothing sleeps.
-  void StepUntil(const std::function<bool()>& done) {
-    while (!done()) {
-      if (engine.MainThread().PendingCount() == 0) {
-        std::this_thread::yield();
-        continue;
+  // Steps frames until `done`; a frame is only stepped once a completion is waiting, so no frame is
+  // wasted and nothing spins. A completion that never comes, or a `done` that never holds, fails the
+  // test instead of hanging it.
+  static constexpr std::chrono::seconds kCompletionWait{30};
+  static constexpr int kMaxFrames = 10'000;
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int frames = 0; !done(); ++frames) {
+      if (frames == kMaxFrames) {
+        ADD_FAILURE() << "still waiting after " << kMaxFrames << " frames";
+        return false;
+      }
+      if (!engine.MainThread().WaitForPending(kCompletionWait)) {
+        ADD_FAILURE() << "no completion came within " << kCompletionWait.count() << " s";
+        return false;
       }
       StepFrame();
     }
+    return true;
   }
 
   // Makes one call through `send(onSuccess, onError)` and steps frames until it is answered. Checks

@@ -35,7 +35,10 @@ TEST_F(ClientTest, EightPlayersChangingAtOnceEndAtExactBalances) {
       CurlBackendClient client(settings, queue);
       auto drainUntil = [&](const std::function<bool()>& done) {
         while (!done()) {
-          if (queue.Drain() == 0) std::this_thread::yield();
+          if (queue.Drain() == 0 && !queue.WaitForPending(kCompletionWait)) {
+            ADD_FAILURE() << "device " << p << ": no completion came";
+            return;
+          }
         }
       };
       bool answered = false;

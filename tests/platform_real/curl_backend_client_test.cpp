@@ -370,7 +370,7 @@ TEST_F(CurlBackendClientTest, NoCallbackRunsAfterShutdown) {
         {"DM", 1}, [&](const auto&) { ++ran; }, [&](const auto&) { ++ran; });
   }
   // Let some answers be posted, not yet run.
-  while (engine.MainThread().PendingCount() == 0) std::this_thread::yield();
+  ASSERT_TRUE(engine.MainThread().WaitForPending(kCompletionWait));
   client.Shutdown();
   StepFrames(3);
   EXPECT_EQ(ran, 0);

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <latch>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -223,9 +223,9 @@ TEST_F(CurlTransportTest, NoServerAndTooSlowAServerAreConnectionErrors) {
 
   // A server that takes longer than the client's total timeout.
   httplib::Server slow;
-  std::atomic<bool> release{false};
+  std::latch release{1};
   slow.Post("/Client/LoginWithAndroidDeviceID", [&](const httplib::Request&, httplib::Response& res) {
-    while (!release) std::this_thread::yield();
+    release.wait();
     res.set_content("{}", "application/json");
   });
   const int port = slow.bind_to_any_port("127.0.0.1");
@@ -236,7 +236,7 @@ TEST_F(CurlTransportTest, NoServerAndTooSlowAServerAreConnectionErrors) {
   CurlBackendClient& waiting = NewClient(settings);
   const auto timedOut = Call<platform::LoginResult>(
       [&](auto ok, auto fail) { waiting.LoginWithAndroidDeviceID({}, std::move(ok), std::move(fail)); });
-  release = true;
+  release.count_down();
   slow.stop();
   thread.join();
   ASSERT_TRUE(timedOut.error.has_value());
@@ -246,11 +246,11 @@ TEST_F(CurlTransportTest, NoServerAndTooSlowAServerAreConnectionErrors) {
 
 TEST_F(CurlTransportTest, ShutdownAbortsATransferInProgress) {
   httplib::Server stuck;
-  std::atomic<bool> release{false};
-  std::atomic<bool> arrived{false};
+  std::latch release{1};
+  std::latch arrived{1};
   stuck.Post("/Client/LoginWithAndroidDeviceID", [&](const httplib::Request&, httplib::Response& res) {
-    arrived = true;
-    while (!release) std::this_thread::yield();
+    arrived.count_down();
+    release.wait();
     res.set_content("{}", "application/json");
   });
   const int port = stuck.bind_to_any_port("127.0.0.1");
@@ -264,9 +264,9 @@ TEST_F(CurlTransportTest, ShutdownAbortsATransferInProgress) {
   int ran = 0;
   client.LoginWithAndroidDeviceID(
       {}, [&](const auto&) { ++ran; }, [&](const auto&) { ++ran; });
-  while (!arrived) std::this_thread::yield();
+  arrived.wait();
   client.Shutdown();  // returns although the server never answers
-  release = true;
+  release.count_down();
   stuck.stop();
   thread.join();
   StepFrames(2);
