@@ -29,7 +29,8 @@ TEST(DifficultyPlotTest, WritesARowPerPackAndOneForTheCatalogue) {
   PackSummary easy{0, "Easy", 3, 3, 5, 4.0, 100, 0, {3, 4, 5}};
   PackSummary empty{1, "Empty", 0, 0, 0, 0, 0, 0, {}};
   // Named by process: other builds of the tree may run this test at the same time.
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("exitrow-plot-" + std::to_string(::getpid()) + ".png");
+  const auto path =
+      std::filesystem::path(::testing::TempDir()) / ("exitrow-plot-" + std::to_string(::getpid()) + ".png");
   DifficultyPlot::Write({easy, empty}, {}, path);
   const auto two = Head(path);
   EXPECT_EQ(two[1], 'P');
