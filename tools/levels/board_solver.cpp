@@ -22,6 +22,19 @@ constexpr int kMinTableBits = 12;
 constexpr std::size_t kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
 constexpr std::size_t kRoom = kMaxNeighbours + 4;
 
+// Occupancy uses the low 36 bits; a queued position keeps above them the lowest key bit its last
+// move changed, plus one (0: no move led to it). Every move of the block that moved last leads
+// to a sibling reached from the same parent, already visited, so those moves are not looked up.
+constexpr int kLastMoveShift = 57;
+constexpr std::uint64_t kCellBits = (std::uint64_t{1} << 36) - 1;
+struct FieldMasks {
+  std::uint64_t byLastMove[64] = {};  // [lowest changed bit + 1]: that block's 3-bit field
+  FieldMasks() {
+    for (int bit = 0; bit < 3 * kMaxBoardBlocks; ++bit) byLastMove[bit + 1] = std::uint64_t{7} << (bit / 3 * 3);
+  }
+};
+const FieldMasks kFieldMasks;
+
 // Bits 6 apart, from `shift` on, gathered into 6 bits (bit k from bit shift + 6 k): one line of the
 // crossing axis's occupancy. One multiplication does it; its partial products never meet.
 constexpr std::uint64_t kStrideBits = 0x041041041ull;
@@ -127,18 +140,22 @@ void BoardSolver::NewGeneration(std::size_t expected) {
   // At most half full, with room for one position's neighbours before the next check.
   const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(2 * (expected + kMaxNeighbours))));
   const std::size_t slots = std::size_t{1} << bits;
-  if (slots_.size() < slots) slots_.resize(slots, 0);
+  if (slots_.size() < slots) {
+    slots_.resize(slots, 0);
+    slotIndex_.resize(slots);
+  }
   mask_ = slots - 1;
   shift_ = 64 - bits;
 }
 
-bool BoardSolver::Visit(std::uint64_t key) {
+bool BoardSolver::Visit(std::uint64_t key, std::size_t index) {
   const std::uint64_t tagged = key | tag_;
   for (std::size_t slot = SlotOf(key, shift_);; slot = (slot + 1) & mask_) {
     const std::uint64_t held = slots_[slot];
     if (held == tagged) return false;
     if ((held & kTagMask) != tag_) {
       slots_[slot] = tagged;
+      slotIndex_[slot] = static_cast<std::uint32_t>(index);
       return true;
     }
   }
@@ -147,7 +164,7 @@ bool BoardSolver::Visit(std::uint64_t key) {
 void BoardSolver::Grow(const Queue& queue) {
   // Every key of this search is in its queue: start a generation twice the size and insert them.
   NewGeneration((mask_ + 1) / 2);
-  for (std::size_t i = 0; i < queue.size; ++i) Visit(queue.entries[i].key);
+  for (std::size_t i = 0; i < queue.size; ++i) Visit(queue.entries[i].key, i);
 }
 
 void BoardSolver::Prepare(const Board& puzzle) {
@@ -209,10 +226,10 @@ void BoardSolver::Start(Queue& queue) {
   queue.entries[0] = start_;
   queue.parents[0] = kNoParent;
   queue.size = 1;
-  Visit(start_.key);
+  Visit(start_.key, 0);
 }
 
-template <BoardSolver::Goal goal, bool parents>
+template <BoardSolver::Goal goal, BoardSolver::Record record>
 int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers) {
   // The hot loop works on locals: stores into the queue could otherwise alias the members.
   const int rowLines = rowLines_;
@@ -227,6 +244,7 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
   int depth = 0;
   if (layers != nullptr) layers->assign(1, 0);
   int found = -1;
+  std::size_t edgeCount = 0;
   for (; head < tail && tail <= limit; ++head) {
     if (head == layerEnd) {
       ++depth;
@@ -235,6 +253,9 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     }
     // Room and load are checked once per position, for the most neighbours it can have.
     if (queue.entries.size() < tail + kRoom) queue.Reserve(tail + kRoom);
+    if constexpr (record == Record::kEdges) {
+      if (edgeStart_.size() < queue.entries.size() + 1) edgeStart_.resize(queue.entries.size() + 1);
+    }
     if ((tail + kMaxNeighbours) * 2 > mask_ + 1) {
       queue.size = tail;
       Grow(queue);
@@ -246,6 +267,8 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     const int hashShift = shift_;
     const std::uint64_t tag = tag_;
     const Entry here = entries[head];
+    // A search that records every edge looks every move up.
+    const std::uint64_t sameBlock = record == Record::kEdges ? 0 : kFieldMasks.byLastMove[here.rows >> kLastMoveShift];
 
     // Every move of every line, written past the queue's end.
     Entry* __restrict const out = entries + tail;
@@ -287,8 +310,16 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
 
     // Keep the new positions, compacted toward the queue's end.
     std::size_t write = tail;
+    if constexpr (record == Record::kEdges) {
+      if (edges_.size() < edgeCount + kRoom) edges_.resize(2 * (edgeCount + kRoom));
+      edgeStart_[head] = static_cast<std::uint32_t>(edgeCount);
+    }
+    std::uint32_t* const edges = edges_.data();
+    std::uint32_t* const slotIndex = slotIndex_.data();
     for (std::size_t j = 0; j < moves; ++j) {
       const std::uint64_t next = out[j].key;
+      const std::uint64_t changed = next ^ here.key;
+      if ((changed & sameBlock) != 0) continue;
       const std::uint64_t tagged = next | tag;
       std::size_t slot = SlotOf(next, hashShift);
       bool fresh = false;
@@ -301,9 +332,16 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
           break;
         }
       }
+      if constexpr (record == Record::kEdges) {
+        if (fresh) slotIndex[slot] = static_cast<std::uint32_t>(write);
+        edges[edgeCount++] = slotIndex[slot];
+      }
       if (!fresh) continue;
-      entries[write] = out[j];
-      if constexpr (parents) parent[write] = static_cast<std::uint32_t>(head);
+      entries[write] = {
+          next,
+          (out[j].rows & kCellBits) | (static_cast<std::uint64_t>(std::countr_zero(changed) + 1) << kLastMoveShift),
+          out[j].columns};
+      if constexpr (record == Record::kParents) parent[write] = static_cast<std::uint32_t>(head);
       ++write;
       if constexpr (goal == Goal::kFirstSolved) {
         if (((next >> mainShift) & 7) == kExitColumn) found = depth + 1;
@@ -319,6 +357,10 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
         break;
       }
     }
+  }
+  if constexpr (record == Record::kEdges) {
+    if (edgeStart_.size() < head + 1) edgeStart_.resize(head + 1);
+    edgeStart_[head] = static_cast<std::uint32_t>(edgeCount);
   }
   queue.size = tail;
   explored_ += head;
@@ -356,7 +398,7 @@ std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::siz
 SolveResult BoardSolver::Solve(const Board& puzzle) {
   Prepare(puzzle);
   Start(forward_);
-  Explore<Goal::kWholeSet, true>(forward_, SIZE_MAX, nullptr);
+  Explore<Goal::kWholeSet, Record::kParents>(forward_, SIZE_MAX, nullptr);
   SolveResult result;
   result.states = forward_.size;
   result.cluster = Cluster(MinKey(forward_, 0, forward_.size));
@@ -385,7 +427,7 @@ int BoardSolver::SolveMoves(const Board& puzzle) {
   Prepare(puzzle);
   if (Solved(start_.key)) return 0;
   Start(forward_);
-  return Explore<Goal::kFirstSolved, false>(forward_, SIZE_MAX, nullptr);
+  return Explore<Goal::kFirstSolved, Record::kNothing>(forward_, SIZE_MAX, nullptr);
 }
 
 std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
@@ -403,15 +445,15 @@ std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
 Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
   Start(forward_);
-  Explore<Goal::kWholeSet, false>(forward_, limit, nullptr);
-  return AnalyseFound(limit);
+  Explore<Goal::kWholeSet, Record::kEdges>(forward_, limit, nullptr);
+  return AnalyseFound(limit, true);
 }
 
 bool BoardSolver::AnalyseIfLeast(const Board& puzzle, Analysis& analysis, std::vector<std::uint32_t>& histogram) {
   Prepare(puzzle);
   Start(forward_);
-  if (Explore<Goal::kLeastStart, false>(forward_, SIZE_MAX, nullptr) >= 0) return false;
-  analysis = AnalyseFound(SIZE_MAX);
+  if (Explore<Goal::kLeastStart, Record::kNothing>(forward_, SIZE_MAX, nullptr) >= 0) return false;
+  analysis = AnalyseFound(SIZE_MAX, false);
   histogram.clear();
   if (analysis.hardest < 0) return true;
   for (std::size_t d = 0; d < layers_.size(); ++d) {
@@ -421,7 +463,7 @@ bool BoardSolver::AnalyseIfLeast(const Board& puzzle, Analysis& analysis, std::v
   return true;
 }
 
-Analysis BoardSolver::AnalyseFound(std::size_t limit) {
+Analysis BoardSolver::AnalyseFound(std::size_t limit, bool edges) {
   analysed_ = &forward_;
   analysedSolvable_ = false;
   Analysis analysis;
@@ -434,16 +476,48 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
 
   // Moves are reversible, so searching outward from every solved position at once gives each
   // position its distance to the nearest exit.
-  NewGeneration(forward_.size);
   backward_.Reserve(forward_.size + kRoom);
   backward_.size = 0;
-  for (std::size_t i = 0; i < forward_.size; ++i) {
-    if (!Solved(forward_.entries[i].key)) continue;
-    backward_.entries[backward_.size++] = forward_.entries[i];
-    Visit(forward_.entries[i].key);
+  if (edges) {
+    // The forward search left every position's neighbours by index: the search back runs over
+    // them, marking positions by index instead of looking keys up again.
+    reached_.assign(forward_.size, 0);
+    std::vector<std::uint32_t>& order = order_;
+    order.clear();
+    for (std::size_t i = 0; i < forward_.size; ++i) {
+      if (!Solved(forward_.entries[i].key)) continue;
+      reached_[i] = 1;
+      order.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (order.empty()) return analysis;
+    layers_.assign(1, 0);
+    std::size_t layerEnd = order.size();
+    for (std::size_t head = 0; head < order.size(); ++head) {
+      if (head == layerEnd) {
+        layerEnd = order.size();
+        layers_.push_back(static_cast<std::uint32_t>(head));
+      }
+      const std::uint32_t at = order[head];
+      for (std::uint32_t e = edgeStart_[at]; e < edgeStart_[at + 1]; ++e) {
+        const std::uint32_t next = edges_[e];
+        if (reached_[next] != 0) continue;
+        reached_[next] = 1;
+        order.push_back(next);
+      }
+    }
+    for (const std::uint32_t at : order) backward_.entries[backward_.size++] = forward_.entries[at];
+  } else {
+    NewGeneration(forward_.size);
+    for (std::size_t i = 0; i < forward_.size; ++i) {
+      if (!Solved(forward_.entries[i].key)) continue;
+      Entry seed = forward_.entries[i];
+      seed.rows &= kCellBits;  // no move led to a seed
+      Visit(seed.key, backward_.size);
+      backward_.entries[backward_.size++] = seed;
+    }
+    if (backward_.size == 0) return analysis;
+    Explore<Goal::kWholeSet, Record::kNothing>(backward_, SIZE_MAX, &layers_);
   }
-  if (backward_.size == 0) return analysis;
-  Explore<Goal::kWholeSet, false>(backward_, SIZE_MAX, &layers_);
   analysed_ = &backward_;
   analysedSolvable_ = true;
   // The last layer is the farthest; among its positions take the smallest key.

@@ -110,23 +110,26 @@ class BoardSolver {
     int crossShift;
   };
   enum class Goal { kWholeSet, kFirstSolved, kLeastStart };
+  // What a search keeps beside its queue: nothing, each position's parent, or every position's
+  // neighbours by queue index (edgeStart_, edges_).
+  enum class Record { kNothing, kParents, kEdges };
 
   void Prepare(const Board& puzzle);
   // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
   void NewGeneration(std::size_t expected);
-  // Inserts the key when it is new; true when it was.
-  bool Visit(std::uint64_t key);
+  // Inserts the key, found at `index` of its queue, when it is new; true when it was.
+  bool Visit(std::uint64_t key, std::size_t index);
   void Grow(const Queue& queue);
   // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
   // soon as a solved position is queued and returns its distance (the start's is 0); with
   // kLeastStart, stops and returns 1 as soon as a key below the start's is queued; otherwise
   // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
   // `layers` receives the index where each distance begins, when not null.
-  template <Goal goal, bool parents>
+  template <Goal goal, Record record>
   int Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers);
   void Start(Queue& queue);
-  // The rest of Analyse once the forward search has been done.
-  Analysis AnalyseFound(std::size_t limit);
+  // The rest of Analyse once the forward search has been done (`edges`: with Record::kEdges).
+  Analysis AnalyseFound(std::size_t limit, bool edges);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;
@@ -145,6 +148,7 @@ class BoardSolver {
 
   // Visited set: open addressing over the first mask_ + 1 slots of slots_.
   std::vector<std::uint64_t> slots_;
+  std::vector<std::uint32_t> slotIndex_;  // the queue index of each slot's key
   std::uint64_t mask_ = 0;
   int shift_ = 0;
   std::uint64_t tag_ = 0;
@@ -153,6 +157,10 @@ class BoardSolver {
   Queue forward_;   // from the start
   Queue backward_;  // from every solved position, for Analyse
   std::vector<std::uint32_t> layers_;
+  std::vector<std::uint32_t> edgeStart_;  // by queue index, one past the last: where its neighbours begin in edges_
+  std::vector<std::uint32_t> edges_;
+  std::vector<std::uint8_t> reached_;
+  std::vector<std::uint32_t> order_;
   const Queue* analysed_ = &backward_;
   bool analysedSolvable_ = false;
 };
