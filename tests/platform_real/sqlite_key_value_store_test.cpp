@@ -14,9 +14,11 @@
 #include "client_fixture.h"
 #include "engine/log.h"
 #include "platform/store_saver.h"
+#include "testing/read_only_medium.h"
 
 namespace {
 
+using exitrow::testing::ReadOnlyMedium;
 using platform::real::SqliteKeyValueStore;
 using ::testing::HasSubstr;
 
@@ -24,48 +26,6 @@ std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// While alive, every file SQLite opens by name is on a medium that refuses writes, as a read-only
-// mount does: an existing file opens read-only, a new one cannot be made. (Tests run as root, for
-// whom file modes refuse nothing.)
-class ReadOnlyMedium {
- public:
-  ReadOnlyMedium() {
-    base = sqlite3_vfs_find(nullptr);
-    vfs_ = *base;
-    vfs_.zName = "read-only-medium";
-    vfs_.xOpen = &Open;
-    vfs_.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; };
-    vfs_.xAccess = &Access;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~ReadOnlyMedium() {
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(base, 1);
-  }
-  ReadOnlyMedium(const ReadOnlyMedium&) = delete;
-  ReadOnlyMedium& operator=(const ReadOnlyMedium&) = delete;
-
- private:
-  static inline sqlite3_vfs* base = nullptr;
-
-  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    if (name != nullptr && (flags & SQLITE_OPEN_READWRITE) != 0) {
-      if (!std::filesystem::exists(name)) return SQLITE_CANTOPEN;
-      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-    }
-    return base->xOpen(base, name, file, flags, outFlags);
-  }
-  static int Access(sqlite3_vfs*, const char* name, int flags, int* result) {
-    if (flags == SQLITE_ACCESS_READWRITE) {
-      *result = 0;
-      return SQLITE_OK;
-    }
-    return base->xAccess(base, name, flags, result);
-  }
-
-  sqlite3_vfs vfs_{};
-};
 
 class StoreTest : public ::testing::Test {
  protected:
