@@ -1,7 +1,9 @@
 #include "server/database.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace exitrow::server {
 namespace {
@@ -33,7 +35,69 @@ constexpr int kBusyTimeoutMs = 5000;
   ThrowFor(code, fmt::format("{}: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
 }
 
+// A file name as a "file:" URI, so its own characters cannot read as URI parameters.
+std::string FileUri(const std::filesystem::path& file, std::string_view parameters) {
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+      uri += fmt::format("%{:02X}", c);
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + std::string(parameters);
+}
+
+// One raw connection, closed on every path out.
+struct RawConnection {
+  sqlite3* db = nullptr;
+  RawConnection(const std::string& name, int flags) {
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) Throw(db, rc, "open " + name);
+    sqlite3_extended_result_codes(db, 1);
+  }
+  ~RawConnection() { sqlite3_close(db); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+};
+
+void Backup(const std::string& from_uri, const std::filesystem::path& to) {
+  RawConnection source(from_uri, SQLITE_OPEN_READONLY);
+  RawConnection target(FileUri(to, "mode=rwc"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_backup* backup = sqlite3_backup_init(target.db, "main", source.db, "main");
+  if (backup == nullptr) Throw(target.db, sqlite3_errcode(target.db), "backup");
+  const int stepped = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (stepped != SQLITE_DONE) Throw(target.db, stepped, "backup of " + from_uri);
+  if (finished != SQLITE_OK) Throw(target.db, finished, "backup of " + from_uri);
+}
+
+void SyncFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) throw StoreUnwritable(fmt::format("cannot sync {} to disk", file.string()));
+}
+
 }  // namespace
+
+void CopyDatabase(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ignored;
+  try {
+    try {
+      Backup(FileUri(from, "mode=ro"), to);
+    } catch (const StoreUnwritable&) {
+      // A WAL file on a read-only medium whose index cannot be made: read the file as it stands.
+      std::filesystem::remove(to, ignored);
+      Backup(FileUri(from, "immutable=1"), to);
+    }
+    SyncFile(to);
+  } catch (...) {
+    std::filesystem::remove(to, ignored);
+    std::filesystem::remove(to.string() + "-journal", ignored);
+    throw;
+  }
+}
 
 Statement::~Statement() {
   sqlite3_reset(stmt_);

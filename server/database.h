@@ -177,4 +177,10 @@ class Database {
   bool committing_ = false;
 };
 
+// Copies the whole database `from` into the new file `to` (which must not exist) with SQLite's
+// online backup, then syncs `to` to disk. `from` is only read: opened read-only, and as immutable
+// when a read-only medium leaves no room for its WAL index (its log is then not read). Throws a
+// StoreError kind, leaving no `to` behind.
+void CopyDatabase(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace exitrow::server

@@ -10,11 +10,16 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <thread>
 
@@ -47,6 +52,41 @@ bool IsJsonContentType(const std::string& value) {
   return type == "application/json";
 }
 
+// One state of a file: another program's write changes its size, time or (renamed over) inode,
+// and, with `with_content`, its bytes, where a coarse clock might keep the time as it was.
+struct FileStamp {
+  bool exists = false;
+  int64_t size = 0;
+  int64_t mtime_ns = 0;
+  uint64_t inode = 0;
+  size_t content = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& file, bool with_content = false) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {};
+  FileStamp stamp{true, static_cast<int64_t>(st.st_size),
+                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                  static_cast<uint64_t>(st.st_ino)};
+  if (with_content) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stamp.content = std::hash<std::string>{}(bytes);
+  }
+  return stamp;
+}
+
+std::filesystem::path WalOf(const std::filesystem::path& file) { return file.string() + "-wal"; }
+
+// A rename is only durable once its folder is synced too.
+void SyncFolder(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool IsLoopback(const std::string& address) {
   return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
 }
@@ -74,6 +114,7 @@ struct TitleServer::Impl {
   ~Impl() {
     front.reset();
     store.reset();
+    if (notice && notice->kind == StorageNotice::Kind::ReadOnly) WriteBack();
     if (!session_dir.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(session_dir, ignored);
@@ -95,7 +136,7 @@ struct TitleServer::Impl {
     } catch (const StoreDamaged& error) {
       return SessionOnly(StorageNotice::Kind::SessionOnly, error.what());
     } catch (const StoreUnwritable& error) {
-      return SessionOnly(StorageNotice::Kind::SessionOnly, error.what());
+      return SessionOnly(StorageNotice::Kind::SessionOnly, error.what(), /*copy_saved=*/true);
     } catch (const StoreBusy& error) {
       return SessionOnly(StorageNotice::Kind::Locked,
                          fmt::format("it is locked by another program ({})", error.what()));
@@ -127,15 +168,22 @@ struct TitleServer::Impl {
   }
 
   // A database in a fresh temporary folder, removed when the server stops: in memory where the
-  // system has a memory-backed folder (a full disk is often the temporary folder's disk too).
-  std::unique_ptr<PlayerStore> SessionOnly(StorageNotice::Kind kind, const std::string& why) {
+  // system has a memory-backed folder (a full disk is often the temporary folder's disk too). With
+  // copy_saved, it starts as a copy of a saved database that can still be read, so the players'
+  // accounts and balances are there; otherwise (or when that copy fails) it starts empty.
+  std::unique_ptr<PlayerStore> SessionOnly(StorageNotice::Kind kind, const std::string& why, bool copy_saved = false) {
+    const std::filesystem::path saved = PlayerStore::FileFor(options.data_dir, options.title);
     std::error_code ignored;
+    copy_saved = copy_saved && std::filesystem::is_regular_file(saved, ignored);
     std::string last_error = "no temporary folder";
     for (const std::filesystem::path& base :
          {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(ignored)}) {
       if (base.empty() || !std::filesystem::is_directory(base, ignored)) continue;
       std::string dir = (base / "exitrow-session-XXXXXX").string();
       if (mkdtemp(dir.data()) == nullptr) continue;
+      if (copy_saved) {
+        if (auto session = CopyOfSaved(saved, dir, why)) return session;
+      }
       try {
         auto session = std::make_unique<PlayerStore>(dir, options.title);
         session_dir = dir;
@@ -151,6 +199,69 @@ struct TitleServer::Impl {
       }
     }
     throw StoreUnwritable(fmt::format("{}; nor can a database for this session be made ({})", why, last_error));
+  }
+
+  // The saved database, copied into dir; empty when it cannot be copied or used (dir is then
+  // left empty for a fresh one).
+  std::unique_ptr<PlayerStore> CopyOfSaved(const std::filesystem::path& saved, const std::filesystem::path& dir,
+                                           const std::string& why) {
+    const std::filesystem::path copy = PlayerStore::FileFor(dir, options.title);
+    const SavedStamp stamp{StampOf(saved, /*with_content=*/true), StampOf(WalOf(saved))};
+    try {
+      CopyDatabase(saved, copy);
+      auto session = std::make_unique<PlayerStore>(dir, options.title);
+      session_dir = dir;
+      saved_stamp = stamp;
+      const std::string detail = fmt::format(
+          "the database in {} cannot be written: {}; the saved players are loaded, and progress is kept for "
+          "this session only unless the folder can be written when the server stops",
+          options.data_dir.string(), why);
+      eng::Log::Error("title server: {}", detail);
+      notice = StorageNotice{StorageNotice::Kind::ReadOnly, detail};
+      return session;
+    } catch (const StoreError& error) {
+      eng::Log::Warning("title server: cannot copy the saved database {}: {}", saved.string(), error.what());
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+      return nullptr;
+    }
+  }
+
+  // The session's progress over the saved file, once its folder can be written again: a copy
+  // beside it, synced, then renamed over it, so the saved file is whole at every moment. Never
+  // over a file another program changed since the session copied it, nor over one whose log
+  // still holds commits (the renamed file would not match that log).
+  void WriteBack() {
+    const std::filesystem::path saved = PlayerStore::FileFor(options.data_dir, options.title);
+    const FileStamp wal = StampOf(WalOf(saved));
+    if (StampOf(saved, /*with_content=*/true) != saved_stamp.file || wal != saved_stamp.wal) {
+      eng::Log::Warning(
+          "title server: {} was changed by another program during the session; this session's "
+          "progress was not written over it",
+          saved.string());
+      return;
+    }
+    if (wal.exists && wal.size > 0) {
+      eng::Log::Warning(
+          "title server: {} has unfinished commits in its log; this session's progress was not "
+          "written over it",
+          saved.string());
+      return;
+    }
+    std::filesystem::path temp = saved;
+    temp += ".session-" + RandomHex(4);
+    try {
+      CopyDatabase(PlayerStore::FileFor(session_dir, options.title), temp);
+      std::filesystem::rename(temp, saved);
+      SyncFolder(options.data_dir);
+      eng::Log::Info("title server: this session's progress was saved to {}", saved.string());
+    } catch (const std::exception& error) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      eng::Log::Warning("title server: {} still cannot be written ({}); this session's progress is lost",
+                        saved.string(), error.what());
+    }
   }
 
   HttpResponse Handle(const HttpRequest& req) {
@@ -274,6 +385,9 @@ struct TitleServer::Impl {
   std::atomic<uint64_t> requests{0};
   std::optional<StorageNotice> notice;
   std::filesystem::path session_dir;
+  struct SavedStamp {
+    FileStamp file, wal;
+  } saved_stamp;                     // the saved file as the session copied it
   std::unique_ptr<HttpFront> front;  // last: stopped and destroyed before what its handlers use
   int port = -1;
 };

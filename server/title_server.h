@@ -59,6 +59,8 @@ struct StorageNotice {
   enum class Kind {
     SetAside,     // the database was damaged: kept under another name, a fresh one started
     SessionOnly,  // the folder or file cannot be written: progress lasts until the server stops
+    ReadOnly,     // likewise, but the saved players were copied in; the session is written back
+                  // at stop if the folder can be written by then and no one changed the file
     Locked,       // another program holds the database: likewise, and the saved players are not read
     Unusable,     // the database cannot be used as it is (a newer server's, say): likewise, left as it was
   };

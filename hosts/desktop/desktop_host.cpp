@@ -328,7 +328,11 @@ std::string DesktopHost::Impl::StorageNotice() const {
   const bool damaged = store->SetAside().has_value() || (serverNotice && serverNotice->kind == Kind::SetAside);
   const bool locked = serverNotice && serverNotice->kind == Kind::Locked;
   const bool unusable = serverNotice && serverNotice->kind == Kind::Unusable;
-  const bool unsaved = !store->IsPersistent() || (serverNotice && serverNotice->kind == Kind::SessionOnly);
+  const bool serverEmpty = serverNotice && serverNotice->kind == Kind::SessionOnly;
+  const bool serverCopied = serverNotice && serverNotice->kind == Kind::ReadOnly;
+  const bool unsaved = !store->IsPersistent() || serverEmpty || serverCopied;
+  // Loaded: nothing saved is hidden, on the device or on the game's server.
+  const bool loaded = (store->IsPersistent() || store->IsReadOnly()) && !serverEmpty;
   std::string notice;
   if (damaged) notice = "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
   if (locked) {
@@ -344,10 +348,10 @@ std::string DesktopHost::Impl::StorageNotice() const {
         "play on, but progress made now is kept only while the game runs.";
   } else if (unsaved) {
     if (!notice.empty()) notice += " ";
-    notice += store->IsReadOnly() ? "Your progress is loaded, but new progress cannot be saved: "
-                                    "the game's folder is read-only or full."
-                                  : "Progress cannot be saved: the game's folder is read-only or full. "
-                                    "You can play on; progress is kept while the game runs.";
+    notice += loaded ? "Your progress is loaded, but new progress cannot be saved: "
+                       "the game's folder is read-only or full."
+                     : "Progress cannot be saved: the game's folder is read-only or full. "
+                       "You can play on; progress is kept while the game runs.";
   }
   return notice;
 }

@@ -4,6 +4,7 @@
 #include "server/database.h"
 #include "server/player_store.h"
 #include "server_fixture.h"
+#include "testing/read_only_medium.h"
 
 #include <fstream>
 
@@ -24,10 +25,31 @@ class StorageRecoveryTest : public ::testing::Test {
     options.title = title_;
     return std::make_unique<EmbeddedServer>(options);
   }
-  static int Login(const EmbeddedServer& server) {
+  static Answer Post(const EmbeddedServer& server, const std::string& call, const json& body,
+                     const std::string& ticket = "") {
     httplib::Client client = NewClient(server.BaseUrl());
-    const json body = {{"TitleId", server.TitleId()}, {"AndroidDeviceId", "recovery"}, {"CreateAccount", true}};
-    return ToAnswer(client.Post("/Client/LoginWithAndroidDeviceID", body.dump(), "application/json")).http_status;
+    httplib::Headers headers;
+    if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
+    return ToAnswer(client.Post("/Client/" + call, headers, body.dump(), "application/json"));
+  }
+  static Answer LoginAnswer(const EmbeddedServer& server, bool create = true) {
+    return Post(server, "LoginWithAndroidDeviceID",
+                {{"TitleId", server.TitleId()}, {"AndroidDeviceId", "recovery"}, {"CreateAccount", create}});
+  }
+  static int Login(const EmbeddedServer& server) { return LoginAnswer(server).http_status; }
+  // The player's "DM" balance after adding `amount` to it.
+  static int64_t AddDm(const EmbeddedServer& server, int64_t amount) {
+    const std::string ticket = LoginAnswer(server).Data().at("SessionTicket");
+    const Answer added =
+        Post(server, "AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", amount}}, ticket);
+    EXPECT_EQ(added.http_status, 200) << added.body.dump();
+    return added.Data().value("Balance", int64_t{-1});
+  }
+  // A data folder whose saved player holds 7 "DM".
+  std::filesystem::path SavedFolder(const char* name) {
+    const std::filesystem::path data_dir = root_ / name;
+    EXPECT_EQ(AddDm(*Start(data_dir), 7), 7);
+    return data_dir;
   }
 
   std::filesystem::path root_;
@@ -65,6 +87,56 @@ TEST_F(StorageRecoveryTest, AFolderThatCannotBeWrittenGivesASessionOnlyServer) {
   EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::SessionOnly);
   EXPECT_EQ(log.CountContaining("this session only"), 1u);
   EXPECT_EQ(Login(*server), 200);
+}
+
+TEST_F(StorageRecoveryTest, AReadOnlyFolderServesTheSavedPlayersAndKeepsTheFileAsItWas) {
+  const std::filesystem::path data_dir = SavedFolder("read-only");
+  exitrow::testing::ReadOnlyMedium medium(data_dir);
+  eng::LogCapture log;
+  auto server = Start(data_dir);
+  ASSERT_TRUE(server->Notice().has_value());
+  EXPECT_EQ(server->Notice()->kind, StorageNotice::Kind::ReadOnly);
+  EXPECT_EQ(log.CountContaining("the saved players are loaded"), 1u);
+  // The same account, not a new one, with its balance.
+  EXPECT_FALSE(LoginAnswer(*server, /*create=*/false).Data().value("NewlyCreated", true));
+  EXPECT_EQ(AddDm(*server, 3), 10);
+  server.reset();  // the folder is still read-only at the stop
+  EXPECT_EQ(log.CountContaining("still cannot be written"), 1u);
+  medium.Lift();
+  EXPECT_EQ(AddDm(*Start(data_dir), 0), 7);
+}
+
+TEST_F(StorageRecoveryTest, ASessionOnAReadOnlyFolderIsSavedOnceTheFolderCanBeWritten) {
+  const std::filesystem::path data_dir = SavedFolder("writable-again");
+  exitrow::testing::ReadOnlyMedium medium(data_dir);
+  auto server = Start(data_dir);
+  ASSERT_EQ(server->Notice()->kind, StorageNotice::Kind::ReadOnly);
+  EXPECT_EQ(AddDm(*server, 5), 12);
+  medium.Lift();
+  eng::LogCapture log;
+  server.reset();
+  EXPECT_EQ(log.CountContaining("progress was saved to"), 1u);
+  auto reopened = Start(data_dir);
+  EXPECT_FALSE(reopened->Notice().has_value());
+  EXPECT_EQ(AddDm(*reopened, 0), 12);
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir))
+    EXPECT_EQ(entry.path().string().find(".session-"), std::string::npos) << entry.path();
+}
+
+TEST_F(StorageRecoveryTest, ASavedFileChangedDuringTheSessionIsNotWrittenOver) {
+  const std::filesystem::path data_dir = SavedFolder("changed");
+  const std::filesystem::path file = PlayerStore::FileFor(data_dir, title_);
+  exitrow::testing::ReadOnlyMedium medium(data_dir);
+  auto server = Start(data_dir);
+  ASSERT_EQ(server->Notice()->kind, StorageNotice::Kind::ReadOnly);
+  EXPECT_EQ(AddDm(*server, 5), 12);
+  medium.Lift();
+  // Another copy of the game, say, saved its own progress meanwhile.
+  Connection(file).Exec("UPDATE balances SET balance = 40");
+  eng::LogCapture log;
+  server.reset();
+  EXPECT_EQ(log.CountContaining("was changed by another program"), 1u);
+  EXPECT_EQ(AddDm(*Start(data_dir), 0), 40);
 }
 
 TEST_F(StorageRecoveryTest, ALockedDatabaseIsReportedAndLeftInPlace) {
