@@ -482,32 +482,38 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit, bool edges) {
   backward_.size = 0;
   if (edges) {
     // The forward search left every position's neighbours by index: the search back runs over
-    // them, marking positions by index instead of looking keys up again.
+    // them, marking positions by index instead of looking keys up again. It runs on locals: its
+    // stores could otherwise alias the members.
     reached_.assign(forward_.size, 0);
-    std::vector<std::uint32_t>& order = order_;
-    order.clear();
+    order_.resize(forward_.size);
+    std::uint8_t* const reached = reached_.data();
+    std::uint32_t* const order = order_.data();
+    const std::uint32_t* const neighbours = edges_.data();
+    const std::uint32_t* const edgeStart = edgeStart_.data();
+    std::size_t tail = 0;
     for (std::size_t i = 0; i < forward_.size; ++i) {
       if (!Solved(forward_.entries[i].key)) continue;
-      reached_[i] = 1;
-      order.push_back(static_cast<std::uint32_t>(i));
+      reached[i] = 1;
+      order[tail++] = static_cast<std::uint32_t>(i);
     }
-    if (order.empty()) return analysis;
+    if (tail == 0) return analysis;
     layers_.assign(1, 0);
-    std::size_t layerEnd = order.size();
-    for (std::size_t head = 0; head < order.size(); ++head) {
+    std::size_t layerEnd = tail;
+    for (std::size_t head = 0; head < tail; ++head) {
       if (head == layerEnd) {
-        layerEnd = order.size();
+        layerEnd = tail;
         layers_.push_back(static_cast<std::uint32_t>(head));
       }
       const std::uint32_t at = order[head];
-      for (std::uint32_t e = edgeStart_[at]; e < edgeStart_[at + 1]; ++e) {
-        const std::uint32_t next = edges_[e];
-        if (reached_[next] != 0) continue;
-        reached_[next] = 1;
-        order.push_back(next);
+      for (std::uint32_t e = edgeStart[at]; e < edgeStart[at + 1]; ++e) {
+        const std::uint32_t next = neighbours[e];
+        if (reached[next] != 0) continue;
+        reached[next] = 1;
+        order[tail++] = next;
       }
     }
-    for (const std::uint32_t at : order) backward_.entries[backward_.size++] = forward_.entries[at];
+    for (std::size_t i = 0; i < tail; ++i) backward_.entries[i] = forward_.entries[order[i]];
+    backward_.size = tail;
   } else {
     NewGeneration(forward_.size);
     for (std::size_t i = 0; i < forward_.size; ++i) {
