@@ -42,6 +42,10 @@ class EmbeddedServer {
   // progress lasts for this session only); the game tells the player.
   const std::optional<StorageNotice>& Notice() const { return server_->Notice(); }
 
+  // See TitleServer::SaveSession: the game calls it when it goes to the background, where it may
+  // be ended without a stop.
+  bool SaveSession() { return server_->SaveSession(); }
+
   // Stops serving and joins the server's threads; further requests are refused. Idempotent.
   void Stop();
 

@@ -20,6 +20,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -114,7 +115,7 @@ struct TitleServer::Impl {
   ~Impl() {
     front.reset();
     store.reset();
-    if (notice && notice->kind == StorageNotice::Kind::ReadOnly) WriteBack();
+    WriteBack(/*at_stop=*/true);
     if (!session_dir.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(session_dir, ignored);
@@ -214,7 +215,7 @@ struct TitleServer::Impl {
       saved_stamp = stamp;
       const std::string detail = fmt::format(
           "the database in {} cannot be written: {}; the saved players are loaded, and progress is kept for "
-          "this session only unless the folder can be written when the server stops",
+          "this session only until the folder can be written again",
           options.data_dir.string(), why);
       eng::Log::Error("title server: {}", detail);
       notice = StorageNotice{StorageNotice::Kind::ReadOnly, detail};
@@ -230,37 +231,53 @@ struct TitleServer::Impl {
 
   // The session's progress over the saved file, once its folder can be written again: a copy
   // beside it, synced, then renamed over it, so the saved file is whole at every moment. Never
-  // over a file another program changed since the session copied it, nor over one whose log
-  // still holds commits (the renamed file would not match that log).
-  void WriteBack() {
+  // over a file another program changed since the session last read or wrote it, nor over one
+  // whose log still holds commits (the renamed file would not match that log). Before the stop, a
+  // folder that still refuses writes is passed over quietly and a failure is logged once.
+  bool WriteBack(bool at_stop) {
+    std::lock_guard lock(write_back_mutex);
+    if (!notice || notice->kind != StorageNotice::Kind::ReadOnly || write_back_refused) return false;
     const std::filesystem::path saved = PlayerStore::FileFor(options.data_dir, options.title);
+    const std::filesystem::path session = PlayerStore::FileFor(session_dir, options.title);
+    const SavedStamp progress{StampOf(session), StampOf(WalOf(session))};
+    if (!at_stop && progress == session_stamp) return false;  // nothing new since the last write
+    if (!at_stop && ::access(options.data_dir.c_str(), W_OK) != 0) return false;
     const FileStamp wal = StampOf(WalOf(saved));
+    const char* refusal = nullptr;
     if (StampOf(saved, /*with_content=*/true) != saved_stamp.file || wal != saved_stamp.wal) {
-      eng::Log::Warning(
-          "title server: {} was changed by another program during the session; this session's "
-          "progress was not written over it",
-          saved.string());
-      return;
+      refusal = "was changed by another program during the session";
+    } else if (wal.exists && wal.size > 0) {
+      refusal = "has unfinished commits in its log";
     }
-    if (wal.exists && wal.size > 0) {
-      eng::Log::Warning(
-          "title server: {} has unfinished commits in its log; this session's progress was not "
-          "written over it",
-          saved.string());
-      return;
+    if (refusal != nullptr) {
+      write_back_refused = true;
+      eng::Log::Warning("title server: {} {}; this session's progress was not written over it", saved.string(),
+                        refusal);
+      return false;
     }
     std::filesystem::path temp = saved;
     temp += ".session-" + RandomHex(4);
     try {
-      CopyDatabase(PlayerStore::FileFor(session_dir, options.title), temp);
+      CopyDatabase(session, temp);
       std::filesystem::rename(temp, saved);
       SyncFolder(options.data_dir);
+      saved_stamp = {StampOf(saved, /*with_content=*/true), StampOf(WalOf(saved))};
+      session_stamp = progress;
+      last_write_back_error.clear();
       eng::Log::Info("title server: this session's progress was saved to {}", saved.string());
+      return true;
     } catch (const std::exception& error) {
       std::error_code ignored;
       std::filesystem::remove(temp, ignored);
-      eng::Log::Warning("title server: {} still cannot be written ({}); this session's progress is lost",
-                        saved.string(), error.what());
+      if (at_stop) {
+        eng::Log::Warning("title server: {} still cannot be written ({}); this session's progress since is lost",
+                          saved.string(), error.what());
+      } else if (last_write_back_error != error.what()) {
+        last_write_back_error = error.what();
+        eng::Log::Warning("title server: {} still cannot be written ({}); tried again later", saved.string(),
+                          error.what());
+      }
+      return false;
     }
   }
 
@@ -387,7 +404,12 @@ struct TitleServer::Impl {
   std::filesystem::path session_dir;
   struct SavedStamp {
     FileStamp file, wal;
-  } saved_stamp;                     // the saved file as the session copied it
+    bool operator==(const SavedStamp&) const = default;
+  } saved_stamp;             // the saved file as the session last read or wrote it
+  SavedStamp session_stamp;  // the session's file at its last write-back
+  std::mutex write_back_mutex;
+  bool write_back_refused = false;
+  std::string last_write_back_error;
   std::unique_ptr<HttpFront> front;  // last: stopped and destroyed before what its handlers use
   int port = -1;
 };
@@ -428,6 +450,8 @@ std::string TitleServer::BaseUrl() const {
 const std::string& TitleServer::TitleId() const { return impl_->options.title.title_id; }
 
 const std::optional<StorageNotice>& TitleServer::Notice() const { return impl_->notice; }
+
+bool TitleServer::SaveSession() { return impl_->WriteBack(/*at_stop=*/false); }
 
 HttpResponse TitleServer::Answer(const HttpRequest& request) { return impl_->Handle(request); }
 

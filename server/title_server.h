@@ -60,7 +60,7 @@ struct StorageNotice {
     SetAside,     // the database was damaged: kept under another name, a fresh one started
     SessionOnly,  // the folder or file cannot be written: progress lasts until the server stops
     ReadOnly,     // likewise, but the saved players were copied in; the session is written back
-                  // at stop if the folder can be written by then and no one changed the file
+                  // once the folder can be written (SaveSession, the stop) if no one changed the file
     Locked,       // another program holds the database: likewise, and the saved players are not read
     Unusable,     // the database cannot be used as it is (a newer server's, say): likewise, left as it was
   };
@@ -92,6 +92,10 @@ class TitleServer {
   const std::string& TitleId() const;
   // Set when recover_storage had to act at start.
   const std::optional<StorageNotice>& Notice() const;
+
+  // With a ReadOnly notice: writes the session's progress over the saved file if its folder can be
+  // written again and anything changed; true when it did. Also done at the stop.
+  bool SaveSession();
 
   // Answers one request as the HTTP front hands it over, on the calling thread; the fuzzer drives
   // the server's request handling through it, without sockets.

@@ -452,6 +452,8 @@ void DesktopHost::Impl::SetPaused(bool pause) {
   if (pause == paused) return;
   paused = pause;
   engine->SetApplicationPaused(pause);
+  // A phone may end a game in the background without a stop: keep what the session earned.
+  if (pause && server) server->SaveSession();
 }
 
 double DesktopHost::Impl::NextDeltaTime() {

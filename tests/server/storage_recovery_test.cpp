@@ -108,17 +108,25 @@ TEST_F(StorageRecoveryTest, AReadOnlyFolderServesTheSavedPlayersAndKeepsTheFileA
 
 TEST_F(StorageRecoveryTest, ASessionOnAReadOnlyFolderIsSavedOnceTheFolderCanBeWritten) {
   const std::filesystem::path data_dir = SavedFolder("writable-again");
+  const std::filesystem::path file = PlayerStore::FileFor(data_dir, title_);
+  const auto saved_dm = [&] { return Connection(file).QueryText("SELECT balance FROM balances WHERE code = 'DM'"); };
   exitrow::testing::ReadOnlyMedium medium(data_dir);
   auto server = Start(data_dir);
   ASSERT_EQ(server->Notice()->kind, StorageNotice::Kind::ReadOnly);
   EXPECT_EQ(AddDm(*server, 5), 12);
-  medium.Lift();
   eng::LogCapture log;
+  EXPECT_FALSE(server->SaveSession()) << "the folder still refuses writes";
+  medium.Lift();
+  // As when the game goes to the background, where it may be ended without a stop.
+  EXPECT_TRUE(server->SaveSession());
+  EXPECT_EQ(saved_dm(), "12");
+  EXPECT_FALSE(server->SaveSession()) << "nothing new to save";
+  EXPECT_EQ(AddDm(*server, 1), 13);
   server.reset();
-  EXPECT_EQ(log.CountContaining("progress was saved to"), 1u);
+  EXPECT_EQ(log.CountContaining("progress was saved to"), 2u);
   auto reopened = Start(data_dir);
   EXPECT_FALSE(reopened->Notice().has_value());
-  EXPECT_EQ(AddDm(*reopened, 0), 12);
+  EXPECT_EQ(AddDm(*reopened, 0), 13);
   for (const auto& entry : std::filesystem::directory_iterator(data_dir))
     EXPECT_EQ(entry.path().string().find(".session-"), std::string::npos) << entry.path();
 }
