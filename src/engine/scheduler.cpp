@@ -236,7 +236,9 @@ void Scheduler::Fire(uint32_t index) {
         carryBase_ = s.due;
         Release(index);
       }
-      // Operations live in a deque, so the reference stays valid if the call registers more.
+      // Operations live in a deque, so the reference stays valid if the call registers more. An
+      // Invoke always has its owner (Invoke takes it by reference), which the analyzer cannot see.
+      // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
       target->operations_[static_cast<size_t>(operation)].call();
       break;
     }
