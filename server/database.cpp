@@ -53,7 +53,13 @@ struct RawConnection {
   sqlite3* db = nullptr;
   RawConnection(const std::string& name, int flags) {
     const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) Throw(db, rc, "open " + name);
+    if (rc != SQLITE_OK) {
+      // A failed open still hands back a handle, and the destructor does not run for it here.
+      const std::string message =
+          fmt::format("open {}: {}", name, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+      sqlite3_close(db);
+      ThrowFor(rc, message);
+    }
     sqlite3_extended_result_codes(db, 1);
   }
   ~RawConnection() { sqlite3_close(db); }
