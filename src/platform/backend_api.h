@@ -15,8 +15,8 @@ namespace platform::backend_api {
 // - NeedsTicket: the call goes out with the login's session ticket.
 // - Resendable: sending it again after an answer was lost changes nothing more (currency changes
 //   are not: the lost answer may hide an applied change).
-// A new call is one line here, its request and result types, and the server's handler of the same
-// name.
+// A new call is one line here, its request and result types with their wire field lists, and the
+// server's handler of the same name.
 #define EXITROW_BACKEND_CALLS(X)                                                                                   \
   X(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, LoginResult, false, true)                           \
   X(GetTitleData, GetTitleDataRequest, GetTitleDataResult, true, true)                                             \

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -52,6 +53,36 @@ struct BackendError {
 // A BackendError of that kind, with its status name.
 BackendError MakeBackendError(const backend_api::ErrorKind& kind, std::string message, std::string apiEndpoint = {});
 
+// --- Wire fields ----------------------------------------------------------------------------------
+//
+// Each request and result lists its wire fields once, beside the struct, with
+// EXITROW_WIRE_FIELDS(Type, Field, ...): the member names are the wire names, so the transport
+// encodes and reads every plain call from this list. An absent optional goes out as null; one that
+// does not come back stays empty, and so does a member that comes back missing or null.
+
+template <typename Struct, typename Member>
+struct WireField {
+  const char* name;
+  Member Struct::*member;
+};
+
+#define EXITROW_WIRE_FIELD(T, f) \
+  ::platform::WireField<T, decltype(T::f)> { #f, &T::f }
+#define EXITROW_WIRE_EACH_1(T, a) EXITROW_WIRE_FIELD(T, a)
+#define EXITROW_WIRE_EACH_2(T, a, ...) EXITROW_WIRE_FIELD(T, a), EXITROW_WIRE_EACH_1(T, __VA_ARGS__)
+#define EXITROW_WIRE_EACH_3(T, a, ...) EXITROW_WIRE_FIELD(T, a), EXITROW_WIRE_EACH_2(T, __VA_ARGS__)
+#define EXITROW_WIRE_EACH_4(T, a, ...) EXITROW_WIRE_FIELD(T, a), EXITROW_WIRE_EACH_3(T, __VA_ARGS__)
+#define EXITROW_WIRE_EACH_5(T, a, ...) EXITROW_WIRE_FIELD(T, a), EXITROW_WIRE_EACH_4(T, __VA_ARGS__)
+#define EXITROW_WIRE_EACH_6(T, a, ...) EXITROW_WIRE_FIELD(T, a), EXITROW_WIRE_EACH_5(T, __VA_ARGS__)
+#define EXITROW_WIRE_PICK(_1, _2, _3, _4, _5, _6, each, ...) each
+// Found by argument-dependent lookup: WireFieldsOf(static_cast<const Type*>(nullptr)).
+#define EXITROW_WIRE_FIELDS(T, ...)                                                                               \
+  constexpr auto WireFieldsOf(const T*) {                                                                         \
+    return std::tuple{__VA_OPT__(EXITROW_WIRE_PICK(__VA_ARGS__, EXITROW_WIRE_EACH_6, EXITROW_WIRE_EACH_5,         \
+                                                   EXITROW_WIRE_EACH_4, EXITROW_WIRE_EACH_3, EXITROW_WIRE_EACH_2, \
+                                                   EXITROW_WIRE_EACH_1, )(T, __VA_ARGS__))};                      \
+  }
+
 // --- LoginWithAndroidDeviceID -------------------------------------------------------------------
 
 struct PlayerProfileViewConstraints {
@@ -78,44 +109,53 @@ struct LocationModel {
   std::optional<std::string> ContinentCode;
   std::optional<std::string> City;
 };
+EXITROW_WIRE_FIELDS(LocationModel, CountryCode, ContinentCode, City)
 
 struct PlayerProfileModel {
   std::string PlayerId;
   std::optional<std::string> DisplayName;
   std::vector<LocationModel> Locations;
 };
+EXITROW_WIRE_FIELDS(PlayerProfileModel, PlayerId, DisplayName, Locations)
 
 struct GetPlayerCombinedInfoResultPayload {
   std::optional<PlayerProfileModel> PlayerProfile;  // absent on the login that creates the account
 };
+EXITROW_WIRE_FIELDS(GetPlayerCombinedInfoResultPayload, PlayerProfile)
 
 struct LoginResult {
   std::string PlayFabId;
   bool NewlyCreated = false;
   std::optional<GetPlayerCombinedInfoResultPayload> InfoResultPayload;
 };
+EXITROW_WIRE_FIELDS(LoginResult, PlayFabId, NewlyCreated, InfoResultPayload)
 
 // --- Title data, inventory, currencies ----------------------------------------------------------
 
 struct GetTitleDataRequest {
   std::optional<std::vector<std::string>> Keys;  // nothing: every key
 };
+EXITROW_WIRE_FIELDS(GetTitleDataRequest, Keys)
 
 struct GetTitleDataResult {
   std::map<std::string, std::string> Data;  // only the keys that exist
 };
+EXITROW_WIRE_FIELDS(GetTitleDataResult, Data)
 
 struct GetUserInventoryRequest {};
+EXITROW_WIRE_FIELDS(GetUserInventoryRequest)
 
 struct GetUserInventoryResult {
   std::map<std::string, int> VirtualCurrency;  // code → balance
 };
+EXITROW_WIRE_FIELDS(GetUserInventoryResult, VirtualCurrency)
 
 // The request of both AddUserVirtualCurrency and SubtractUserVirtualCurrency.
 struct ModifyUserVirtualCurrencyRequest {
   std::string VirtualCurrency;
   int Amount = 0;
 };
+EXITROW_WIRE_FIELDS(ModifyUserVirtualCurrencyRequest, VirtualCurrency, Amount)
 using AddUserVirtualCurrencyRequest = ModifyUserVirtualCurrencyRequest;
 using SubtractUserVirtualCurrencyRequest = ModifyUserVirtualCurrencyRequest;
 
@@ -125,52 +165,64 @@ struct ModifyUserVirtualCurrencyResult {
   int BalanceChange = 0;  // what was applied
   int Balance = 0;        // the balance after the change
 };
+EXITROW_WIRE_FIELDS(ModifyUserVirtualCurrencyResult, PlayFabId, VirtualCurrency, BalanceChange, Balance)
 
 // --- Player data and account --------------------------------------------------------------------
 
 struct GetUserDataRequest {
   std::optional<std::vector<std::string>> Keys;  // nothing: every key
 };
+EXITROW_WIRE_FIELDS(GetUserDataRequest, Keys)
 
 struct UserDataRecord {
   std::string Value;
 };
+EXITROW_WIRE_FIELDS(UserDataRecord, Value)
 
 struct GetUserDataResult {
   std::map<std::string, UserDataRecord> Data;  // only the keys that exist
   std::uint32_t DataVersion = 0;
 };
+EXITROW_WIRE_FIELDS(GetUserDataResult, Data, DataVersion)
 
 struct UpdateUserDataRequest {
   std::map<std::string, std::string> Data;
 };
+EXITROW_WIRE_FIELDS(UpdateUserDataRequest, Data)
 
 struct UpdateUserDataResult {
   std::uint32_t DataVersion = 0;
 };
+EXITROW_WIRE_FIELDS(UpdateUserDataResult, DataVersion)
 
 struct GetAccountInfoRequest {};
+EXITROW_WIRE_FIELDS(GetAccountInfoRequest)
 
 struct UserTitleInfo {
   std::optional<std::string> DisplayName;  // absent until one is set
 };
+EXITROW_WIRE_FIELDS(UserTitleInfo, DisplayName)
 
 struct UserAccountInfo {
   std::string PlayFabId;
   std::optional<UserTitleInfo> TitleInfo;
 };
+EXITROW_WIRE_FIELDS(UserAccountInfo, PlayFabId, TitleInfo)
 
 struct GetAccountInfoResult {
   std::optional<UserAccountInfo> AccountInfo;
 };
+EXITROW_WIRE_FIELDS(GetAccountInfoResult, AccountInfo)
 
 struct UpdateUserTitleDisplayNameRequest {
   std::string DisplayName;
 };
+EXITROW_WIRE_FIELDS(UpdateUserTitleDisplayNameRequest, DisplayName)
 
 struct UpdateUserTitleDisplayNameResult {
   std::string DisplayName;  // the name now in force (the old one if the change failed)
 };
+EXITROW_WIRE_FIELDS(UpdateUserTitleDisplayNameResult, DisplayName)
 
 // --- The client ---------------------------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <climits>
 #include <mutex>
 #include <utility>
+#include <variant>
 
 #include "client_fixture.h"
 #include "server/title_server.h"
@@ -386,6 +388,64 @@ TEST_F(CurlBackendClientTest, TheDeviceIdIsNeverLoggedInFull) {
   CurlBackendClient& client = Player("private-device");
   ASSERT_TRUE(Add(client, "DM", 1).result.has_value());
   for (const auto& line : log.Texts()) EXPECT_THAT(line, ::testing::Not(HasSubstr("private-device"))) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// Answers read through the calls' wire field lists, nested members included.
+std::variant<std::any, BackendError> ReadAs(platform::Call call, const std::string& data) {
+  return platform::real::ReadBackendAnswer(platform::backend_api::Describe(call), 200,
+                                           R"({"code":200,"status":"OK","data":)" + data + "}");
+}
+
+TEST(CurlBackendAnswerTest, NestedMembersAreReadAndNullsLeftEmpty) {
+  auto login = ReadAs(platform::Call::LoginWithAndroidDeviceID,
+                      R"({"SessionTicket":"T-1","PlayFabId":"P","NewlyCreated":true,"InfoResultPayload":
+                          {"PlayerProfile":{"PlayerId":"P","DisplayName":null,
+                           "Locations":[{"CountryCode":"NZ","City":"Nelson"}]}}})");
+  ASSERT_TRUE(std::holds_alternative<std::any>(login));
+  const auto& result = std::any_cast<const platform::LoginResult&>(std::get<std::any>(login));
+  EXPECT_TRUE(result.NewlyCreated);
+  ASSERT_TRUE(result.InfoResultPayload && result.InfoResultPayload->PlayerProfile);
+  const auto& profile = *result.InfoResultPayload->PlayerProfile;
+  EXPECT_FALSE(profile.DisplayName.has_value());
+  ASSERT_EQ(profile.Locations.size(), 1U);
+  EXPECT_EQ(profile.Locations[0].CountryCode, "NZ");
+  EXPECT_FALSE(profile.Locations[0].ContinentCode.has_value());
+
+  auto data = ReadAs(platform::Call::GetUserData, R"({"Data":{"a":{"Value":"1"},"gone":null},"DataVersion":7})");
+  ASSERT_TRUE(std::holds_alternative<std::any>(data));
+  const auto& userData = std::any_cast<const platform::GetUserDataResult&>(std::get<std::any>(data));
+  EXPECT_EQ(userData.DataVersion, 7U);
+  ASSERT_EQ(userData.Data.size(), 1U);
+  EXPECT_EQ(userData.Data.at("a").Value, "1");
+}
+
+TEST(CurlBackendAnswerTest, NestedMembersOfTheWrongTypeAreNotUnderstood) {
+  const struct {
+    platform::Call call;
+    const char* data;
+    const char* complaint;
+  } cases[] = {
+      {platform::Call::LoginWithAndroidDeviceID, R"({"SessionTicket":"T","InfoResultPayload":{"PlayerProfile":
+                                                    {"Locations":[{"City":3}]}}})",
+       "\"City\" is not a string"},
+      {platform::Call::LoginWithAndroidDeviceID, R"({"SessionTicket":"T","NewlyCreated":"yes"})",
+       "\"NewlyCreated\" is not true or false"},
+      {platform::Call::GetUserData, R"({"Data":{"a":"1"}})", "\"Data\" is not an object"},
+      {platform::Call::GetUserData, R"({"DataVersion":-1})", "\"DataVersion\" is not a version number"},
+      {platform::Call::GetAccountInfo, R"({"AccountInfo":{"TitleInfo":[]}})", "\"TitleInfo\" is not an object"},
+      {platform::Call::AddUserVirtualCurrency, R"({"BalanceChange":1})", "\"Balance\" is missing"},
+  };
+  for (const auto& c : cases) {
+    auto read = ReadAs(c.call, c.data);
+    ASSERT_TRUE(std::holds_alternative<BackendError>(read)) << c.data;
+    const auto& error = std::get<BackendError>(read);
+    EXPECT_EQ(error.errorName, "ConnectionError") << c.data;
+    EXPECT_THAT(error.errorMessage, HasSubstr(c.complaint)) << c.data;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/json_text.h"
 #include "engine/log.h"
@@ -79,111 +81,99 @@ std::string String(const json& value, const char* key) {
   return value.get<std::string>();
 }
 
-std::optional<std::string> OptionalString(const json& object, const char* key) {
-  const json* value = Member(object, key);
-  if (value == nullptr) return std::nullopt;
-  return String(*value, key);
-}
-
 const json& Object(const json& value, const char* key) {
   if (!value.is_object()) throw MalformedAnswer(std::string("\"") + key + "\" is not an object");
   return value;
 }
 
-std::uint32_t Version(const json& object, const char* key) {
-  const json* value = Member(object, key);
-  if (value == nullptr) return 0;
-  if (!value->is_number_unsigned() && !(value->is_number_integer() && value->get<std::int64_t>() >= 0)) {
+std::uint32_t Version(const json& value, const char* key) {
+  if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
     throw MalformedAnswer(std::string("\"") + key + "\" is not a version number");
   }
-  const auto number = value->get<std::uint64_t>();
+  const auto number = value.get<std::uint64_t>();
   if (number > std::numeric_limits<std::uint32_t>::max())
     throw MalformedAnswer(std::string("\"") + key + "\" is too large");
   return static_cast<std::uint32_t>(number);
 }
 
-// --- Results from the envelope's "data". The login also yields the session ticket.
+// --- Results from the envelope's "data", read by their wire field lists. A member that is missing
+// or null keeps its default, and so does a map entry that is null; one of the wrong type makes the
+// answer not understood.
 
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsStringMap : std::false_type {};
+template <typename T>
+struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+
+template <typename T>
+void ReadFields(const json& object, T& out, const char* key);
+
+// `value` (not null) as `out`; `key` names it in the complaint.
+template <typename T>
+void ReadValue(const json& value, T& out, const char* key) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    out = String(value, key);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!value.is_boolean()) throw MalformedAnswer(std::string("\"") + key + "\" is not true or false");
+    out = value.get<bool>();
+  } else if constexpr (std::is_same_v<T, int>) {
+    out = ToInt(value);
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    out = Version(value, key);
+  } else if constexpr (IsOptional<T>::value) {
+    ReadValue(value, out.emplace(), key);
+  } else if constexpr (IsVector<T>::value) {
+    if (!value.is_array()) throw MalformedAnswer(std::string("\"") + key + "\" is not an array");
+    for (const json& item : value) ReadValue(item, out.emplace_back(), key);
+  } else if constexpr (IsStringMap<T>::value) {
+    for (const auto& [name, item] : Object(value, key).items()) {
+      if (!item.is_null()) ReadValue(item, out[name], key);
+    }
+  } else {
+    ReadFields(value, out, key);
+  }
+}
+
+template <typename T>
+void ReadFields(const json& object, T& out, const char* key) {
+  Object(object, key);
+  std::apply(
+      [&](const auto&... field) {
+        (
+            [&] {
+              if (const json* value = Member(object, field.name)) ReadValue(*value, out.*field.member, field.name);
+            }(),
+            ...);
+      },
+      WireFieldsOf(static_cast<const T*>(nullptr)));
+}
+
+template <typename Result>
+void Read(const json& data, Result& result, std::string&) {
+  ReadFields(data, result, "data");
+}
+
+// The login also yields the session ticket, which the game never sees.
 void Read(const json& data, LoginResult& result, std::string& ticket) {
   ticket = String(Required(data, "SessionTicket"), "SessionTicket");
   // It goes into a header line: anything but visible ASCII would let the answer write headers.
   const bool printable = std::all_of(ticket.begin(), ticket.end(), [](char c) { return c > ' ' && c < 0x7f; });
   if (ticket.empty() || !printable) throw MalformedAnswer("\"SessionTicket\" is not a usable ticket");
-  result.PlayFabId = OptionalString(data, "PlayFabId").value_or("");
-  if (const json* created = Member(data, "NewlyCreated")) {
-    if (!created->is_boolean()) throw MalformedAnswer("\"NewlyCreated\" is not true or false");
-    result.NewlyCreated = created->get<bool>();
-  }
-  const json* payload = Member(data, "InfoResultPayload");
-  if (payload == nullptr) return;
-  result.InfoResultPayload.emplace();
-  const json* profile = Member(Object(*payload, "InfoResultPayload"), "PlayerProfile");
-  if (profile == nullptr) return;
-  PlayerProfileModel model;
-  Object(*profile, "PlayerProfile");
-  model.PlayerId = OptionalString(*profile, "PlayerId").value_or("");
-  model.DisplayName = OptionalString(*profile, "DisplayName");
-  if (const json* locations = Member(*profile, "Locations")) {
-    if (!locations->is_array()) throw MalformedAnswer("\"Locations\" is not an array");
-    for (const json& location : *locations) {
-      Object(location, "Locations");
-      model.Locations.push_back(LocationModel{OptionalString(location, "CountryCode"),
-                                              OptionalString(location, "ContinentCode"),
-                                              OptionalString(location, "City")});
-    }
-  }
-  result.InfoResultPayload->PlayerProfile = std::move(model);
+  ReadFields(data, result, "data");
 }
 
-void Read(const json& data, GetTitleDataResult& result, std::string&) {
-  const json* entries = Member(data, "Data");
-  if (entries == nullptr) return;
-  for (const auto& [key, value] : Object(*entries, "Data").items()) {
-    if (value.is_null()) continue;
-    result.Data[key] = String(value, "Data");
-  }
-}
-
-void Read(const json& data, GetUserInventoryResult& result, std::string&) {
-  const json* balances = Member(data, "VirtualCurrency");
-  if (balances == nullptr) return;
-  for (const auto& [code, balance] : Object(*balances, "VirtualCurrency").items())
-    result.VirtualCurrency[code] = ToInt(balance);
-}
-
+// A currency change without the balance it left is no answer to act on.
 void Read(const json& data, ModifyUserVirtualCurrencyResult& result, std::string&) {
-  result.PlayFabId = OptionalString(data, "PlayFabId").value_or("");
-  result.VirtualCurrency = OptionalString(data, "VirtualCurrency").value_or("");
-  result.Balance = ToInt(Required(data, "Balance"));
-  if (const json* change = Member(data, "BalanceChange")) result.BalanceChange = ToInt(*change);
-}
-
-void Read(const json& data, GetUserDataResult& result, std::string&) {
-  if (const json* entries = Member(data, "Data")) {
-    for (const auto& [key, record] : Object(*entries, "Data").items()) {
-      result.Data[key] = UserDataRecord{OptionalString(Object(record, "Data"), "Value").value_or("")};
-    }
-  }
-  result.DataVersion = Version(data, "DataVersion");
-}
-
-void Read(const json& data, UpdateUserDataResult& result, std::string&) {
-  result.DataVersion = Version(data, "DataVersion");
-}
-
-void Read(const json& data, GetAccountInfoResult& result, std::string&) {
-  const json* account = Member(data, "AccountInfo");
-  if (account == nullptr) return;
-  UserAccountInfo info;
-  info.PlayFabId = OptionalString(Object(*account, "AccountInfo"), "PlayFabId").value_or("");
-  if (const json* title = Member(*account, "TitleInfo")) {
-    info.TitleInfo = UserTitleInfo{OptionalString(Object(*title, "TitleInfo"), "DisplayName")};
-  }
-  result.AccountInfo = std::move(info);
-}
-
-void Read(const json& data, UpdateUserTitleDisplayNameResult& result, std::string&) {
-  result.DisplayName = OptionalString(data, "DisplayName").value_or("");
+  Required(data, "Balance");
+  ReadFields(data, result, "data");
 }
 
 // The envelope: its "data" on success, the backend's error otherwise. The body decides; the HTTP
@@ -257,13 +247,29 @@ std::variant<Result, BackendError> ReadAnswer(const Answer& answer, const std::s
   return result;
 }
 
-// --- Requests as the wire has them.
+// --- Requests as the wire has them, written by their wire field lists.
 
-json NullIfEmpty(const std::optional<std::vector<std::string>>& keys) {
-  if (!keys) return nullptr;
-  return json(*keys);
+template <typename T>
+json EncodeValue(const T& value) {
+  if constexpr (IsOptional<T>::value) {
+    return value ? EncodeValue(*value) : json(nullptr);
+  } else if constexpr (std::is_constructible_v<json, const T&>) {
+    return json(value);
+  } else {
+    json body = json::object();
+    std::apply([&](const auto&... field) { ((body[field.name] = EncodeValue(value.*field.member)), ...); },
+               WireFieldsOf(static_cast<const T*>(nullptr)));
+    return body;
+  }
 }
 
+template <typename Request>
+json Encode(const Request& request) {
+  return EncodeValue(request);
+}
+
+// The login asks for the player's profile in a form of its own: every other part of the combined
+// info named and turned off.
 json Encode(const LoginWithAndroidDeviceIDRequest& request) {
   json body = {{"TitleId", request.TitleId},
                {"AndroidDevice", request.AndroidDevice},
@@ -285,16 +291,6 @@ json Encode(const LoginWithAndroidDeviceIDRequest& request) {
   }
   return body;
 }
-
-json Encode(const GetTitleDataRequest& request) { return {{"Keys", NullIfEmpty(request.Keys)}}; }
-json Encode(const GetUserInventoryRequest&) { return json::object(); }
-json Encode(const ModifyUserVirtualCurrencyRequest& request) {
-  return {{"VirtualCurrency", request.VirtualCurrency}, {"Amount", request.Amount}};
-}
-json Encode(const GetUserDataRequest& request) { return {{"Keys", NullIfEmpty(request.Keys)}}; }
-json Encode(const UpdateUserDataRequest& request) { return {{"Data", request.Data}}; }
-json Encode(const GetAccountInfoRequest&) { return json::object(); }
-json Encode(const UpdateUserTitleDisplayNameRequest& request) { return {{"DisplayName", request.DisplayName}}; }
 
 // "http://host:port/" and "http://host:port" name the same backend.
 std::string WithoutTrailingSlashes(std::string url) {
