@@ -24,6 +24,7 @@
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "reference_image.h"
+#include "sdl_events.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::desktop {
@@ -130,24 +131,7 @@ class Monkey {
     Mouse(SDL_MOUSEBUTTONDOWN, at);
   }
   void Mouse(Uint32 type, SDL_FPoint at) {
-    SDL_Event event{};
-    event.type = type;
-    const Uint32 window = SDL_GetWindowID(host_.Window());
-    const auto x = static_cast<Sint32>(at.x);
-    const auto y = static_cast<Sint32>(at.y);
-    if (type == SDL_MOUSEMOTION) {
-      event.motion.windowID = window;
-      event.motion.state = SDL_BUTTON_LMASK;
-      event.motion.x = x;
-      event.motion.y = y;
-    } else {
-      event.button.windowID = window;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.clicks = 1;
-      event.button.x = x;
-      event.button.y = y;
-    }
+    SDL_Event event = MouseEvent(type, at, SDL_GetWindowID(host_.Window()));
     SDL_PushEvent(&event);
   }
   void Key(SDL_Keycode key) {

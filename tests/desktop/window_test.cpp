@@ -47,6 +47,7 @@
 #include "progression/game_manager.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
+#include "sdl_events.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
 #include "ui/play_popups/popup_win.h"
@@ -110,24 +111,7 @@ class WindowTest : public ::testing::Test {
   }
 
   void PushMouse(Uint32 type, SDL_FPoint at) {
-    SDL_Event event{};
-    event.type = type;
-    const Uint32 window = SDL_GetWindowID(host->Window());
-    const int x = static_cast<int>(at.x);
-    const int y = static_cast<int>(at.y);
-    if (type == SDL_MOUSEMOTION) {
-      event.motion.windowID = window;
-      event.motion.state = SDL_BUTTON_LMASK;
-      event.motion.x = x;
-      event.motion.y = y;
-    } else {
-      event.button.windowID = window;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.clicks = 1;
-      event.button.x = x;
-      event.button.y = y;
-    }
+    SDL_Event event = MouseEvent(type, at, SDL_GetWindowID(host->Window()));
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
 
