@@ -104,18 +104,7 @@ int PlayingManager::GetBlockType(bool isPortrait, int width, bool special) const
 }
 
 std::vector<BlockObj*>* PlayingManager::PoolOf(int type) {
-  switch (type) {
-    case kBlockAlongX2:
-      return &blockObjsWidth2;
-    case kBlockAlongX3:
-      return &blockObjsWidth3;
-    case kBlockAlongY2:
-      return &blockObjsHeight2;
-    case kBlockAlongY3:
-      return &blockObjsHeight3;
-    default:
-      return nullptr;
-  }
+  return PoolOfType(type, blockObjsWidth2, blockObjsWidth3, blockObjsHeight2, blockObjsHeight3);
 }
 
 BlockObj* PlayingManager::GetBlockObj(bool isPortrait, int width, bool special) {

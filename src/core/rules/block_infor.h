@@ -2,6 +2,7 @@
 
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace exitrow {
 
@@ -48,5 +49,24 @@ BlockType BlockTypeOf(const BlockInfor& block);
 // The same from a block's direction ("portrait" is along x, as IsPortrait says), its length and
 // whether it is the main block.
 BlockType BlockTypeOf(bool isPortrait, int length, bool main);
+
+// The pool of a plain block type among a board's four pools (the main block has none): the board and
+// the level list's miniatures keep their pieces this way.
+template <class Piece>
+std::vector<Piece*>* PoolOfType(int type, std::vector<Piece*>& alongX2, std::vector<Piece*>& alongX3,
+                                std::vector<Piece*>& alongY2, std::vector<Piece*>& alongY3) {
+  switch (type) {
+    case kBlockAlongX2:
+      return &alongX2;
+    case kBlockAlongX3:
+      return &alongX3;
+    case kBlockAlongY2:
+      return &alongY2;
+    case kBlockAlongY3:
+      return &alongY3;
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace exitrow

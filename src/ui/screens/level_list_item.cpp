@@ -85,18 +85,7 @@ int LevelListItem::GetBlockType(bool isPortrait, int width, bool isBlockSpecial)
 }
 
 std::vector<BlockLevelShow*>* LevelListItem::PoolOf(int type) {
-  switch (type) {
-    case kBlockAlongX2:
-      return &blockObjsWidth2;
-    case kBlockAlongX3:
-      return &blockObjsWidth3;
-    case kBlockAlongY2:
-      return &blockObjsHeight2;
-    case kBlockAlongY3:
-      return &blockObjsHeight3;
-    default:
-      return nullptr;
-  }
+  return PoolOfType(type, blockObjsWidth2, blockObjsWidth3, blockObjsHeight2, blockObjsHeight3);
 }
 
 BlockLevelShow* LevelListItem::GetBlockObj(bool isPortrait, int width, bool isBlockSpecial) {
