@@ -44,14 +44,13 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   parts.best = StatBox(ui, root, "Best", 172, "BEST");
 
   GameScreen* screen = parts.screen;
-  parts.screen->skipButton =
-      ui.Button("SkipButton", root, {0.5f, 0}, {-110, 190}, {200, 70}, "Skip (1 skip)", [screen] {
-          screen->OnSkipButtonClicked();
-        })->gameObject();
-  parts.screen->skipVideo =
+  eng::Button* skip = ui.Button("SkipButton", root, {0.5f, 0}, {-110, 190}, {200, 70}, "Skip (1 skip)",
+                                [screen] { screen->OnSkipButtonClicked(); });
+  eng::Button* skipVideo =
       style::ColorButton(ui, "SkipVideoButton", root, {0.5f, 0}, {110, 190}, {200, 70}, "Skip (video)", style::kVideo,
-                         [screen] { screen->OnSkipByVideoButtonClicked(); })
-          ->gameObject();
+                         [screen] { screen->OnSkipByVideoButtonClicked(); });
+  parts.screen->skipButton = skip->gameObject();
+  parts.screen->skipVideo = skipVideo->gameObject();
 
   parts.boardButtons.push_back(ui.Button("ReplayButton", root, {0.5f, 0}, {-172, 96}, {156, 84}, "Replay",
                                          Boost<&BoosterManager::OnEventReplay>));
@@ -65,6 +64,10 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   badge->AddComponent<StatsUpdate>()->currencyCode = "HT";
   parts.boardButtons.push_back(
       ui.Button("UndoButton", root, {0.5f, 0}, {172, 96}, {156, 84}, "Undo", Boost<&BoosterManager::OnEventUndo>));
+  // The skips come after the three the play controller addresses by entry: shut with them while the
+  // board is laid out and from a win until the next level, so a skip never cancels a win.
+  parts.boardButtons.push_back(skip);
+  parts.boardButtons.push_back(skipVideo);
   return parts;
 }
 

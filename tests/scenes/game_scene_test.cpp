@@ -73,6 +73,23 @@ TEST_F(GameSceneTest, DraggingWinsTheLevelAndNextGoesBackToTheListWithTheFollowi
   EXPECT_EQ(Text(game->moveText), "0");
 }
 
+// A skip pressed while the won board slides out would cancel the win (no popup, no stars) and pay a
+// skip for a level already won: the skip buttons are shut with the others until the next level.
+TEST_F(GameSceneTest, TheSkipButtonsAreShutFromTheWinUntilTheNextLevel) {
+  ShipTwo();
+  Open(1, 1);
+  DragCells({4, 3}, {4, 1});
+  DragCells({1, 3}, {3.6f, 3});
+  ASSERT_TRUE(PlayingManager::instance->isWinGame);
+  Tap("SkipButton");
+  Tap("SkipVideoButton");
+  StepSeconds(1.05);
+  EXPECT_TRUE(Popups().IsShowing("win"));
+  EXPECT_EQ(PendingChanges("LV"), std::vector<int>{1});
+  EXPECT_TRUE(PendingChanges("SL").empty());
+  EXPECT_EQ(Current(), "game");
+}
+
 TEST_F(GameSceneTest, TheButtonsUndoReplayAndHintThroughThePlayController) {
   ShipTwo();
   Open(1, 1);
