@@ -18,19 +18,12 @@ bool Placed(const GameObject& o) {
 float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
-size_t LayoutGroup::ChildCount() const {
-  size_t n = 0;
-  for (const GameObject* child : gameObject()->Children()) n += Placed(*child) ? 1 : 0;
-  return n;
-}
-
-RectArea* LayoutGroup::ChildAt(size_t index) const {
+std::vector<RectArea*> LayoutGroup::PlacedChildren() const {
+  std::vector<RectArea*> placed;
   for (const GameObject* child : gameObject()->Children()) {
-    if (!Placed(*child)) continue;
-    if (index == 0) return child->GetComponent<RectArea>();
-    --index;
+    if (Placed(*child)) placed.push_back(child->GetComponent<RectArea>());
   }
-  return nullptr;
+  return placed;
 }
 
 Vec2 LayoutGroup::PreferredOf(const RectArea& child) {
@@ -88,9 +81,10 @@ void LayoutGroup::Rebuild() {
 Vec2 LayoutGroup::LinePreferredSize(int axis, float spacing, bool controlWidth, bool controlHeight) const {
   float main = 0;
   float cross = 0;
-  const size_t n = ChildCount();
-  for (size_t i = 0; i < n; ++i) {
-    const Vec2 size = BaseSizeOf(*ChildAt(i), controlWidth, controlHeight);
+  const std::vector<RectArea*> children = PlacedChildren();
+  const size_t n = children.size();
+  for (const RectArea* child : children) {
+    const Vec2 size = BaseSizeOf(*child, controlWidth, controlHeight);
     main += Axis(size, axis);
     cross = std::max(cross, Axis(size, 1 - axis));
   }
@@ -100,7 +94,8 @@ Vec2 LayoutGroup::LinePreferredSize(int axis, float spacing, bool controlWidth, 
 }
 
 void LayoutGroup::ArrangeLine(int axis, float spacing, bool controlWidth, bool controlHeight, Vec2 inner) {
-  const size_t n = ChildCount();
+  const std::vector<RectArea*> children = PlacedChildren();
+  const size_t n = children.size();
   if (n == 0) return;
   const int cross = 1 - axis;
   const bool controlMain = axis == 0 ? controlWidth : controlHeight;
@@ -110,32 +105,30 @@ void LayoutGroup::ArrangeLine(int axis, float spacing, bool controlWidth, bool c
   const Vec2 align{childAlignment.x, 1 - childAlignment.y};
   // The cross size first: a child that is itself a layout needs its width to know its height.
   if (controlCross) {
-    for (size_t i = 0; i < n; ++i) {
-      RectArea& child = *ChildAt(i);
-      const Vec2 own = child.Size();
-      SetChild(child, 0, 0, axis == 0 ? Vec2{own.x, inner.y} : Vec2{inner.x, own.y});
+    for (RectArea* child : children) {
+      const Vec2 own = child->Size();
+      SetChild(*child, 0, 0, axis == 0 ? Vec2{own.x, inner.y} : Vec2{inner.x, own.y});
     }
   }
   float used = spacing * static_cast<float>(n - 1);
   float flexTotal = 0;
-  for (size_t i = 0; i < n; ++i) {
-    used += Axis(BaseSizeOf(*ChildAt(i), controlWidth, controlHeight), axis);
-    flexTotal += Axis(FlexibleOf(*ChildAt(i)), axis);
+  for (const RectArea* child : children) {
+    used += Axis(BaseSizeOf(*child, controlWidth, controlHeight), axis);
+    flexTotal += Axis(FlexibleOf(*child), axis);
   }
   const float spare = Axis(inner, axis) - used;
   const bool share = controlMain && flexTotal > 0 && spare > 0;
   float pos = Axis(start, axis) + (share ? 0 : std::max(0.0f, spare) * Axis(align, axis));
-  for (size_t i = 0; i < n; ++i) {
-    RectArea& child = *ChildAt(i);
-    const Vec2 base = BaseSizeOf(child, controlWidth, controlHeight);
+  for (RectArea* child : children) {
+    const Vec2 base = BaseSizeOf(*child, controlWidth, controlHeight);
     float mainSize = Axis(base, axis);
-    if (share) mainSize += spare * Axis(FlexibleOf(child), axis) / flexTotal;
+    if (share) mainSize += spare * Axis(FlexibleOf(*child), axis) / flexTotal;
     const float crossSize = controlCross ? Axis(inner, cross) : Axis(base, cross);
     const float crossPos = Axis(start, cross) + std::max(0.0f, Axis(inner, cross) - crossSize) * Axis(align, cross);
     if (axis == 0) {
-      SetChild(child, pos, crossPos, {mainSize, crossSize});
+      SetChild(*child, pos, crossPos, {mainSize, crossSize});
     } else {
-      SetChild(child, crossPos, pos, {crossSize, mainSize});
+      SetChild(*child, crossPos, pos, {crossSize, mainSize});
     }
     pos += mainSize + spacing;
   }
@@ -162,7 +155,7 @@ int GridLayout::Columns() const {
 }
 
 Vec2 GridLayout::PreferredSize() const {
-  const size_t n = ChildCount();
+  const size_t n = PlacedChildren().size();
   const auto columns = static_cast<size_t>(Columns());
   const size_t used = std::min(n, columns);
   const size_t rows = n == 0 ? 0 : (n + columns - 1) / columns;
@@ -174,7 +167,8 @@ Vec2 GridLayout::PreferredSize() const {
 }
 
 void GridLayout::Arrange(Vec2 inner) {
-  const size_t n = ChildCount();
+  const std::vector<RectArea*> children = PlacedChildren();
+  const size_t n = children.size();
   if (n == 0) return;
   const auto columns = static_cast<size_t>(Columns());
   const Vec2 block = PreferredSize() - Vec2{padding.left + padding.right, padding.top + padding.bottom};
@@ -183,7 +177,7 @@ void GridLayout::Arrange(Vec2 inner) {
   for (size_t i = 0; i < n; ++i) {
     const size_t row = i / columns;
     const size_t column = i % columns;
-    SetChild(*ChildAt(i), left + static_cast<float>(column) * (cellSize.x + spacing.x),
+    SetChild(*children[i], left + static_cast<float>(column) * (cellSize.x + spacing.x),
              top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/vec3.h"
@@ -61,9 +62,8 @@ class LayoutGroup : public Component {
   virtual void Arrange(Vec2 inner) = 0;
   // 0: the layout grows in width (fitContent), 1: in height.
   virtual int GrowAxis() const { return 1; }
-  // The children this layout places, in order, and their count.
-  size_t ChildCount() const;
-  RectArea* ChildAt(size_t index) const;
+  // The children this layout places, in order.
+  std::vector<RectArea*> PlacedChildren() const;
   // A child's preferred size (LayoutElement, nested layout, or current size) and flexible share.
   static Vec2 PreferredOf(const RectArea& child);
   static Vec2 FlexibleOf(const RectArea& child);
