@@ -186,9 +186,13 @@ AchievementPopup* Achievement(UiBuilder& ui, eng::GameObject* parent) {
     const float y = -110 - 70 * static_cast<float>(i);
     eng::GameObject* mark =
         ui.Element(std::string(names[i]) + "Toggle", panel, {0, 1}, {0.5f, 0.5f}, {50, y}, {40, 40});
-    ui.Picture(mark, sprites::kStar, style::kStar);
+    // Unlit until the rank is reached: the toggle's state is what the star shows.
+    eng::Image* star = ui.Picture(mark, sprites::kStar, style::kLocked);
     *toggles[i] = mark->AddComponent<eng::Toggle>();
     (*toggles[i])->interactable = false;
+    (*toggles[i])->onValueChanged.AddListener(*star, [star](bool on) {
+      star->color = on ? style::kStar : style::kLocked;
+    });
     eng::GameObject* text = ui.Element(std::string(names[i]) + "Text", panel, {0, 1}, {0, 0.5f}, {86, y}, {350, 56});
     *labels[i] = ui.Label(text, std::string("Rank ") + names[i], 20, kPopupText);
   }

@@ -426,6 +426,24 @@ TEST_F(ScreensTest, TheAchievementPopupMarksEveryRankTheCounterHasReached) {
   EXPECT_FALSE(on("ProToggle"));
 }
 
+// The mark is what the player reads: a rank not reached shows its star unlit, also after the counter
+// has moved on and the popup opens again.
+TEST_F(ScreensTest, AnAchievementsStarIsLitOnlyForARankReached) {
+  ShipModes({40});
+  Main().currentAchievements = std::vector<PlayfabAchievementsData>{{1, 10}, {2, 50}, {3, 100}};
+  Start(50);
+  const auto color = [&](const char* name) { return engine.Find(name)->GetComponent<eng::Image>()->color; };
+  Tap("AchievementButton");
+  StepFrame();
+  EXPECT_EQ(color("MasterToggle"), color("NoobToggle"));
+  EXPECT_NE(color("ProToggle"), color("NoobToggle"));
+  Back();
+  PlayFabManager::CurrencyData["LV"] = 100;
+  Tap("AchievementButton");
+  StepFrame();
+  EXPECT_EQ(color("ProToggle"), color("NoobToggle"));
+}
+
 TEST_F(ScreensTest, TheConsentQuestionWaitsForAnAnswerWithGameTimeStopped) {
   ShipModes({40});
   keepConsentOpen = true;
