@@ -59,11 +59,19 @@ constexpr double kPacedFrame = 1.0 / 60.0;
 constexpr int kPhoneWidth = 540;
 constexpr int kPhoneHeight = 960;
 
-std::string TitleIdOf(const std::filesystem::path& titleFile) {
-  std::ifstream in(titleFile, std::ios::binary);
-  if (!in) return {};
+// A file's JSON value, read once; null when the file is missing or not strict JSON.
+nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const nlohmann::json title = eng::IsJsonText(text) ? eng::ParseJsonText(text) : nlohmann::json();
+  try {
+    return eng::ParseJsonText(text);
+  } catch (const eng::JsonTextError&) {
+    return nullptr;
+  }
+}
+
+std::string TitleIdOf(const std::filesystem::path& titleFile) {
+  const nlohmann::json title = ReadJsonFile(titleFile);
   if (!title.is_object() || !title.contains("TitleId") || !title["TitleId"].is_string()) {
     return {};
   }
@@ -270,9 +278,7 @@ bool DesktopHost::Impl::StartWindow() {
 // The settings file shipped with the game, then the environment (EXITROW_<NAME>).
 platform::Settings LoadSettings(const std::filesystem::path& file) {
   platform::Settings settings;
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const nlohmann::json values = eng::IsJsonText(text) ? eng::ParseJsonText(text) : nlohmann::json();
+  const nlohmann::json values = ReadJsonFile(file);
   if (!values.is_object()) {
     eng::Log::Warning("Settings: {0} is missing or not a JSON object; every setting is empty.", file.string());
   } else {
