@@ -69,8 +69,7 @@ void BoosterManager::RewardGranted(bool completed) {
   eng::Log::Info("Video Completed");
   if (!completed) return;
   PlayFabManager::AddCurrency("HT", 1);
-  hintNumber = Balance("HT");
-  ShowHintNumber();
+  UpdateHintText();
 }
 
 void BoosterManager::UpdateHintText() {
