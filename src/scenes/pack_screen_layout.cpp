@@ -67,7 +67,7 @@ PackScreen* BuildPackScreen(UiBuilder& ui, eng::GameObject* canvas) {
   viewArea->SetOffsetMin({-260, 20});
   viewArea->SetOffsetMax({260, -76});
   ui.Picture(view, sprites::kSquare, {0, 0, 0, 0});
-  view->GetComponent<eng::RectArea>()->clipsChildren = true;
+  viewArea->clipsChildren = true;
   auto* scroll = view->AddComponent<eng::ScrollView>();
   scroll->horizontal = false;
   screen->listScrollView = scroll;
