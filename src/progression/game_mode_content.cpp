@@ -2,11 +2,10 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
-#include "engine/json_text.h"
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace exitrow {
