@@ -55,6 +55,10 @@ int Solve(int jobs) {
   return std::cout ? 0 : 1;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Draws on standard error: a redrawn bar on a terminal, a line per tenth otherwise.
 class ProgressBar {
  public:
@@ -62,7 +66,7 @@ class ProgressBar {
 
   // `detail` follows the count, e.g. "levels, 12 boards tried".
   void Show(std::size_t done, std::size_t total, const std::string& detail) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds = SecondsSince(start_);
     constexpr std::size_t kCells = 30;
     const std::size_t filled = total > 0 ? std::min(kCells, done * kCells / total) : kCells;
     const std::string text = fmt::format("[{}{}] {}/{} {}, {:.1f} s", std::string(filled, '#'),
@@ -82,10 +86,6 @@ class ProgressBar {
   std::size_t lastTenth_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void ExcludeFile(const std::string& path, std::set<ClusterId>& exclude) {
   std::ifstream in(path);
@@ -151,7 +151,7 @@ int Generate(GenerateArgs& args) {
     std::cout << LevelText::Write(level.start) << '\t' << LevelText::WriteHints(level.hints) << '\n';
   }
   if (!args.quiet || !complete) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = SecondsSince(started);
     const std::string shortfall = args.catalogue.empty() ? fmt::format("{} boards tried", generator.BoardsTried())
                                                          : "the catalogue has no more sets in the band";
     fmt::print(stderr, "{} levels in {:.1f} s{}\n", levels.size(), seconds,
