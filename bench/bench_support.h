@@ -19,10 +19,9 @@ namespace bench_support {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Measured {
-    double nanoseconds = 0;     // real time per iteration, whatever the benchmark's time unit
-    double cpuNanoseconds = 0;  // CPU time per iteration: steadier on a busy machine
-    double itemsPerSecond = 0;  // 0 unless the benchmark sets items processed
-    std::map<std::string, double> counters;
+    double nanoseconds = 0;                  // real time per iteration, whatever the benchmark's time unit
+    double cpuNanoseconds = 0;               // CPU time per iteration: steadier on a busy machine
+    std::map<std::string, double> counters;  // user counters, items_per_second among them when set
   };
 
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -32,8 +31,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
       measured.nanoseconds = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
       measured.cpuNanoseconds = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
       for (const auto& [key, counter] : run.counters) measured.counters[key] = counter.value;
-      const auto rate = run.counters.find("items_per_second");
-      if (rate != run.counters.end()) measured.itemsPerSecond = rate->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -55,10 +52,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto found = measured->counters.find(counter);
     return found != measured->counters.end() ? found->second : 0;
   }
-  double ItemsPerSecond(std::string_view name) const {
-    const Measured* measured = Find(name);
-    return measured != nullptr ? measured->itemsPerSecond : 0;
-  }
+  double ItemsPerSecond(std::string_view name) const { return Counter(name, "items_per_second"); }
   // Every successful run by full name.
   const std::map<std::string, Measured, std::less<>>& Runs() const { return runs_; }
 
