@@ -34,20 +34,24 @@ CatalogueSummary Enumerate(int maxBlocks, int jobs, std::vector<CatalogueSet>& s
   return BoardCatalogue::Enumerate(options, [&](const CatalogueSet& set) { sets.push_back(set); });
 }
 
-// The walk over pushed boards meets each set exactly once: as many sets as the distinct sets of
-// every board there is, found by brute force.
-TEST(BoardCatalogueTest, VisitsEverySetOnce) {
+// The walk meets every position and every set exactly once: as many positions as there are
+// boards, and as many sets as the distinct sets of all of them, found by brute force.
+TEST(BoardCatalogueTest, VisitsEveryPositionAndSetOnce) {
   BoardSolver solver;
   std::set<ClusterId> clusters;
+  std::uint64_t boards = 0;
   // The main block at the exit too: sets of solved positions only are sets as well.
   for (int main = 0; main <= kExitColumn; ++main) {
     Board board;
     board.blocks.push_back(BoardBlock::At(main, kMainRow, true, kMainLength));
-    EveryBoard(3, board, board.blocks[0].Cells(), 0,
-               [&](const Board& each) { clusters.insert(solver.Solve(each).cluster); });
+    EveryBoard(3, board, board.blocks[0].Cells(), 0, [&](const Board& each) {
+      ++boards;
+      clusters.insert(solver.Solve(each).cluster);
+    });
   }
   std::vector<CatalogueSet> sets;
   const CatalogueSummary summary = Enumerate(3, 2, sets);
+  EXPECT_EQ(summary.positions, boards);
   EXPECT_EQ(summary.sets, clusters.size());
   EXPECT_EQ(summary.written, sets.size());
 }

@@ -1,91 +1,118 @@
 #include "board_catalogue.h"
 
+#include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "board_solver.h"
 #include "board_strings.h"
+#include "parallel.h"
 #include "random.h"
 
 namespace exitrow::levels {
 
 namespace {
 
-// The walk is split where its first two rows are laid: each part goes on from one way of laying them.
-constexpr int kShardCells = 2 * kBoardSize;
+// The lines in the order the solver's keys list their blocks: the main block's row, the other rows,
+// then the columns. Moves keep every block in its line and blocks of a line never pass each other,
+// so the lengths of each line's blocks from its low end (its kind) are the same in every position
+// of a set: the kinds of all lines, the signature, split the positions into groups that sets never
+// cross.
+struct LineOfWalk {
+  bool alongX;
+  int line;
+};
+constexpr std::array<LineOfWalk, 2 * kBoardSize> kWalkLines{{{true, kMainRow},
+                                                             {true, 0},
+                                                             {true, 1},
+                                                             {true, 2},
+                                                             {true, 4},
+                                                             {true, 5},
+                                                             {false, 0},
+                                                             {false, 1},
+                                                             {false, 2},
+                                                             {false, 3},
+                                                             {false, 4},
+                                                             {false, 5}}};
+static_assert(kMainRow == 3, "the main row leads the walk, the other rows follow in order");
+constexpr int kWalkRows = kBoardSize;  // kWalkLines[0 .. 5] are rows
 
-struct Walk {
-  CellMask taken = 0;
-  std::vector<BoardBlock> others;  // every block but the main one, in the order laid
-  std::optional<BoardBlock> main;
+// The blocks a line can hold, by their lengths from the low end; the main block's row holds it alone.
+constexpr std::array<std::array<int, 3>, 7> kLineKinds{
+    {{2, 0, 0}, {3, 0, 0}, {2, 2, 0}, {2, 3, 0}, {3, 2, 0}, {3, 3, 0}, {2, 2, 2}}};
+constexpr int kMainKind = 0;
+constexpr int kEmpty = -1;
+// The walk is split into parts where the rows and the first column have their kinds.
+constexpr int kPartLines = kWalkRows + 1;
+
+// Every placement of one kind along a line: its blocks' places, in the order of the key's fields
+// (3 bits a block), and the index of each key field's placement.
+struct KindPlacements {
+  int blocks = 0;
+  std::vector<std::array<int, 3>> at;
+  std::array<std::uint16_t, 512> indexOfField{};
 };
 
-bool Taken(CellMask taken, int x, int y) { return (taken & CellBit(x, y)) != 0; }
+struct Placements {
+  std::array<KindPlacements, kLineKinds.size()> kinds;
+  // [walk line][kind][placement]: the cells it covers.
+  std::array<std::array<std::vector<CellMask>, kLineKinds.size()>, kWalkLines.size()> cells;
 
-// Lays blocks on the cells from `cell` on, in reading order from the bottom row up, every board
-// once; only boards where no block could move toward the low end of its line reach `leaf`.
-template <typename Leaf>
-void Lay(Walk& walk, int cell, int lastCell, int maxBlocks, Leaf&& leaf) {
-  if (cell == lastCell) {
-    leaf(walk);
-    return;
-  }
-  const int x = cell % kBoardSize;
-  const int y = cell / kBoardSize;
-  if (y == kMainRow + 1 && x == 0 && !walk.main) return;  // the exit row went by without its main block
-  if (Taken(walk.taken, x, y)) {
-    Lay(walk, cell + 1, lastCell, maxBlocks, leaf);
-    return;
-  }
-  Lay(walk, cell + 1, lastCell, maxBlocks, leaf);  // the cell stays empty
-  const int blocks = static_cast<int>(walk.others.size()) + (walk.main ? 1 : 0);
-  if (blocks >= maxBlocks) return;
-  auto place = [&](const BoardBlock& block, bool isMain) {
-    const CellMask cells = block.Cells();
-    walk.taken |= cells;
-    if (isMain) {
-      walk.main = block;
-    } else {
-      walk.others.push_back(block);
-    }
-    Lay(walk, cell + 1, lastCell, maxBlocks, leaf);
-    if (isMain) {
-      walk.main.reset();
-    } else {
-      walk.others.pop_back();
-    }
-    walk.taken &= ~cells;
-  };
-  // Pushed: against the edge or against a block on its low side.
-  const bool pushedAlongX = x == 0 || Taken(walk.taken, x - 1, y);
-  const bool pushedAlongY = y == 0 || Taken(walk.taken, x, y - 1);
-  if (pushedAlongX && y == kMainRow) {
-    if (!walk.main && x + kMainLength <= kBoardSize && !Taken(walk.taken, x + 1, y)) {
-      place(BoardBlock::At(x, y, true, kMainLength), true);
-    }
-  } else if (pushedAlongX) {
-    for (int length = 2; length <= 3 && x + length <= kBoardSize && !Taken(walk.taken, x + length - 1, y); ++length) {
-      place(BoardBlock::At(x, y, true, length), false);
+  Placements() {
+    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+      KindPlacements& placements = kinds[kind];
+      const auto& lengths = kLineKinds[kind];
+      while (placements.blocks < 3 && lengths[static_cast<std::size_t>(placements.blocks)] > 0) ++placements.blocks;
+      std::array<int, 3> at{};
+      Place(placements, lengths, at, 0, 0);
+      for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
+        for (const auto& each : placements.at) {
+          CellMask covered = 0;
+          for (int k = 0; k < placements.blocks; ++k) covered |= Block(l, lengths, each, k).Cells();
+          cells[l][kind].push_back(covered);
+        }
+      }
     }
   }
-  if (pushedAlongY) {
-    for (int length = 2; length <= 3 && y + length <= kBoardSize && !Taken(walk.taken, x, y + length - 1); ++length) {
-      place(BoardBlock::At(x, y, false, length), false);
+  static BoardBlock Block(std::size_t l, const std::array<int, 3>& lengths, const std::array<int, 3>& at, int k) {
+    const LineOfWalk& line = kWalkLines[l];
+    const auto i = static_cast<std::size_t>(k);
+    return line.alongX ? BoardBlock::At(at[i], line.line, true, lengths[i])
+                       : BoardBlock::At(line.line, at[i], false, lengths[i]);
+  }
+  static void Place(KindPlacements& placements, const std::array<int, 3>& lengths, std::array<int, 3>& at, int k,
+                    int from) {
+    if (k == placements.blocks) {
+      unsigned field = 0;
+      for (int b = 0; b < placements.blocks; ++b)
+        field |= static_cast<unsigned>(at[static_cast<std::size_t>(b)]) << (3 * b);
+      placements.indexOfField[field] = static_cast<std::uint16_t>(placements.at.size());
+      placements.at.push_back(at);
+      return;
+    }
+    const auto i = static_cast<std::size_t>(k);
+    for (int pos = from; pos + lengths[i] <= kBoardSize; ++pos) {
+      at[i] = pos;
+      Place(placements, lengths, at, k + 1, pos + lengths[i]);
     }
   }
-}
+};
+const Placements kPlacements;
+
+// A position of the signature walked so far: the cells taken and its rank, a mixed-radix number
+// with one digit per line, the index of the line's placement (the first line the lowest digit).
+struct Spot {
+  CellMask cells;
+  std::uint64_t rank;
+};
 
 // The board with its blocks in the order its 36-character form lists them, so that a set written
 // and read back is the same set, block for block.
@@ -94,9 +121,188 @@ Board InBoardStringOrder(const Board& board) {
   return blocks ? ReadBoard(*blocks).board : board;
 }
 
-struct Shard {
+struct Part {
   std::vector<CatalogueSet> sets;
   CatalogueSummary summary;
+};
+
+// The walk over signatures, depth first over the lines, each line's kind in turn (empty first);
+// beside it, every placement of the lines chosen so far that does not overlap (the frontier), so a
+// kind that leaves no room is passed over with every signature below it.
+class SignatureWalk {
+ public:
+  SignatureWalk(const CatalogueOptions& options, std::atomic<std::uint64_t>& positions,
+                std::atomic<std::uint64_t>& sets)
+      : options_(options), sharedPositions_(positions), sharedSets_(sets) {}
+
+  // Every way of choosing the kinds of the part's lines that leaves room for all of them.
+  std::vector<std::array<int, kPartLines>> Parts() {
+    std::vector<std::array<int, kPartLines>> parts;
+    Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&) {
+      std::array<int, kPartLines> part{};
+      std::copy(kinds_.begin(), kinds_.begin() + kPartLines, part.begin());
+      parts.push_back(part);
+    });
+    return parts;
+  }
+
+  // Every set of every signature that begins with the part's kinds.
+  Part Walk(const std::array<int, kPartLines>& part) {
+    part_ = {};
+    unflushed_ = 0;
+    // Lay the part's lines again, as Parts did, then go on below them.
+    int blocks = 1;
+    const std::vector<Spot>* frontier = &Root();
+    for (std::size_t l = 1; l < static_cast<std::size_t>(kPartLines); ++l) {
+      kinds_[l] = part[l];
+      if (part[l] != kEmpty) {
+        Extend(l, *frontier, frontiers_[l]);
+        frontier = &frontiers_[l];
+        blocks += kPlacements.kinds[static_cast<std::size_t>(part[l])].blocks;
+      } else {
+        strides_[l + 1] = strides_[l];
+      }
+    }
+    Descend(kPartLines, kWalkLines.size(), blocks, *frontier, [&](const std::vector<Spot>& leaf) { Leaf(leaf); });
+    Flush();
+    return std::move(part_);
+  }
+
+ private:
+  // The main block's row, which holds it alone.
+  const std::vector<Spot>& Root() {
+    kinds_[0] = kMainKind;
+    strides_[0] = 1;
+    Extend(0, {Spot{0, 0}}, frontiers_[0]);
+    return frontiers_[0];
+  }
+
+  // frontiers_[l] from the frontier of the lines before l, line l of kind kinds_[l].
+  void Extend(std::size_t l, const std::vector<Spot>& from, std::vector<Spot>& to) {
+    const auto kind = static_cast<std::size_t>(kinds_[l]);
+    const std::vector<CellMask>& cells = kPlacements.cells[l][kind];
+    const std::uint64_t stride = strides_[l];
+    to.clear();
+    for (const Spot& spot : from) {
+      for (std::size_t p = 0; p < cells.size(); ++p) {
+        if ((spot.cells & cells[p]) == 0) to.push_back({spot.cells | cells[p], spot.rank + p * stride});
+      }
+    }
+    strides_[l + 1] = stride * cells.size();
+  }
+
+  // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits.
+  template <typename Leaf>
+  void Descend(std::size_t l, std::size_t last, int blocks, const std::vector<Spot>& frontier, Leaf&& leaf) {
+    if (l == last) {
+      leaf(frontier);
+      return;
+    }
+    kinds_[l] = kEmpty;
+    strides_[l + 1] = strides_[l];
+    Descend(l + 1, last, blocks, frontier, leaf);
+    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+      const int more = kPlacements.kinds[kind].blocks;
+      if (blocks + more > options_.maxBlocks) continue;
+      kinds_[l] = static_cast<int>(kind);
+      Extend(l, frontier, frontiers_[l]);
+      if (frontiers_[l].empty()) continue;
+      Descend(l + 1, last, blocks + more, frontiers_[l], leaf);
+    }
+    kinds_[l] = kEmpty;
+  }
+
+  // Every position of one signature: the first of each set not yet seen analyses the whole set and
+  // marks the rest seen (they all come later in the frontier). A seen mark is cleared as it is
+  // passed, so the marks are all clear again for the next signature.
+  void Leaf(const std::vector<Spot>& frontier) {
+    const std::uint64_t rankSpace = strides_[kWalkLines.size()];
+    if (seen_.size() * 64 < rankSpace) seen_.resize((rankSpace + 63) / 64, 0);
+    struct Digit {
+      int keyShift;
+      unsigned fieldMask;
+      const std::uint16_t* indexOfField;
+      std::uint64_t stride;
+    };
+    std::array<Digit, kWalkLines.size()> digits{};
+    std::size_t digitCount = 0;
+    int keyShift = 0;
+    for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
+      if (kinds_[l] == kEmpty) continue;
+      const KindPlacements& kind = kPlacements.kinds[static_cast<std::size_t>(kinds_[l])];
+      digits[digitCount++] = {keyShift, (1u << (3 * kind.blocks)) - 1, kind.indexOfField.data(), strides_[l]};
+      keyShift += 3 * kind.blocks;
+    }
+    for (const Spot& spot : frontier) {
+      if (++unflushed_ >= 4096) Flush();
+      std::uint64_t& word = seen_[spot.rank / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (spot.rank % 64);
+      if ((word & bit) != 0) {
+        word &= ~bit;
+        continue;
+      }
+      const Analysis analysis = solver_.Analyse(BoardOf(spot.rank));
+      for (std::size_t i = 0; i < solver_.AnalysedStates(); ++i) {
+        const std::uint64_t key = solver_.KeyAt(i);
+        std::uint64_t rank = 0;
+        for (std::size_t d = 0; d < digitCount; ++d) {
+          const Digit& digit = digits[d];
+          rank += digit.indexOfField[(key >> digit.keyShift) & digit.fieldMask] * digit.stride;
+        }
+        if (rank != spot.rank) seen_[rank / 64] |= std::uint64_t{1} << (rank % 64);
+      }
+      Keep(analysis);
+    }
+  }
+
+  Board BoardOf(std::uint64_t rank) const {
+    Board board;
+    for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
+      if (kinds_[l] == kEmpty) continue;
+      const auto kind = static_cast<std::size_t>(kinds_[l]);
+      const KindPlacements& placements = kPlacements.kinds[kind];
+      const std::size_t index = (rank / strides_[l]) % placements.at.size();
+      for (int k = 0; k < placements.blocks; ++k) {
+        board.blocks.push_back(Placements::Block(l, kLineKinds[kind], placements.at[index], k));
+      }
+    }
+    return board;  // the main block first: its line leads the walk
+  }
+
+  void Keep(const Analysis& analysis) {
+    CatalogueSummary& summary = part_.summary;
+    ++summary.sets;
+    ++unflushedSets_;
+    if (analysis.hardest < 0) return;
+    ++summary.solvable;
+    if (analysis.hardest < options_.minMoves) return;
+    solver_.AnalysedHistogram(histogram_);
+    if (!solver_.DecorationBlocks(analysis.hardestStart, analysis.hardest).empty()) return;
+    ++summary.written;
+    ++summary.writtenByMoves[analysis.hardest];
+    part_.sets.push_back({InBoardStringOrder(analysis.hardestStart), analysis.hardest, analysis.states, histogram_});
+  }
+
+  void Flush() {
+    part_.summary.positions += unflushed_;
+    sharedPositions_ += unflushed_;
+    sharedSets_ += unflushedSets_;
+    unflushed_ = 0;
+    unflushedSets_ = 0;
+  }
+
+  const CatalogueOptions& options_;
+  std::atomic<std::uint64_t>& sharedPositions_;
+  std::atomic<std::uint64_t>& sharedSets_;
+  BoardSolver solver_;
+  std::array<int, kWalkLines.size()> kinds_{};
+  std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
+  std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
+  std::vector<std::uint64_t> seen_;  // by rank, within the signature at hand
+  std::vector<std::uint32_t> histogram_;
+  Part part_;
+  std::uint64_t unflushed_ = 0;
+  std::uint64_t unflushedSets_ = 0;
 };
 
 }  // namespace
@@ -130,98 +336,32 @@ bool CatalogueSet::FromLine(const std::string& line, CatalogueSet& out) {
 CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
                                            const std::function<void(const CatalogueSet&)>& write,
                                            const std::function<void(const CatalogueProgress&)>& progress) {
-  std::vector<Walk> starts;
-  {
-    Walk walk;
-    Lay(walk, 0, kShardCells, options.maxBlocks, [&](const Walk& prefix) { starts.push_back(prefix); });
-  }
-
-  std::vector<std::optional<Shard>> done(starts.size());
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> shardsDone{0};
-  std::atomic<std::uint64_t> boards{0};
+  std::atomic<std::uint64_t> positions{0};
   std::atomic<std::uint64_t> sets{0};
-  std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-
-  auto work = [&] {
-    BoardSolver solver;
-    Board seed;
-    Analysis analysis;
-    std::vector<std::uint32_t> histogram;
-    for (std::size_t index = next++; index < starts.size() && !stop; index = next++) {
-      Shard shard;
-      try {
-        Walk walk = starts[index];
-        std::uint64_t searched = 0;
-        Lay(walk, kShardCells, kBoardSize * kBoardSize, options.maxBlocks, [&](const Walk& board) {
-          if (++searched % 4096 == 0) boards += 4096;
-          seed.blocks.assign(1, *board.main);
-          seed.blocks.insert(seed.blocks.end(), board.others.begin(), board.others.end());
-          if (!solver.AnalyseIfLeast(seed, analysis, histogram)) return;
-          ++shard.summary.sets;
-          if (analysis.hardest < 0) return;
-          ++shard.summary.solvable;
-          if (analysis.hardest < options.minMoves) return;
-          if (!solver.DecorationBlocks(analysis.hardestStart, analysis.hardest).empty()) return;
-          ++shard.summary.written;
-          ++shard.summary.writtenByMoves[analysis.hardest];
-          shard.sets.push_back(
-              {InBoardStringOrder(analysis.hardestStart), analysis.hardest, analysis.states, histogram});
-        });
-        boards += searched % 4096;
-        shard.summary.boards = searched;
-        sets += shard.summary.sets;
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-      }
-      {
-        std::lock_guard lock(mutex);
-        done[index] = std::move(shard);
-        ++shardsDone;
-      }
-      ready.notify_one();
-    }
+  const auto parts = SignatureWalk(options, positions, sets).Parts();
+  struct Walker {
+    std::optional<SignatureWalk> walk;
   };
-  const int jobs = std::max(1, options.jobs);
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<size_t>(jobs));
-  for (int i = 0; i < jobs; ++i) workers.emplace_back(work);
-
-  // Parts are written in walk order, each as soon as it and every part before it are done.
   CatalogueSummary summary;
-  std::size_t written = 0;
-  {
-    std::unique_lock lock(mutex);
-    while (written < starts.size() && !failure) {
-      ready.wait_for(lock, std::chrono::seconds(1), [&] { return failure || done[written].has_value(); });
-      while (written < starts.size() && done[written].has_value() && !failure) {
-        Shard shard = std::move(*done[written]);
-        done[written].reset();
-        ++written;
-        lock.unlock();
-        for (const CatalogueSet& set : shard.sets) write(set);
-        summary.boards += shard.summary.boards;
-        summary.sets += shard.summary.sets;
-        summary.solvable += shard.summary.solvable;
-        summary.written += shard.summary.written;
-        for (const auto& [moves, count] : shard.summary.writtenByMoves) summary.writtenByMoves[moves] += count;
-        lock.lock();
-      }
-      if (progress) {
-        lock.unlock();
-        progress({shardsDone.load(), starts.size(), boards.load(), sets.load()});
-        lock.lock();
-      }
-    }
-    stop = true;
-  }
-  for (std::thread& worker : workers) worker.join();
-  if (failure) std::rethrow_exception(failure);
+  std::size_t partsDone = 0;
+  OrderedParallelFor<Walker, Part>(
+      parts.size(), options.jobs,
+      [&](std::size_t index, Walker& walker) {
+        if (!walker.walk) walker.walk.emplace(options, positions, sets);
+        return walker.walk->Walk(parts[index]);
+      },
+      [&](std::size_t, Part&& part) {
+        for (const CatalogueSet& set : part.sets) write(set);
+        summary.positions += part.summary.positions;
+        summary.sets += part.summary.sets;
+        summary.solvable += part.summary.solvable;
+        summary.written += part.summary.written;
+        for (const auto& [moves, count] : part.summary.writtenByMoves) summary.writtenByMoves[moves] += count;
+        ++partsDone;
+      },
+      [&] {
+        if (progress) progress({partsDone, parts.size(), positions.load(), sets.load()});
+      });
   return summary;
 }
 

@@ -1,12 +1,11 @@
 // The complete catalogue of boards: every set of mutually reachable 6 × 6 positions, each visited
 // once.
 //
-// The smallest key of a set (BoardSolver's canonical key) belongs to a position where no block can
-// move toward the low end of its line (left, or down): a move that way would give a smaller key.
-// So the walk goes over every such "pushed" board, cell by cell, and searches from each only until
-// it meets a smaller key; the one board that meets none is the set's own and the set is analysed
-// from it. The main block is the only block along its row, as in every generated level (another
-// could only ever stand in its way or stand aside).
+// Every position of a set has the same signature: the lengths of each line's blocks from its low
+// end. The walk goes over every signature and every position of it once; the first position of a
+// set it meets analyses the whole set and marks the set's other positions seen, so no set is
+// searched twice. The main block is the only block along its row, as in every generated level
+// (another could only ever stand in its way or stand aside).
 //
 // For each set that can be solved, is at least `minMoves` long and whose hardest start is minimal
 // (no decoration block), the catalogue gives that start, its optimal moves, the set's size and how
@@ -47,12 +46,12 @@ struct CatalogueOptions {
 struct CatalogueProgress {
   std::size_t shardsDone = 0;
   std::size_t shards = 0;
-  std::uint64_t boards = 0;  // pushed boards searched so far
-  std::uint64_t sets = 0;    // sets found so far, solvable or not
+  std::uint64_t positions = 0;  // positions visited so far
+  std::uint64_t sets = 0;       // sets found so far, solvable or not
 };
 
 struct CatalogueSummary {
-  std::uint64_t boards = 0;
+  std::uint64_t positions = 0;  // every position of the catalogue, once
   std::uint64_t sets = 0;
   std::uint64_t solvable = 0;
   std::uint64_t written = 0;

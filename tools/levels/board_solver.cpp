@@ -236,7 +236,6 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
   // The hot loop works on locals: stores into the queue could otherwise alias the members.
   const int rowLines = rowLines_;
   const int mainShift = mainShift_;
-  const std::uint64_t leastKey = start_.key;
   const int lineCount = lineCount_;
   Line lines[2 * kBoardSize];
   std::copy(lines_, lines_ + lineCount, lines);
@@ -348,9 +347,6 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       if constexpr (goal == Goal::kFirstSolved) {
         if (((next >> mainShift) & 7) == kExitColumn) found = depth + 1;
       }
-      if constexpr (goal == Goal::kLeastStart) {
-        if (next < leastKey) found = 1;
-      }
     }
     tail = write;
     if constexpr (goal != Goal::kWholeSet) {
@@ -448,24 +444,19 @@ Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
   Start(forward_);
   Explore<Goal::kWholeSet, Record::kEdges>(forward_, limit, nullptr);
-  return AnalyseFound(limit, true);
+  return AnalyseFound(limit);
 }
 
-bool BoardSolver::AnalyseIfLeast(const Board& puzzle, Analysis& analysis, std::vector<std::uint32_t>& histogram) {
-  Prepare(puzzle);
-  Start(forward_);
-  if (Explore<Goal::kLeastStart, Record::kNothing>(forward_, SIZE_MAX, nullptr) >= 0) return false;
-  analysis = AnalyseFound(SIZE_MAX, false);
+void BoardSolver::AnalysedHistogram(std::vector<std::uint32_t>& histogram) const {
   histogram.clear();
-  if (analysis.hardest < 0) return true;
+  if (!analysedSolvable_) return;
   for (std::size_t d = 0; d < layers_.size(); ++d) {
     const std::size_t end = d + 1 < layers_.size() ? layers_[d + 1] : backward_.size;
     histogram.push_back(static_cast<std::uint32_t>(end - layers_[d]));
   }
-  return true;
 }
 
-Analysis BoardSolver::AnalyseFound(std::size_t limit, bool edges) {
+Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   analysed_ = &forward_;
   analysedSolvable_ = false;
   Analysis analysis;
@@ -477,55 +468,41 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit, bool edges) {
   analysis.cluster = Cluster(MinKey(forward_, 0, forward_.size));
 
   // Moves are reversible, so searching outward from every solved position at once gives each
-  // position its distance to the nearest exit.
+  // position its distance to the nearest exit. The forward search left every position's neighbours
+  // by index: the search back runs over them, marking positions by index instead of looking keys
+  // up again. It runs on locals: its stores could otherwise alias the members.
   backward_.Reserve(forward_.size + kRoom);
   backward_.size = 0;
-  if (edges) {
-    // The forward search left every position's neighbours by index: the search back runs over
-    // them, marking positions by index instead of looking keys up again. It runs on locals: its
-    // stores could otherwise alias the members.
-    reached_.assign(forward_.size, 0);
-    order_.resize(forward_.size);
-    std::uint8_t* const reached = reached_.data();
-    std::uint32_t* const order = order_.data();
-    const std::uint32_t* const neighbours = edges_.data();
-    const std::uint32_t* const edgeStart = edgeStart_.data();
-    std::size_t tail = 0;
-    for (std::size_t i = 0; i < forward_.size; ++i) {
-      if (!Solved(forward_.entries[i].key)) continue;
-      reached[i] = 1;
-      order[tail++] = static_cast<std::uint32_t>(i);
-    }
-    if (tail == 0) return analysis;
-    layers_.assign(1, 0);
-    std::size_t layerEnd = tail;
-    for (std::size_t head = 0; head < tail; ++head) {
-      if (head == layerEnd) {
-        layerEnd = tail;
-        layers_.push_back(static_cast<std::uint32_t>(head));
-      }
-      const std::uint32_t at = order[head];
-      for (std::uint32_t e = edgeStart[at]; e < edgeStart[at + 1]; ++e) {
-        const std::uint32_t next = neighbours[e];
-        if (reached[next] != 0) continue;
-        reached[next] = 1;
-        order[tail++] = next;
-      }
-    }
-    for (std::size_t i = 0; i < tail; ++i) backward_.entries[i] = forward_.entries[order[i]];
-    backward_.size = tail;
-  } else {
-    NewGeneration(forward_.size);
-    for (std::size_t i = 0; i < forward_.size; ++i) {
-      if (!Solved(forward_.entries[i].key)) continue;
-      Entry seed = forward_.entries[i];
-      seed.rows &= kCellBits;  // no move led to a seed
-      Visit(seed.key, backward_.size);
-      backward_.entries[backward_.size++] = seed;
-    }
-    if (backward_.size == 0) return analysis;
-    Explore<Goal::kWholeSet, Record::kNothing>(backward_, SIZE_MAX, &layers_);
+  reached_.assign(forward_.size, 0);
+  order_.resize(forward_.size);
+  std::uint8_t* const reached = reached_.data();
+  std::uint32_t* const order = order_.data();
+  const std::uint32_t* const neighbours = edges_.data();
+  const std::uint32_t* const edgeStart = edgeStart_.data();
+  std::size_t tail = 0;
+  for (std::size_t i = 0; i < forward_.size; ++i) {
+    if (!Solved(forward_.entries[i].key)) continue;
+    reached[i] = 1;
+    order[tail++] = static_cast<std::uint32_t>(i);
   }
+  if (tail == 0) return analysis;
+  layers_.assign(1, 0);
+  std::size_t layerEnd = tail;
+  for (std::size_t head = 0; head < tail; ++head) {
+    if (head == layerEnd) {
+      layerEnd = tail;
+      layers_.push_back(static_cast<std::uint32_t>(head));
+    }
+    const std::uint32_t at = order[head];
+    for (std::uint32_t e = edgeStart[at]; e < edgeStart[at + 1]; ++e) {
+      const std::uint32_t next = neighbours[e];
+      if (reached[next] != 0) continue;
+      reached[next] = 1;
+      order[tail++] = next;
+    }
+  }
+  for (std::size_t i = 0; i < tail; ++i) backward_.entries[i] = forward_.entries[order[i]];
+  backward_.size = tail;
   analysed_ = &backward_;
   analysedSolvable_ = true;
   // The last layer is the farthest; among its positions take the smallest key.

@@ -72,16 +72,15 @@ class BoardSolver {
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
 
-  // Analyse for a walk over every set once: true with the analysis when the puzzle's own position
-  // has the smallest key of its set; false, after only as much search as it takes to meet a
-  // smaller key, otherwise. `histogram` receives how many positions lie at each distance.
-  bool AnalyseIfLeast(const Board& puzzle, Analysis& analysis, std::vector<std::uint32_t>& histogram);
-
   // After Analyse: the positions of the set, nearest to an exit first, and their distances
   // (-1: unsolvable); a position's blocks in the solver's canonical order.
   std::size_t AnalysedStates() const { return analysed_->size; }
   int DistanceAt(std::size_t index) const;
   Board PuzzleAt(std::size_t index) const { return Decode(analysed_->entries[index].key); }
+  // The same position as its key: 3 bits per block, its place along its line, in canonical order.
+  std::uint64_t KeyAt(std::size_t index) const { return analysed_->entries[index].key; }
+  // After Analyse of a set that can be solved: how many positions lie at each distance.
+  void AnalysedHistogram(std::vector<std::uint32_t>& histogram) const;
 
   // Positions visited by every search of this solver so far.
   std::uint64_t ExploredStates() const { return explored_; }
@@ -109,7 +108,7 @@ class BoardSolver {
     int ownShift;
     int crossShift;
   };
-  enum class Goal { kWholeSet, kFirstSolved, kLeastStart };
+  enum class Goal { kWholeSet, kFirstSolved };
   // What a search keeps beside its queue: nothing, each position's parent, or every position's
   // neighbours by queue index (edgeStart_, edges_).
   enum class Record { kNothing, kParents, kEdges };
@@ -121,15 +120,14 @@ class BoardSolver {
   bool Visit(std::uint64_t key, std::size_t index);
   void Grow(const Queue& queue);
   // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
-  // soon as a solved position is queued and returns its distance (the start's is 0); with
-  // kLeastStart, stops and returns 1 as soon as a key below the start's is queued; otherwise
+  // soon as a solved position is queued and returns its distance (the start's is 0); otherwise
   // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
   // `layers` receives the index where each distance begins, when not null.
   template <Goal goal, Record record>
   int Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers);
   void Start(Queue& queue);
-  // The rest of Analyse once the forward search has been done (`edges`: with Record::kEdges).
-  Analysis AnalyseFound(std::size_t limit, bool edges);
+  // The rest of Analyse once the forward search has been done, with Record::kEdges.
+  Analysis AnalyseFound(std::size_t limit);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;

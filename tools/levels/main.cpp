@@ -181,12 +181,12 @@ int Enumerate(const EnumerateArgs& args) {
       [&](const CatalogueProgress& progress) {
         if (!args.quiet) {
           bar.Show(progress.shardsDone, progress.shards,
-                   fmt::format("parts, {} boards, {} sets", progress.boards, progress.sets));
+                   fmt::format("parts, {} positions, {} sets", progress.positions, progress.sets));
         }
       });
   out.flush();
-  fmt::print(stderr, "{} pushed boards, {} sets, {} solvable, {} minimal sets of {}+ moves written in {:.1f} s\n",
-             summary.boards, summary.sets, summary.solvable, summary.written, args.options.minMoves,
+  fmt::print(stderr, "{} positions, {} sets, {} solvable, {} minimal sets of {}+ moves written in {:.1f} s\n",
+             summary.positions, summary.sets, summary.solvable, summary.written, args.options.minMoves,
              SecondsSince(started));
   fmt::print(stderr, "moves sets\n");
   for (const auto& [moves, count] : summary.writtenByMoves) fmt::print(stderr, "{:5} {}\n", moves, count);
@@ -291,7 +291,8 @@ int main(int argc, char** argv) {
       "enumerate",
       "Visit every set of mutually reachable positions once; print, for each that can be solved and whose hardest "
       "start is minimal, \"<moves> <states> <board> <positions at each distance>\", the board as 36 characters, "
-      "top row first. Long: the run time grows about threefold with each block allowed (--max-blocks).");
+      "top row first. Every position is visited once (the progress bar counts them); the run time follows the "
+      "number of positions, which grows about threefold with each block allowed up to 10 (--max-blocks).");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
