@@ -213,8 +213,11 @@ class SignatureWalk {
   }
 
   // Every position of one signature: the first of each set not yet seen analyses the whole set and
-  // marks the rest seen (they all come later in the frontier). A seen mark is cleared as it is
-  // passed, so the marks are all clear again for the next signature.
+  // marks the rest seen (they all come later in the walk). A seen mark is cleared as it is passed,
+  // so the marks are all clear again for the next signature. The frontier lists positions by the
+  // main block's place first (its line is the rank's lowest digit but the first laid), so walking
+  // it backward meets every solved position first: a set first met at a position that is not
+  // solved has none and needs no analysis, only its positions.
   void Leaf(const std::vector<Spot>& frontier) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
     if (seen_.size() * 64 < rankSpace) seen_.resize((rankSpace + 63) / 64, 0);
@@ -233,15 +236,22 @@ class SignatureWalk {
       digits[digitCount++] = {keyShift, (1u << (3 * kind.blocks)) - 1, kind.indexOfField.data(), strides_[l]};
       keyShift += 3 * kind.blocks;
     }
-    for (const Spot& spot : frontier) {
+    const std::uint64_t mainPlaces = strides_[1];
+    for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
       if (++unflushed_ >= 4096) Flush();
-      std::uint64_t& word = seen_[spot.rank / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (spot.rank % 64);
+      std::uint64_t& word = seen_[spot->rank / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (spot->rank % 64);
       if ((word & bit) != 0) {
         word &= ~bit;
         continue;
       }
-      const Analysis analysis = solver_.Analyse(BoardOf(spot.rank));
+      const bool solved = spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
+      std::optional<Analysis> analysis;
+      if (solved) {
+        analysis = solver_.Analyse(BoardOf(spot->rank));
+      } else {
+        solver_.Reach(BoardOf(spot->rank));
+      }
       for (std::size_t i = 0; i < solver_.AnalysedStates(); ++i) {
         const std::uint64_t key = solver_.KeyAt(i);
         std::uint64_t rank = 0;
@@ -249,9 +259,11 @@ class SignatureWalk {
           const Digit& digit = digits[d];
           rank += digit.indexOfField[(key >> digit.keyShift) & digit.fieldMask] * digit.stride;
         }
-        if (rank != spot.rank) seen_[rank / 64] |= std::uint64_t{1} << (rank % 64);
+        if (rank != spot->rank) seen_[rank / 64] |= std::uint64_t{1} << (rank % 64);
       }
-      Keep(analysis);
+      ++part_.summary.sets;
+      ++unflushedSets_;
+      if (analysis) Keep(*analysis);
     }
   }
 
@@ -269,15 +281,14 @@ class SignatureWalk {
     return board;  // the main block first: its line leads the walk
   }
 
+  // A set that holds a solved position, once analysed.
   void Keep(const Analysis& analysis) {
     CatalogueSummary& summary = part_.summary;
-    ++summary.sets;
-    ++unflushedSets_;
     if (analysis.hardest < 0) return;
     ++summary.solvable;
     if (analysis.hardest < options_.minMoves) return;
     solver_.AnalysedHistogram(histogram_);
-    if (!solver_.DecorationBlocks(analysis.hardestStart, analysis.hardest).empty()) return;
+    if (!solver_.Minimal(analysis.hardestStart, analysis.hardest)) return;
     ++summary.written;
     ++summary.writtenByMoves[analysis.hardest];
     part_.sets.push_back({InBoardStringOrder(analysis.hardestStart), analysis.hardest, analysis.states, histogram_});

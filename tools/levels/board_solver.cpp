@@ -430,14 +430,32 @@ int BoardSolver::SolveMoves(const Board& puzzle) {
 
 std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
   std::vector<int> decoration;
+  for (int i = NextDecoration(puzzle, moves, 1); i >= 0; i = NextDecoration(puzzle, moves, i + 1)) {
+    decoration.push_back(i);
+  }
+  return decoration;
+}
+
+bool BoardSolver::Minimal(const Board& puzzle, int moves) { return NextDecoration(puzzle, moves, 1) < 0; }
+
+int BoardSolver::NextDecoration(const Board& puzzle, int moves, int from) {
   Board without;
-  for (std::size_t i = 1; i < puzzle.blocks.size(); ++i) {
+  for (auto i = static_cast<std::size_t>(from); i < puzzle.blocks.size(); ++i) {
     without.blocks = puzzle.blocks;
     without.blocks.erase(without.blocks.begin() + static_cast<std::ptrdiff_t>(i));
     // Taking a block away never makes a board harder, so equal is the only other outcome.
-    if (SolveMoves(without) == moves) decoration.push_back(static_cast<int>(i));
+    if (SolveMoves(without) == moves) return static_cast<int>(i);
   }
-  return decoration;
+  return -1;
+}
+
+std::size_t BoardSolver::Reach(const Board& puzzle) {
+  Prepare(puzzle);
+  Start(forward_);
+  Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX, nullptr);
+  analysed_ = &forward_;
+  analysedSolvable_ = false;
+  return forward_.size;
 }
 
 Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {

@@ -66,11 +66,17 @@ class BoardSolver {
   // decoration: without any one of them the optimal number of moves is still `moves`. A level is
   // minimal when it has none.
   std::vector<int> DecorationBlocks(const Board& puzzle, int moves);
+  // No block of the puzzle is decoration; stops at the first that is.
+  bool Minimal(const Board& puzzle, int moves);
 
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
   // solved position, by a breadth-first search from all solved positions at once.
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
+
+  // Every position reachable from the puzzle and nothing more (cheaper than Analyse): how many,
+  // and AnalysedStates, KeyAt and PuzzleAt list them, in no particular order.
+  std::size_t Reach(const Board& puzzle);
 
   // After Analyse: the positions of the set, nearest to an exit first, and their distances
   // (-1: unsolvable); a position's blocks in the solver's canonical order.
@@ -114,6 +120,8 @@ class BoardSolver {
   enum class Record { kNothing, kParents, kEdges };
 
   void Prepare(const Board& puzzle);
+  // The first block from index `from` on that is decoration, -1 when none is.
+  int NextDecoration(const Board& puzzle, int moves, int from);
   // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
   void NewGeneration(std::size_t expected);
   // Inserts the key, found at `index` of its queue, when it is new; true when it was.
