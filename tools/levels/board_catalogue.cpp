@@ -354,12 +354,14 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
     std::optional<SignatureWalk> walk;
   };
   CatalogueSummary summary;
-  std::size_t partsDone = 0;
+  std::atomic<std::size_t> partsDone{0};  // finished, whether written yet or not
   OrderedParallelFor<Walker, Part>(
       parts.size(), options.jobs,
       [&](std::size_t index, Walker& walker) {
         if (!walker.walk) walker.walk.emplace(options, positions, sets);
-        return walker.walk->Walk(parts[index]);
+        Part part = walker.walk->Walk(parts[index]);
+        ++partsDone;
+        return part;
       },
       [&](std::size_t, Part&& part) {
         for (const CatalogueSet& set : part.sets) write(set);
@@ -368,10 +370,9 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
         summary.solvable += part.summary.solvable;
         summary.written += part.summary.written;
         for (const auto& [moves, count] : part.summary.writtenByMoves) summary.writtenByMoves[moves] += count;
-        ++partsDone;
       },
       [&] {
-        if (progress) progress({partsDone, parts.size(), positions.load(), sets.load()});
+        if (progress) progress({partsDone.load(), parts.size(), positions.load(), sets.load()});
       });
   return summary;
 }

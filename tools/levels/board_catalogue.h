@@ -44,8 +44,8 @@ struct CatalogueOptions {
 };
 
 struct CatalogueProgress {
-  std::size_t shardsDone = 0;
-  std::size_t shards = 0;
+  std::size_t partsDone = 0;  // parts of the walk finished, written or not
+  std::size_t parts = 0;
   std::uint64_t positions = 0;  // positions visited so far
   std::uint64_t sets = 0;       // sets found so far, solvable or not
 };

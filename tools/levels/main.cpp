@@ -180,7 +180,7 @@ int Enumerate(const EnumerateArgs& args) {
       args.options, [&](const CatalogueSet& set) { out << set.ToLine() << '\n'; },
       [&](const CatalogueProgress& progress) {
         if (!args.quiet) {
-          bar.Show(progress.shardsDone, progress.shards,
+          bar.Show(progress.partsDone, progress.parts,
                    fmt::format("parts, {} positions, {} sets", progress.positions, progress.sets));
         }
       });
@@ -291,8 +291,9 @@ int main(int argc, char** argv) {
       "enumerate",
       "Visit every set of mutually reachable positions once; print, for each that can be solved and whose hardest "
       "start is minimal, \"<moves> <states> <board> <positions at each distance>\", the board as 36 characters, "
-      "top row first. Every position is visited once (the progress bar counts them); the run time follows the "
-      "number of positions, which grows about threefold with each block allowed up to 10 (--max-blocks).");
+      "top row first. Every position is visited once (the progress bar counts them, and the parts of the walk "
+      "finished): 31.1 billion in all, 11.1 billion up to 10 blocks (--max-blocks). The run time follows that "
+      "count: the whole catalogue takes about an hour of one core's time, a few minutes on 12 threads.");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
