@@ -47,13 +47,17 @@ unsigned Gather(std::uint64_t cells, int shift) {
 // Every move along one line, given the cells of the line's own blocks and the cells of blocks
 // crossing it: the change of the key, its fields counted from the line's first block, and the
 // cells the move flips. A line holds at most 4 moves (one block of 2 alone, or two blocks of 2 at
-// the ends).
-struct LineMoves {
-  std::uint64_t keyDelta[4];
-  std::uint64_t flip[4];
+// the ends). Small fields keep an entry to 16 bytes: the tables a board uses stay in cache beside
+// the visited set.
+struct alignas(16) LineMoves {
+  std::int16_t keyDelta[4];  // at most 4 places for the line's third block: 4 << 6
+  std::uint8_t flip[4];
   std::uint32_t count;
 };
 using LineTable = LineMoves[64][64];  // [own cells][crossing cells]
+// Modular arithmetic: the shifted delta of a move toward the low end wraps round to the key's
+// smaller value.
+std::uint64_t KeyDelta(std::int16_t delta) { return static_cast<std::uint64_t>(std::int64_t{delta}); }
 
 // The blocks a line can hold, by their lengths from the low end.
 constexpr std::array<std::array<int, 3>, 7> kLineKinds{
@@ -93,9 +97,9 @@ struct LineTables {
         const unsigned mine = Cells(lengths[k], at[k]);
         const unsigned others = (own | cross) & ~mine;
         auto add = [&](int to) {
-          // Modular arithmetic: a move toward the low end adds a negative delta.
-          entry.keyDelta[entry.count] = static_cast<std::uint64_t>(to - at[k]) << (3 * k);
-          entry.flip[entry.count] = mine ^ Cells(lengths[k], to);
+          // A move toward the low end adds a negative delta.
+          entry.keyDelta[entry.count] = static_cast<std::int16_t>((to - at[k]) * (1 << (3 * k)));
+          entry.flip[entry.count] = static_cast<std::uint8_t>(mine ^ Cells(lengths[k], to));
           ++entry.count;
         };
         int lowest = at[k];
@@ -281,13 +285,13 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       // Most lines have at most two moves: those two are written whatever the count, without a
       // branch; the few beyond them take a loop.
       for (std::uint32_t m = 0; m < 2; ++m) {
-        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
-        out[moves + m].rows = here.rows ^ (entry.flip[m] << line.ownShift);
+        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+        out[moves + m].rows = here.rows ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
         out[moves + m].columns = here.columns;
       }
       for (std::uint32_t m = 2; m < entry.count; ++m) {
-        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
-        out[moves + m].rows = here.rows ^ (entry.flip[m] << line.ownShift);
+        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+        out[moves + m].rows = here.rows ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
         out[moves + m].columns = here.columns;
       }
       moves += entry.count;
@@ -297,14 +301,14 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       const unsigned own = static_cast<unsigned>(here.columns >> line.ownShift) & 63;
       const LineMoves& entry = (*static_cast<const LineTable*>(line.table))[own][Gather(here.rows, line.crossShift)];
       for (std::uint32_t m = 0; m < 2; ++m) {
-        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
+        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
         out[moves + m].rows = here.rows;
-        out[moves + m].columns = here.columns ^ (entry.flip[m] << line.ownShift);
+        out[moves + m].columns = here.columns ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
       }
       for (std::uint32_t m = 2; m < entry.count; ++m) {
-        out[moves + m].key = here.key + (entry.keyDelta[m] << line.keyShift);
+        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
         out[moves + m].rows = here.rows;
-        out[moves + m].columns = here.columns ^ (entry.flip[m] << line.ownShift);
+        out[moves + m].columns = here.columns ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
       }
       moves += entry.count;
     }
@@ -492,7 +496,7 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   backward_.Reserve(forward_.size + kRoom);
   backward_.size = 0;
   reached_.assign(forward_.size, 0);
-  order_.resize(forward_.size);
+  order_.resize(forward_.size + 1);  // one past the end takes the write of a neighbour already reached
   std::uint8_t* const reached = reached_.data();
   std::uint32_t* const order = order_.data();
   const std::uint32_t* const neighbours = edges_.data();
@@ -512,11 +516,12 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
       layers_.push_back(static_cast<std::uint32_t>(head));
     }
     const std::uint32_t at = order[head];
+    // Whether a neighbour is new is close to even odds: no branch on it.
     for (std::uint32_t e = edgeStart[at]; e < edgeStart[at + 1]; ++e) {
       const std::uint32_t next = neighbours[e];
-      if (reached[next] != 0) continue;
+      order[tail] = next;
+      tail += 1U - reached[next];
       reached[next] = 1;
-      order[tail++] = next;
     }
   }
   for (std::size_t i = 0; i < tail; ++i) backward_.entries[i] = forward_.entries[order[i]];
