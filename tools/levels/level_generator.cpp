@@ -84,6 +84,11 @@ LevelGenerator::LevelGenerator(GeneratorOptions options) : options_(std::move(op
 }
 
 bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const {
+  return RunTask(index, solver, out, nullptr);
+}
+
+bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out,
+                             const std::atomic<bool>* cancel) const {
   Random rng(Random::Stream(options_.seed, index));
   // Each task aims at one move count of the band, so the levels spread over it; a target above
   // anything reachable makes the task simply climb as high as it can.
@@ -106,6 +111,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
   Board best = base;
   Board bestBoard = board;
   for (int step = 0; step < options_.climbSteps && bestScore < 0; ++step) {
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
     const Board candidate = Mutate(rng, base);
     const Analysis next = solver.Analyse(candidate, options_.stateLimit);
     const int candidateScore = fitness(next);
@@ -173,7 +179,8 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
 
   // Levels finished but not yet taken in order. Once they and the levels taken make the count, no
   // new task is started: a slow earlier task would otherwise leave every other thread running ahead
-  // on boards that are thrown away.
+  // on boards that are thrown away. Once enough levels are taken, tasks still running give up at
+  // their next step instead of holding up the end of the run.
   int waiting = 0;
   std::condition_variable room;
   auto work = [&] {
@@ -189,7 +196,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
       std::optional<GeneratedLevel> result;
       try {
         GeneratedLevel level;
-        if (RunTask(index, solver, level)) result = std::move(level);
+        if (RunTask(index, solver, level, &stop)) result = std::move(level);
       } catch (...) {
         std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();

@@ -11,6 +11,7 @@
 // so a seed gives the same levels whatever the number of threads.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,9 @@ class LevelGenerator {
   bool RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const;
 
  private:
+  // The task, given up (false) once `cancel` is set.
+  bool RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out, const std::atomic<bool>* cancel) const;
+
   GeneratorOptions options_;
   std::function<void(const GeneratorProgress&)> progress_;
   std::uint64_t boardsTried_ = 0;
