@@ -76,8 +76,8 @@ std::vector<TableLine> ReadTable() {
   return table;
 }
 
-// Every line: the optimal move count and the size of the reachable set, and every solution
-// replays legally to the exit in exactly that many moves.
+// Every line: the optimal move count (from both solves) and the size of the reachable set, and
+// every solution replays legally to the exit in exactly that many moves.
 TEST(BoardSolverTest, MatchesThePublicPuzzleTable) {
   BoardSolver solver;
   int failures = 0;
@@ -85,6 +85,7 @@ TEST(BoardSolverTest, MatchesThePublicPuzzleTable) {
     const SolveResult result = solver.Solve(line.board);
     ASSERT_TRUE(result.solvable) << line.text;
     EXPECT_EQ(result.moves, line.moves) << line.text;
+    EXPECT_EQ(solver.SolveMoves(line.board), line.moves) << line.text;
     EXPECT_EQ(result.states, line.states) << line.text;
     EXPECT_EQ(result.steps.size(), static_cast<std::size_t>(result.moves)) << line.text;
     EXPECT_TRUE(ReplaysToExit(line.board, result.steps)) << line.text;
@@ -181,6 +182,8 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
     ++compared;
     const NaiveResult naive = NaiveSolve(puzzle);
     ASSERT_EQ(result.states, naive.states) << puzzle.ToBoardString();
+    // The moves-only solve too, boards already solved or one move from it and unsolvable ones included.
+    EXPECT_EQ(solver.SolveMoves(puzzle), naive.moves) << puzzle.ToBoardString();
     ASSERT_EQ(result.solvable, naive.moves >= 0) << puzzle.ToBoardString();
     if (!result.solvable) {
       EXPECT_TRUE(result.steps.empty());

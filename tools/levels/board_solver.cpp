@@ -349,7 +349,9 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       if constexpr (record == Record::kParents) parent[write] = static_cast<std::uint32_t>(head);
       ++write;
       if constexpr (goal == Goal::kFirstSolved) {
-        if (((next >> mainShift) & 7) == kExitColumn) found = depth + 1;
+        // No position of this depth has a free way out (the search would have stopped when it
+        // was queued), so a new one that has is one move short of the nearest solved position.
+        if (WayOut(entries[write - 1])) found = depth + 1 + (((next >> mainShift) & 7) == kExitColumn ? 0 : 1);
       }
     }
     tail = write;
@@ -425,9 +427,19 @@ SolveResult BoardSolver::Solve(const Board& puzzle) {
   return result;
 }
 
+bool BoardSolver::WayOut(const Entry& position) const {
+  // Row kMainRow's cells: its own blocks' but the main block's, and those of blocks crossing it.
+  const std::uint64_t place = (position.key >> mainShift_) & 7;
+  const auto length = static_cast<unsigned>(pieces_[static_cast<std::size_t>(mainIndex_)].length);
+  const unsigned own = static_cast<unsigned>(position.rows >> (kMainRow * kBoardSize)) & 63;
+  const unsigned others = (own & ~(((1u << length) - 1) << place)) | Gather(position.columns, kMainRow);
+  return (others >> (place + length)) == 0;
+}
+
 int BoardSolver::SolveMoves(const Board& puzzle) {
   Prepare(puzzle);
   if (Solved(start_.key)) return 0;
+  if (WayOut(start_)) return 1;
   Start(forward_);
   return Explore<Goal::kFirstSolved, Record::kNothing>(forward_, SIZE_MAX, nullptr);
 }

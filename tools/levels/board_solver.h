@@ -128,7 +128,8 @@ class BoardSolver {
   bool Visit(std::uint64_t key, std::size_t index);
   void Grow(const Queue& queue);
   // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
-  // soon as a solved position is queued and returns its distance (the start's is 0); otherwise
+  // soon as a position is queued whose main block has a free way to the exit, and returns the
+  // distance of the solved position one move beyond it (the start must have none); otherwise
   // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
   // `layers` receives the index where each distance begins, when not null.
   template <Goal goal, Record record>
@@ -146,6 +147,8 @@ class BoardSolver {
   int mainIndex_ = 0;  // where the main block is in pieces_ and the key
   int mainShift_ = 0;
   bool Solved(std::uint64_t key) const { return ((key >> mainShift_) & 7) == kExitColumn; }
+  // Nothing stands between the main block and the board's edge on its row: one move solves it.
+  bool WayOut(const Entry& position) const;
   Line lines_[2 * kBoardSize] = {};
   int rowLines_ = 0;   // lines_[0 .. rowLines_ - 1] are rows
   int lineCount_ = 0;  // the rest up to lineCount_ columns
