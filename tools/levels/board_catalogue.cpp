@@ -14,6 +14,7 @@
 
 #include "board_solver.h"
 #include "board_strings.h"
+#include "line_kinds.h"
 #include "parallel.h"
 #include "random.h"
 
@@ -45,10 +46,9 @@ constexpr std::array<LineOfWalk, 2 * kBoardSize> kWalkLines{{{true, kMainRow},
 static_assert(kMainRow == 3, "the main row leads the walk, the other rows follow in order");
 constexpr int kWalkRows = kBoardSize;  // kWalkLines[0 .. 5] are rows
 
-// The blocks a line can hold, by their lengths from the low end; the main block's row holds it alone.
-constexpr std::array<std::array<int, 3>, 7> kLineKinds{
-    {{2, 0, 0}, {3, 0, 0}, {2, 2, 0}, {2, 3, 0}, {3, 2, 0}, {3, 3, 0}, {2, 2, 2}}};
+// The main block's row holds it alone: a line of the first kind.
 constexpr int kMainKind = 0;
+static_assert(kLineKinds[kMainKind] == std::array<int, 3>{kMainLength, 0, 0});
 constexpr int kEmpty = -1;
 // The walk is split into parts where the rows and the first column have their kinds.
 constexpr int kPartLines = kWalkRows + 1;

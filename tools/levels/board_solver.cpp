@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "line_kinds.h"
+
 namespace exitrow::levels {
 
 namespace {
@@ -58,10 +60,6 @@ using LineTable = LineMoves[64][64];  // [own cells][crossing cells]
 // Modular arithmetic: the shifted delta of a move toward the low end wraps round to the key's
 // smaller value.
 std::uint64_t KeyDelta(std::int16_t delta) { return static_cast<std::uint64_t>(std::int64_t{delta}); }
-
-// The blocks a line can hold, by their lengths from the low end.
-constexpr std::array<std::array<int, 3>, 7> kLineKinds{
-    {{2, 0, 0}, {3, 0, 0}, {2, 2, 0}, {2, 3, 0}, {3, 2, 0}, {3, 3, 0}, {2, 2, 2}}};
 
 struct LineTables {
   LineTable byKind[kLineKinds.size()] = {};
