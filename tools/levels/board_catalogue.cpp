@@ -61,8 +61,19 @@ struct KindPlacements {
   std::array<std::uint16_t, 512> indexOfField{};
 };
 
+// The moves along one line of a kind, by the cells of its own blocks and of the blocks crossing it:
+// each move's change of the line's placement index and the cells it flips (at most 4 moves: one
+// block of 2 alone, or two of 2 at the ends).
+struct LineSteps {
+  std::uint8_t count = 0;
+  std::int8_t delta[4] = {};
+  std::uint8_t flip[4] = {};
+};
+using StepTable = std::array<std::array<LineSteps, 64>, 64>;  // [own cells][crossing cells]
+
 struct Placements {
   std::array<KindPlacements, kLineKinds.size()> kinds;
+  std::array<StepTable, kLineKinds.size()> steps{};
   // [walk line][kind][placement]: the cells it covers.
   std::array<std::array<std::vector<CellMask>, kLineKinds.size()>, kWalkLines.size()> cells;
 
@@ -73,11 +84,48 @@ struct Placements {
       while (placements.blocks < 3 && lengths[static_cast<std::size_t>(placements.blocks)] > 0) ++placements.blocks;
       std::array<int, 3> at{};
       Place(placements, lengths, at, 0, 0);
+      for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
       for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
         for (const auto& each : placements.at) {
           CellMask covered = 0;
           for (int k = 0; k < placements.blocks; ++k) covered |= Block(l, lengths, each, k).Cells();
           cells[l][kind].push_back(covered);
+        }
+      }
+    }
+  }
+  static unsigned LineCells(int length, int pos) { return ((1u << length) - 1) << pos; }
+  static unsigned Field(const KindPlacements& placements, const std::array<int, 3>& at) {
+    unsigned field = 0;
+    for (int b = 0; b < placements.blocks; ++b)
+      field |= static_cast<unsigned>(at[static_cast<std::size_t>(b)]) << (3 * b);
+    return field;
+  }
+  static void AddSteps(const KindPlacements& placements, const std::array<int, 3>& lengths,
+                       const std::array<int, 3>& at, StepTable& table) {
+    unsigned own = 0;
+    for (int k = 0; k < placements.blocks; ++k) {
+      own |= LineCells(lengths[static_cast<std::size_t>(k)], at[static_cast<std::size_t>(k)]);
+    }
+    const int index = placements.indexOfField[Field(placements, at)];
+    for (unsigned cross = 0; cross < 64; ++cross) {
+      if ((cross & own) != 0) continue;
+      LineSteps& entry = table[own][cross];
+      for (int k = 0; k < placements.blocks; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const unsigned mine = LineCells(lengths[i], at[i]);
+        const unsigned others = (own | cross) & ~mine;
+        auto add = [&](int to) {
+          std::array<int, 3> moved = at;
+          moved[i] = to;
+          entry.delta[entry.count] =
+              static_cast<std::int8_t>(placements.indexOfField[Field(placements, moved)] - index);
+          entry.flip[entry.count] = static_cast<std::uint8_t>(mine ^ LineCells(lengths[i], to));
+          ++entry.count;
+        };
+        for (int to = at[i] - 1; to >= 0 && (others & LineCells(lengths[i], to)) == 0; --to) add(to);
+        for (int to = at[i] + 1; to + lengths[i] <= kBoardSize && (others & LineCells(lengths[i], to)) == 0; ++to) {
+          add(to);
         }
       }
     }
@@ -91,10 +139,7 @@ struct Placements {
   static void Place(KindPlacements& placements, const std::array<int, 3>& lengths, std::array<int, 3>& at, int k,
                     int from) {
     if (k == placements.blocks) {
-      unsigned field = 0;
-      for (int b = 0; b < placements.blocks; ++b)
-        field |= static_cast<unsigned>(at[static_cast<std::size_t>(b)]) << (3 * b);
-      placements.indexOfField[field] = static_cast<std::uint16_t>(placements.at.size());
+      placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
       placements.at.push_back(at);
       return;
     }
@@ -212,59 +257,153 @@ class SignatureWalk {
     kinds_[l] = kEmpty;
   }
 
-  // Every position of one signature: the first of each set not yet seen analyses the whole set and
-  // marks the rest seen (they all come later in the walk). A seen mark is cleared as it is passed,
-  // so the marks are all clear again for the next signature. The frontier lists positions by the
-  // main block's place first (its line is the rank's lowest digit but the first laid), so walking
-  // it backward meets every solved position first: a set first met at a position that is not
-  // solved has none and needs no analysis, only its positions.
+  // Every position of one signature: the first of each set not yet seen floods the whole set,
+  // marking it seen (the rest of the set all comes later in the walk). A seen mark is cleared as it
+  // is passed, so the marks are all clear again for the next signature. The frontier lists
+  // positions by the main block's place first (its line is the rank's lowest digit but the first
+  // laid), so walking it backward meets every solved position first: a set first met at a position
+  // that is not solved has none and needs no distances.
   void Leaf(const std::vector<Spot>& frontier) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
-    if (seen_.size() * 64 < rankSpace) seen_.resize((rankSpace + 63) / 64, 0);
-    struct Digit {
-      int keyShift;
-      unsigned fieldMask;
-      const std::uint16_t* indexOfField;
-      std::uint64_t stride;
-    };
-    std::array<Digit, kWalkLines.size()> digits{};
-    std::size_t digitCount = 0;
-    int keyShift = 0;
+    if (seen_.size() * 64 < rankSpace) {
+      seen_.resize((rankSpace + 63) / 64, 0);
+      reached_.resize(seen_.size(), 0);
+    }
+    rowMovers_ = 0;
+    moverCount_ = 0;
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
-      const KindPlacements& kind = kPlacements.kinds[static_cast<std::size_t>(kinds_[l])];
-      digits[digitCount++] = {keyShift, (1u << (3 * kind.blocks)) - 1, kind.indexOfField.data(), strides_[l]};
-      keyShift += 3 * kind.blocks;
+      const LineOfWalk& line = kWalkLines[l];
+      movers_[moverCount_++] = {&kPlacements.steps[static_cast<std::size_t>(kinds_[l])],
+                                static_cast<std::int64_t>(strides_[l]), line.line * kBoardSize, line.line};
+      if (line.alongX) rowMovers_ = moverCount_;
     }
     const std::uint64_t mainPlaces = strides_[1];
     for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
       if (++unflushed_ >= 4096) Flush();
-      std::uint64_t& word = seen_[spot->rank / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (spot->rank % 64);
-      if ((word & bit) != 0) {
-        word &= ~bit;
+      if (Marked(seen_, spot->rank)) {
+        Unmark(seen_, spot->rank);
         continue;
-      }
-      const bool solved = spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
-      std::optional<Analysis> analysis;
-      if (solved) {
-        analysis = solver_.Analyse(BoardOf(spot->rank));
-      } else {
-        solver_.Reach(BoardOf(spot->rank));
-      }
-      for (std::size_t i = 0; i < solver_.AnalysedStates(); ++i) {
-        const std::uint64_t key = solver_.KeyAt(i);
-        std::uint64_t rank = 0;
-        for (std::size_t d = 0; d < digitCount; ++d) {
-          const Digit& digit = digits[d];
-          rank += digit.indexOfField[(key >> digit.keyShift) & digit.fieldMask] * digit.stride;
-        }
-        if (rank != spot->rank) seen_[rank / 64] |= std::uint64_t{1} << (rank % 64);
       }
       ++part_.summary.sets;
       ++unflushedSets_;
-      if (analysis) Keep(*analysis);
+      Flood(spot->rank);
+      Unmark(seen_, spot->rank);  // passed already
+      if (spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
     }
+  }
+
+  struct Node {
+    std::uint64_t rank;
+    std::uint64_t rows;     // cells of the blocks along rows, bit y * 6 + x
+    std::uint64_t columns;  // cells of the blocks along columns, bit x * 6 + y
+  };
+  struct Mover {
+    const StepTable* steps;
+    std::int64_t stride;
+    int ownShift;
+    int crossShift;
+  };
+  static bool Marked(const std::vector<std::uint64_t>& marks, std::uint64_t rank) {
+    return (marks[rank / 64] >> (rank % 64) & 1) != 0;
+  }
+  static void Mark(std::vector<std::uint64_t>& marks, std::uint64_t rank) {
+    marks[rank / 64] |= std::uint64_t{1} << (rank % 64);
+  }
+  static void Unmark(std::vector<std::uint64_t>& marks, std::uint64_t rank) {
+    marks[rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
+  }
+
+  // Every neighbour of `node` not marked in `marks`, marked and queued (`node` is a copy: it may
+  // come from the queue it grows).
+  void Expand(const Node node, std::vector<std::uint64_t>& marks, std::vector<Node>& queue) const {
+    for (std::size_t m = 0; m < moverCount_; ++m) {
+      const Mover& mover = movers_[m];
+      const bool alongX = m < rowMovers_;
+      const std::uint64_t own = (alongX ? node.rows : node.columns) >> mover.ownShift & 63;
+      const unsigned cross = GatherLine(alongX ? node.columns : node.rows, mover.crossShift);
+      const LineSteps& steps = (*mover.steps)[own][cross];
+      for (std::uint8_t k = 0; k < steps.count; ++k) {
+        const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
+        if (Marked(marks, rank)) continue;
+        Mark(marks, rank);
+        const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
+        queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
+      }
+    }
+  }
+
+  // The set of the position at `rank`, into set_ (marked in seen_).
+  void Flood(std::uint64_t rank) {
+    Node start{rank, 0, 0};
+    for (const BoardBlock& block : BoardOf(rank).blocks) {
+      const CellMask cells = block.Cells();
+      if (block.alongX) {
+        start.rows |= cells;
+      } else {
+        for (int y = block.pos; y < block.pos + block.length; ++y)
+          start.columns |= std::uint64_t{1} << (block.line * kBoardSize + y);
+      }
+    }
+    set_.clear();
+    set_.push_back(start);
+    Mark(seen_, rank);
+    for (std::size_t head = 0; head < set_.size(); ++head) Expand(set_[head], seen_, set_);
+  }
+
+  // The distances of set_ from its solved positions, by a search from all of them at once (moves
+  // are reversible), then the set's hardest start, kept when it is minimal.
+  void Analyse(std::uint64_t mainPlaces) {
+    CatalogueSummary& summary = part_.summary;
+    ++summary.solvable;
+    byDistance_.clear();
+    for (const Node& node : set_) {
+      if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
+      Mark(reached_, node.rank);
+      byDistance_.push_back(node);
+    }
+    histogram_.clear();
+    std::size_t layer = 0;
+    std::size_t head = 0;
+    while (layer < byDistance_.size()) {
+      const std::size_t end = byDistance_.size();
+      histogram_.push_back(static_cast<std::uint32_t>(end - layer));
+      for (head = layer; head < end; ++head) Expand(byDistance_[head], reached_, byDistance_);
+      if (byDistance_.size() == end) break;
+      layer = end;
+    }
+    for (const Node& node : set_) Unmark(reached_, node.rank);
+    const int moves = static_cast<int>(histogram_.size()) - 1;
+    if (moves < options_.minMoves) return;
+    // The hardest start: the smallest key among the farthest positions, as the solver orders keys.
+    std::uint64_t least = ~std::uint64_t{0};
+    std::uint64_t leastRank = 0;
+    for (std::size_t i = layer; i < byDistance_.size(); ++i) {
+      const std::uint64_t key = KeyOf(byDistance_[i].rank);
+      if (key < least) {
+        least = key;
+        leastRank = byDistance_[i].rank;
+      }
+    }
+    const Board hardest = BoardOf(leastRank);
+    if (!solver_.Minimal(hardest, moves)) return;
+    ++summary.written;
+    ++summary.writtenByMoves[moves];
+    part_.sets.push_back({InBoardStringOrder(hardest), moves, set_.size(), histogram_});
+  }
+
+  // The solver's key of a position: 3 bits a block, its place along its line, lines in walk order.
+  std::uint64_t KeyOf(std::uint64_t rank) const {
+    std::uint64_t key = 0;
+    int shift = 0;
+    for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
+      if (kinds_[l] == kEmpty) continue;
+      const KindPlacements& placements = kPlacements.kinds[static_cast<std::size_t>(kinds_[l])];
+      const auto& at = placements.at[(rank / strides_[l]) % placements.at.size()];
+      key |= static_cast<std::uint64_t>(Placements::Field(placements, at)) << shift;
+      shift += 3 * placements.blocks;
+    }
+    return key;
   }
 
   Board BoardOf(std::uint64_t rank) const {
@@ -279,19 +418,6 @@ class SignatureWalk {
       }
     }
     return board;  // the main block first: its line leads the walk
-  }
-
-  // A set that holds a solved position, once analysed.
-  void Keep(const Analysis& analysis) {
-    CatalogueSummary& summary = part_.summary;
-    if (analysis.hardest < 0) return;
-    ++summary.solvable;
-    if (analysis.hardest < options_.minMoves) return;
-    solver_.AnalysedHistogram(histogram_);
-    if (!solver_.Minimal(analysis.hardestStart, analysis.hardest)) return;
-    ++summary.written;
-    ++summary.writtenByMoves[analysis.hardest];
-    part_.sets.push_back({InBoardStringOrder(analysis.hardestStart), analysis.hardest, analysis.states, histogram_});
   }
 
   void Flush() {
@@ -309,7 +435,13 @@ class SignatureWalk {
   std::array<int, kWalkLines.size()> kinds_{};
   std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
-  std::vector<std::uint64_t> seen_;  // by rank, within the signature at hand
+  std::vector<std::uint64_t> seen_;     // by rank, within the signature at hand
+  std::vector<std::uint64_t> reached_;  // by rank, within the set at hand
+  std::array<Mover, kWalkLines.size()> movers_{};
+  std::size_t moverCount_ = 0;
+  std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows
+  std::vector<Node> set_;
+  std::vector<Node> byDistance_;
   std::vector<std::uint32_t> histogram_;
   Part part_;
   std::uint64_t unflushed_ = 0;

@@ -3,9 +3,10 @@
 //
 // Every position of a set has the same signature: the lengths of each line's blocks from its low
 // end. The walk goes over every signature and every position of it once; the first position of a
-// set it meets analyses the whole set and marks the set's other positions seen, so no set is
-// searched twice. The main block is the only block along its row, as in every generated level
-// (another could only ever stand in its way or stand aside).
+// set it meets floods the whole set and marks its positions seen, so no set is searched twice. A
+// signature's positions are numbered densely (a digit per line: its placement), so these searches
+// mark positions in a bitmap instead of hashing them. The main block is the only block along its
+// row, as in every generated level (another could only ever stand in its way or stand aside).
 //
 // For each set that can be solved, is at least `minMoves` long and whose hardest start is minimal
 // (no decoration block), the catalogue gives that start, its optimal moves, the set's size and how

@@ -37,15 +37,6 @@ struct FieldMasks {
 };
 const FieldMasks kFieldMasks;
 
-// Bits 6 apart, from `shift` on, gathered into 6 bits (bit k from bit shift + 6 k): one line of the
-// crossing axis's occupancy. One multiplication does it; its partial products never meet.
-constexpr std::uint64_t kStrideBits = 0x041041041ull;
-constexpr std::uint64_t kGather =
-    (1ull << 30) | (1ull << 25) | (1ull << 20) | (1ull << 15) | (1ull << 10) | (1ull << 5);
-unsigned Gather(std::uint64_t cells, int shift) {
-  return static_cast<unsigned>((((cells >> shift) & kStrideBits) * kGather) >> 30) & 63;
-}
-
 // Every move along one line, given the cells of the line's own blocks and the cells of blocks
 // crossing it: the change of the key, its fields counted from the line's first block, and the
 // cells the move flips. A line holds at most 4 moves (one block of 2 alone, or two blocks of 2 at
@@ -279,7 +270,8 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     for (int l = 0; l < rowLines; ++l) {
       const Line& line = lines[l];
       const unsigned own = static_cast<unsigned>(here.rows >> line.ownShift) & 63;
-      const LineMoves& entry = (*static_cast<const LineTable*>(line.table))[own][Gather(here.columns, line.crossShift)];
+      const LineMoves& entry =
+          (*static_cast<const LineTable*>(line.table))[own][GatherLine(here.columns, line.crossShift)];
       // Most lines have at most two moves: those two are written whatever the count, without a
       // branch; the few beyond them take a loop.
       for (std::uint32_t m = 0; m < 2; ++m) {
@@ -297,7 +289,8 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     for (int l = rowLines; l < lineCount; ++l) {
       const Line& line = lines[l];
       const unsigned own = static_cast<unsigned>(here.columns >> line.ownShift) & 63;
-      const LineMoves& entry = (*static_cast<const LineTable*>(line.table))[own][Gather(here.rows, line.crossShift)];
+      const LineMoves& entry =
+          (*static_cast<const LineTable*>(line.table))[own][GatherLine(here.rows, line.crossShift)];
       for (std::uint32_t m = 0; m < 2; ++m) {
         out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
         out[moves + m].rows = here.rows;
@@ -430,7 +423,7 @@ bool BoardSolver::WayOut(const Entry& position) const {
   const std::uint64_t place = (position.key >> mainShift_) & 7;
   const auto length = static_cast<unsigned>(pieces_[static_cast<std::size_t>(mainIndex_)].length);
   const unsigned own = static_cast<unsigned>(position.rows >> (kMainRow * kBoardSize)) & 63;
-  const unsigned others = (own & ~(((1u << length) - 1) << place)) | Gather(position.columns, kMainRow);
+  const unsigned others = (own & ~(((1u << length) - 1) << place)) | GatherLine(position.columns, kMainRow);
   return (others >> (place + length)) == 0;
 }
 
@@ -463,29 +456,11 @@ int BoardSolver::NextDecoration(const Board& puzzle, int moves, int from) {
   return -1;
 }
 
-std::size_t BoardSolver::Reach(const Board& puzzle) {
-  Prepare(puzzle);
-  Start(forward_);
-  Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX, nullptr);
-  analysed_ = &forward_;
-  analysedSolvable_ = false;
-  return forward_.size;
-}
-
 Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
   Start(forward_);
   Explore<Goal::kWholeSet, Record::kEdges>(forward_, limit, nullptr);
   return AnalyseFound(limit);
-}
-
-void BoardSolver::AnalysedHistogram(std::vector<std::uint32_t>& histogram) const {
-  histogram.clear();
-  if (!analysedSolvable_) return;
-  for (std::size_t d = 0; d < layers_.size(); ++d) {
-    const std::size_t end = d + 1 < layers_.size() ? layers_[d + 1] : backward_.size;
-    histogram.push_back(static_cast<std::uint32_t>(end - layers_[d]));
-  }
 }
 
 Analysis BoardSolver::AnalyseFound(std::size_t limit) {

@@ -74,19 +74,11 @@ class BoardSolver {
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
 
-  // Every position reachable from the puzzle and nothing more (cheaper than Analyse): how many,
-  // and AnalysedStates, KeyAt and PuzzleAt list them, in no particular order.
-  std::size_t Reach(const Board& puzzle);
-
   // After Analyse: the positions of the set, nearest to an exit first, and their distances
   // (-1: unsolvable); a position's blocks in the solver's canonical order.
   std::size_t AnalysedStates() const { return analysed_->size; }
   int DistanceAt(std::size_t index) const;
   Board PuzzleAt(std::size_t index) const { return Decode(analysed_->entries[index].key); }
-  // The same position as its key: 3 bits per block, its place along its line, in canonical order.
-  std::uint64_t KeyAt(std::size_t index) const { return analysed_->entries[index].key; }
-  // After Analyse of a set that can be solved: how many positions lie at each distance.
-  void AnalysedHistogram(std::vector<std::uint32_t>& histogram) const;
 
   // Positions visited by every search of this solver so far.
   std::uint64_t ExploredStates() const { return explored_; }
