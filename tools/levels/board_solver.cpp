@@ -19,8 +19,9 @@ constexpr int kTagShift = 3 * kMaxBoardBlocks;
 constexpr std::uint64_t kTagStep = std::uint64_t{1} << kTagShift;
 constexpr std::uint64_t kTagMask = ~(kTagStep - 1);
 constexpr int kMinTableBits = 12;
-// Each block has at most 4 other places along its line; a block's moves are written four at a
-// time, whatever its count, so a queue keeps that much room past its end.
+// Each block has at most 4 other places along its line. A line's first two moves are written
+// whatever its count, so the buffer of one position's moves has room beyond them; a queue keeps
+// room past its end for every new position one position can add.
 constexpr std::size_t kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
 constexpr std::size_t kRoom = kMaxNeighbours + 4;
 
@@ -28,6 +29,7 @@ constexpr std::size_t kRoom = kMaxNeighbours + 4;
 // move changed, plus one (0: no move led to it). Every move of the block that moved last leads
 // to a sibling reached from the same parent, already visited, so those moves are not looked up.
 constexpr int kLastMoveShift = 57;
+constexpr std::uint64_t kColumnFlip = std::uint64_t{1} << 63;
 constexpr std::uint64_t kCellBits = (std::uint64_t{1} << 36) - 1;
 struct FieldMasks {
   std::uint64_t byLastMove[64] = {};  // [lowest changed bit + 1]: that block's 3-bit field
@@ -264,8 +266,10 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     // A search that records every edge looks every move up.
     const std::uint64_t sameBlock = record == Record::kEdges ? 0 : kFieldMasks.byLastMove[here.rows >> kLastMoveShift];
 
-    // Every move of every line, written past the queue's end.
-    Entry* __restrict const out = entries + tail;
+    // Every move of every line: its key, and the cells it flips (bit 63 set for a column's). The
+    // cells are only applied to the moves that lead somewhere new.
+    std::uint64_t nextKey[kRoom];
+    std::uint64_t flips[kRoom];
     std::size_t moves = 0;
     for (int l = 0; l < rowLines; ++l) {
       const Line& line = lines[l];
@@ -275,14 +279,12 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       // Most lines have at most two moves: those two are written whatever the count, without a
       // branch; the few beyond them take a loop.
       for (std::uint32_t m = 0; m < 2; ++m) {
-        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        out[moves + m].rows = here.rows ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
-        out[moves + m].columns = here.columns;
+        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+        flips[moves + m] = std::uint64_t{entry.flip[m]} << line.ownShift;
       }
       for (std::uint32_t m = 2; m < entry.count; ++m) {
-        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        out[moves + m].rows = here.rows ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
-        out[moves + m].columns = here.columns;
+        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+        flips[moves + m] = std::uint64_t{entry.flip[m]} << line.ownShift;
       }
       moves += entry.count;
     }
@@ -292,14 +294,12 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
       const LineMoves& entry =
           (*static_cast<const LineTable*>(line.table))[own][GatherLine(here.rows, line.crossShift)];
       for (std::uint32_t m = 0; m < 2; ++m) {
-        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        out[moves + m].rows = here.rows;
-        out[moves + m].columns = here.columns ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
+        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+        flips[moves + m] = (std::uint64_t{entry.flip[m]} << line.ownShift) | kColumnFlip;
       }
       for (std::uint32_t m = 2; m < entry.count; ++m) {
-        out[moves + m].key = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        out[moves + m].rows = here.rows;
-        out[moves + m].columns = here.columns ^ (std::uint64_t{entry.flip[m]} << line.ownShift);
+        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+        flips[moves + m] = (std::uint64_t{entry.flip[m]} << line.ownShift) | kColumnFlip;
       }
       moves += entry.count;
     }
@@ -313,7 +313,7 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     std::uint32_t* const edges = edges_.data();
     std::uint32_t* const slotIndex = slotIndex_.data();
     for (std::size_t j = 0; j < moves; ++j) {
-      const std::uint64_t next = out[j].key;
+      const std::uint64_t next = nextKey[j];
       const std::uint64_t changed = next ^ here.key;
       if ((changed & sameBlock) != 0) continue;
       const std::uint64_t tagged = next | tag;
@@ -333,10 +333,11 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
         edges[edgeCount++] = slotIndex[slot];
       }
       if (!fresh) continue;
-      entries[write] = {
-          next,
-          (out[j].rows & kCellBits) | (static_cast<std::uint64_t>(std::countr_zero(changed) + 1) << kLastMoveShift),
-          out[j].columns};
+      const std::uint64_t flip = flips[j];
+      const std::uint64_t column = 0 - (flip >> 63);  // all ones for a column's move
+      const std::uint64_t lastMoved = static_cast<std::uint64_t>(std::countr_zero(changed) + 1) << kLastMoveShift;
+      entries[write] = {next, ((here.rows ^ (flip & ~column)) & kCellBits) | lastMoved,
+                        here.columns ^ (flip & column & kCellBits)};
       if constexpr (record == Record::kParents) parent[write] = static_cast<std::uint32_t>(head);
       ++write;
       if constexpr (goal == Goal::kFirstSolved) {
