@@ -62,7 +62,7 @@ struct CatalogueSummary {
 class BoardCatalogue {
  public:
   // Calls `write` for every set the catalogue keeps, in the same order for any number of jobs, from
-  // the calling thread; `progress` after every finished part of the walk.
+  // the calling thread; `progress` as parts are written and about once a second in between.
   static CatalogueSummary Enumerate(const CatalogueOptions& options,
                                     const std::function<void(const CatalogueSet&)>& write,
                                     const std::function<void(const CatalogueProgress&)>& progress = {});
