@@ -132,10 +132,11 @@ void BoardSolver::NewGeneration(std::size_t expected) {
     std::fill(slots_.begin(), slots_.end(), 0);
     tag_ = kTagStep;
   }
-  // At most a quarter full, with room for one position's neighbours before the next check: probes
-  // that miss, one per new position, then mostly end at the first slot (at half full, linear
-  // probing takes about 2.5 probes per miss and analysis ran a third slower).
-  const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(4 * (expected + kMaxNeighbours))));
+  // At most an eighth full, with room for one position's neighbours before the next check: probes
+  // then nearly always end at the first slot. At half full linear probing takes about 2.5 probes
+  // per miss and analysis ran a third slower; an eighth beats a quarter by 5-10 % on solves and
+  // analysis, and a sixteenth gains nothing more while the generator's many threads lose by it.
+  const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(8 * (expected + kMaxNeighbours))));
   const std::size_t slots = std::size_t{1} << bits;
   if (slots_.size() < slots) {
     slots_.resize(slots, 0);
@@ -160,7 +161,7 @@ bool BoardSolver::Visit(std::uint64_t key, std::size_t index) {
 
 void BoardSolver::Grow(const Queue& queue) {
   // Every key of this search is in its queue: start a generation twice the size and insert them.
-  NewGeneration((mask_ + 1) / 4);
+  NewGeneration((mask_ + 1) / 8);
   for (std::size_t i = 0; i < queue.size; ++i) Visit(queue.entries[i].key, i);
 }
 
@@ -252,7 +253,7 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
     if constexpr (record == Record::kEdges) {
       if (edgeStart_.size() < queue.entries.size() + 1) edgeStart_.resize(queue.entries.size() + 1);
     }
-    if ((tail + kMaxNeighbours) * 4 > mask_ + 1) {
+    if ((tail + kMaxNeighbours) * 8 > mask_ + 1) {
       queue.size = tail;
       Grow(queue);
     }
