@@ -48,7 +48,7 @@ constexpr int kWalkRows = kBoardSize;  // kWalkLines[0 .. 5] are rows
 
 // The main block's row holds it alone: a line of the first kind.
 constexpr int kMainKind = 0;
-static_assert(kLineKinds[kMainKind] == std::array<int, 3>{kMainLength, 0, 0});
+static_assert(kLineKinds[kMainKind] == LineKind{kMainLength, 0, 0});
 constexpr int kEmpty = -1;
 // The walk is split into parts where the rows and the first column have their kinds.
 constexpr int kPartLines = kWalkRows + 1;
@@ -57,7 +57,7 @@ constexpr int kPartLines = kWalkRows + 1;
 // (3 bits a block), and the index of each key field's placement.
 struct KindPlacements {
   int blocks = 0;
-  std::vector<std::array<int, 3>> at;
+  std::vector<LinePlacement> at;
   std::array<std::uint16_t, 512> indexOfField{};
 };
 
@@ -82,7 +82,7 @@ struct Placements {
       KindPlacements& placements = kinds[kind];
       const auto& lengths = kLineKinds[kind];
       while (placements.blocks < 3 && lengths[static_cast<std::size_t>(placements.blocks)] > 0) ++placements.blocks;
-      std::array<int, 3> at{};
+      LinePlacement at{};
       Place(placements, lengths, at, 0, 0);
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
       for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
@@ -94,50 +94,35 @@ struct Placements {
       }
     }
   }
-  static unsigned LineCells(int length, int pos) { return ((1u << length) - 1) << pos; }
-  static unsigned Field(const KindPlacements& placements, const std::array<int, 3>& at) {
+  static unsigned Field(const KindPlacements& placements, const LinePlacement& at) {
     unsigned field = 0;
     for (int b = 0; b < placements.blocks; ++b)
       field |= static_cast<unsigned>(at[static_cast<std::size_t>(b)]) << (3 * b);
     return field;
   }
-  static void AddSteps(const KindPlacements& placements, const std::array<int, 3>& lengths,
-                       const std::array<int, 3>& at, StepTable& table) {
-    unsigned own = 0;
-    for (int k = 0; k < placements.blocks; ++k) {
-      own |= LineCells(lengths[static_cast<std::size_t>(k)], at[static_cast<std::size_t>(k)]);
-    }
+  static void AddSteps(const KindPlacements& placements, const LineKind& lengths, const LinePlacement& at,
+                       StepTable& table) {
+    const unsigned own = LineCells(lengths, at);
     const int index = placements.indexOfField[Field(placements, at)];
     for (unsigned cross = 0; cross < 64; ++cross) {
       if ((cross & own) != 0) continue;
       LineSteps& entry = table[own][cross];
-      for (int k = 0; k < placements.blocks; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        const unsigned mine = LineCells(lengths[i], at[i]);
-        const unsigned others = (own | cross) & ~mine;
-        auto add = [&](int to) {
-          std::array<int, 3> moved = at;
-          moved[i] = to;
-          entry.delta[entry.count] =
-              static_cast<std::int8_t>(placements.indexOfField[Field(placements, moved)] - index);
-          entry.flip[entry.count] = static_cast<std::uint8_t>(mine ^ LineCells(lengths[i], to));
-          ++entry.count;
-        };
-        for (int to = at[i] - 1; to >= 0 && (others & LineCells(lengths[i], to)) == 0; --to) add(to);
-        for (int to = at[i] + 1; to + lengths[i] <= kBoardSize && (others & LineCells(lengths[i], to)) == 0; ++to) {
-          add(to);
-        }
-      }
+      ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
+        LinePlacement moved = at;
+        moved[k] = to;
+        entry.delta[entry.count] = static_cast<std::int8_t>(placements.indexOfField[Field(placements, moved)] - index);
+        entry.flip[entry.count] = static_cast<std::uint8_t>(LineCells(lengths[k], at[k]) ^ LineCells(lengths[k], to));
+        ++entry.count;
+      });
     }
   }
-  static BoardBlock Block(std::size_t l, const std::array<int, 3>& lengths, const std::array<int, 3>& at, int k) {
+  static BoardBlock Block(std::size_t l, const LineKind& lengths, const LinePlacement& at, int k) {
     const LineOfWalk& line = kWalkLines[l];
     const auto i = static_cast<std::size_t>(k);
     return line.alongX ? BoardBlock::At(at[i], line.line, true, lengths[i])
                        : BoardBlock::At(line.line, at[i], false, lengths[i]);
   }
-  static void Place(KindPlacements& placements, const std::array<int, 3>& lengths, std::array<int, 3>& at, int k,
-                    int from) {
+  static void Place(KindPlacements& placements, const LineKind& lengths, LinePlacement& at, int k, int from) {
     if (k == placements.blocks) {
       placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
       placements.at.push_back(at);
