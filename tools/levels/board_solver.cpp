@@ -58,17 +58,13 @@ struct LineTables {
   LineTable byKind[kLineKinds.size()] = {};
   LineTables() {
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
-      std::vector<int> lengths;
-      for (int length : kLineKinds[kind]) {
-        if (length > 0) lengths.push_back(length);
-      }
-      std::vector<int> at(lengths.size());
-      Place(byKind[kind], lengths, at, 0, 0);
+      LinePlacement at{};
+      Place(byKind[kind], kLineKinds[kind], at, 0, 0);
     }
   }
   // Every placement of the blocks from block k on, starting at cell `from`.
-  static void Place(LineTable& table, const std::vector<int>& lengths, std::vector<int>& at, std::size_t k, int from) {
-    if (k == lengths.size()) {
+  static void Place(LineTable& table, const LineKind& lengths, LinePlacement& at, std::size_t k, int from) {
+    if (k == lengths.size() || lengths[k] == 0) {
       Fill(table, lengths, at);
       return;
     }
@@ -77,27 +73,17 @@ struct LineTables {
       Place(table, lengths, at, k + 1, pos + lengths[k]);
     }
   }
-  static unsigned Cells(int length, int pos) { return ((1u << length) - 1) << pos; }
-  static void Fill(LineTable& table, const std::vector<int>& lengths, const std::vector<int>& at) {
-    unsigned own = 0;
-    for (std::size_t k = 0; k < lengths.size(); ++k) own |= Cells(lengths[k], at[k]);
+  static void Fill(LineTable& table, const LineKind& lengths, const LinePlacement& at) {
+    const unsigned own = LineCells(lengths, at);
     for (unsigned cross = 0; cross < 64; ++cross) {
       if ((cross & own) != 0) continue;
       LineMoves& entry = table[own][cross];
-      for (std::size_t k = 0; k < lengths.size(); ++k) {
-        const unsigned mine = Cells(lengths[k], at[k]);
-        const unsigned others = (own | cross) & ~mine;
-        auto add = [&](int to) {
-          // A move toward the low end adds a negative delta.
-          entry.keyDelta[entry.count] = static_cast<std::int16_t>((to - at[k]) * (1 << (3 * k)));
-          entry.flip[entry.count] = static_cast<std::uint8_t>(mine ^ Cells(lengths[k], to));
-          ++entry.count;
-        };
-        int lowest = at[k];
-        while (lowest > 0 && (others & Cells(lengths[k], lowest - 1)) == 0) --lowest;
-        for (int to = lowest; to < at[k]; ++to) add(to);
-        for (int to = at[k] + 1; to + lengths[k] <= kBoardSize && (others & Cells(lengths[k], to)) == 0; ++to) add(to);
-      }
+      ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
+        // A move toward the low end adds a negative delta.
+        entry.keyDelta[entry.count] = static_cast<std::int16_t>((to - at[k]) * (1 << (3 * k)));
+        entry.flip[entry.count] = static_cast<std::uint8_t>(LineCells(lengths[k], at[k]) ^ LineCells(lengths[k], to));
+        ++entry.count;
+      });
     }
   }
 };
@@ -202,7 +188,7 @@ void BoardSolver::Prepare(const Board& puzzle) {
          ++i, ++inLine) {
       const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
       start_.key |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
-      const auto cells = static_cast<std::uint64_t>(LineTables::Cells(piece.length, piece.pos));
+      const auto cells = static_cast<std::uint64_t>(LineCells(piece.length, piece.pos));
       (piece.alongX ? start_.rows : start_.columns) |= cells << (piece.line * kBoardSize);
       if (inLine < 3) lengths[static_cast<std::size_t>(inLine)] = piece.length;
     }
