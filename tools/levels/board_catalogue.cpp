@@ -81,9 +81,11 @@ struct Placements {
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
       KindPlacements& placements = kinds[kind];
       const auto& lengths = kLineKinds[kind];
-      while (placements.blocks < 3 && lengths[static_cast<std::size_t>(placements.blocks)] > 0) ++placements.blocks;
-      LinePlacement at{};
-      Place(placements, lengths, at, 0, 0);
+      placements.blocks = BlockCount(lengths);
+      ForEachPlacement(lengths, [&](const LinePlacement& at) {
+        placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
+        placements.at.push_back(at);
+      });
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
       for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
         for (const auto& each : placements.at) {
@@ -121,18 +123,6 @@ struct Placements {
     const auto i = static_cast<std::size_t>(k);
     return line.alongX ? BoardBlock::At(at[i], line.line, true, lengths[i])
                        : BoardBlock::At(line.line, at[i], false, lengths[i]);
-  }
-  static void Place(KindPlacements& placements, const LineKind& lengths, LinePlacement& at, int k, int from) {
-    if (k == placements.blocks) {
-      placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
-      placements.at.push_back(at);
-      return;
-    }
-    const auto i = static_cast<std::size_t>(k);
-    for (int pos = from; pos + lengths[i] <= kBoardSize; ++pos) {
-      at[i] = pos;
-      Place(placements, lengths, at, k + 1, pos + lengths[i]);
-    }
   }
 };
 const Placements kPlacements;

@@ -58,19 +58,7 @@ struct LineTables {
   LineTable byKind[kLineKinds.size()] = {};
   LineTables() {
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
-      LinePlacement at{};
-      Place(byKind[kind], kLineKinds[kind], at, 0, 0);
-    }
-  }
-  // Every placement of the blocks from block k on, starting at cell `from`.
-  static void Place(LineTable& table, const LineKind& lengths, LinePlacement& at, std::size_t k, int from) {
-    if (k == lengths.size() || lengths[k] == 0) {
-      Fill(table, lengths, at);
-      return;
-    }
-    for (int pos = from; pos + lengths[k] <= kBoardSize; ++pos) {
-      at[k] = pos;
-      Place(table, lengths, at, k + 1, pos + lengths[k]);
+      ForEachPlacement(kLineKinds[kind], [&](const LinePlacement& at) { Fill(byKind[kind], kLineKinds[kind], at); });
     }
   }
   static void Fill(LineTable& table, const LineKind& lengths, const LinePlacement& at) {
@@ -214,7 +202,7 @@ void BoardSolver::Start(Queue& queue) {
 }
 
 template <BoardSolver::Goal goal, BoardSolver::Record record>
-int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers) {
+int BoardSolver::Explore(Queue& queue, std::size_t limit) {
   // The hot loop works on locals: stores into the queue could otherwise alias the members.
   const int rowLines = rowLines_;
   const int mainShift = mainShift_;
@@ -225,14 +213,12 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit, std::vector<std::uint3
   std::size_t tail = queue.size;
   std::size_t layerEnd = tail;
   int depth = 0;
-  if (layers != nullptr) layers->assign(1, 0);
   int found = -1;
   std::size_t edgeCount = 0;
   for (; head < tail && tail <= limit; ++head) {
     if (head == layerEnd) {
       ++depth;
       layerEnd = tail;
-      if (layers != nullptr) layers->push_back(static_cast<std::uint32_t>(head));
     }
     // Room and load are checked once per position, for the most neighbours it can have.
     if (queue.entries.size() < tail + kRoom) queue.Reserve(tail + kRoom);
@@ -381,7 +367,7 @@ std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::siz
 SolveResult BoardSolver::Solve(const Board& puzzle) {
   Prepare(puzzle);
   Start(forward_);
-  Explore<Goal::kWholeSet, Record::kParents>(forward_, SIZE_MAX, nullptr);
+  Explore<Goal::kWholeSet, Record::kParents>(forward_, SIZE_MAX);
   SolveResult result;
   result.states = forward_.size;
   result.cluster = Cluster(MinKey(forward_, 0, forward_.size));
@@ -420,7 +406,7 @@ int BoardSolver::SolveMoves(const Board& puzzle) {
   if (Solved(start_.key)) return 0;
   if (WayOut(start_)) return 1;
   Start(forward_);
-  return Explore<Goal::kFirstSolved, Record::kNothing>(forward_, SIZE_MAX, nullptr);
+  return Explore<Goal::kFirstSolved, Record::kNothing>(forward_, SIZE_MAX);
 }
 
 std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
@@ -447,7 +433,7 @@ int BoardSolver::NextDecoration(const Board& puzzle, int moves, int from) {
 Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
   Prepare(puzzle);
   Start(forward_);
-  Explore<Goal::kWholeSet, Record::kEdges>(forward_, limit, nullptr);
+  Explore<Goal::kWholeSet, Record::kEdges>(forward_, limit);
   return AnalyseFound(limit);
 }
 

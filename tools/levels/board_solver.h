@@ -123,9 +123,8 @@ class BoardSolver {
   // soon as a position is queued whose main block has a free way to the exit, and returns the
   // distance of the solved position one move beyond it (the start must have none); otherwise
   // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
-  // `layers` receives the index where each distance begins, when not null.
   template <Goal goal, Record record>
-  int Explore(Queue& queue, std::size_t limit, std::vector<std::uint32_t>* layers);
+  int Explore(Queue& queue, std::size_t limit);
   void Start(Queue& queue);
   // The rest of Analyse once the forward search has been done, with Record::kEdges.
   Analysis AnalyseFound(std::size_t limit);

@@ -27,6 +27,35 @@ constexpr unsigned LineCells(const LineKind& lengths, const LinePlacement& at) {
   return cells;
 }
 
+// How many blocks a line of the kind holds.
+constexpr int BlockCount(const LineKind& lengths) {
+  int count = 0;
+  while (count < static_cast<int>(lengths.size()) && lengths[static_cast<std::size_t>(count)] > 0) ++count;
+  return count;
+}
+
+namespace line_detail {
+template <typename OnPlacement>
+void Place(const LineKind& lengths, LinePlacement& at, std::size_t k, int from, OnPlacement& onPlacement) {
+  if (k == lengths.size() || lengths[k] == 0) {
+    onPlacement(static_cast<const LinePlacement&>(at));
+    return;
+  }
+  for (int pos = from; pos + lengths[k] <= kBoardSize; ++pos) {
+    at[k] = pos;
+    Place(lengths, at, k + 1, pos + lengths[k], onPlacement);
+  }
+}
+}  // namespace line_detail
+
+// Every way the kind's blocks can stand along a line, ordered by the first block's place, then the
+// second's: onPlacement(at) for each.
+template <typename OnPlacement>
+void ForEachPlacement(const LineKind& lengths, OnPlacement&& onPlacement) {
+  LinePlacement at{};
+  line_detail::Place(lengths, at, 0, 0, onPlacement);
+}
+
 // Every move along a line whose blocks stand at `at` while the blocks crossing it take the cells
 // `crossing`: onMove(block, to) for each block from the low end, to each place it can slide to,
 // first those below it from the lowest up, then those above it from the nearest up. Of equally
