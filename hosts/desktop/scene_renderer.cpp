@@ -96,7 +96,9 @@ void SceneRenderer::Render() {
     if (texture == nullptr) continue;
     SDL_SetTextureAlphaMod(texture, command.alphaMod);
     const SDL_FRect& box = command.box;
-    const float fit = w > 0 && w > box.w ? box.w / static_cast<float>(w) : 1.0f;
+    // A text larger than its box is shrunk into it, never drawn past it.
+    float fit = w > 0 && w > box.w ? box.w / static_cast<float>(w) : 1.0f;
+    if (h > 0 && h * fit > box.h) fit = box.h / static_cast<float>(h);
     const SDL_FRect dest{box.x + (box.w - w * fit) / 2, box.y + (box.h - h * fit) / 2, w * fit, h * fit};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
   }

@@ -11,8 +11,12 @@ namespace eng {
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
-                  static_cast<float>(screenHeight) / referenceResolution.y);
+  const auto room = [](int screen, float before, float after) {
+    const float left = static_cast<float>(screen) - std::max(0.0f, before) - std::max(0.0f, after);
+    return left > 0 ? left : static_cast<float>(screen);  // insets that leave no room count as none
+  };
+  return std::min(room(screenWidth, fitInsets.left, fitInsets.right) / referenceResolution.x,
+                  room(screenHeight, fitInsets.top, fitInsets.bottom) / referenceResolution.y);
 }
 
 float Canvas::ScaleFactor() const { return ScaleFactor(GetEngine().ScreenWidth(), GetEngine().ScreenHeight()); }

@@ -21,6 +21,16 @@ class PopupBase;
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
+  // Screen pixels at each edge that the reference screen is not fitted into (a notch, a rounded
+  // corner): the factor is the largest that fits the reference into the rest, so what is written for
+  // the reference screen has all its room there. The canvas itself still covers the whole screen.
+  struct Insets {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+  };
+  Insets fitInsets;
 
   // Screen pixels per canvas unit.
   float ScaleFactor(int screenWidth, int screenHeight) const;

@@ -79,9 +79,9 @@ HintPopup* Hint(UiBuilder& ui, eng::GameObject* parent) {
 
 PopupMessage* Message(UiBuilder& ui, eng::GameObject* parent) {
   eng::GameObject* panel = nullptr;
-  auto* message = MakePopup<PopupMessage>(PopupPanel(ui, parent, "PopupMessage", {460, 330}, panel), popup_ids::kAlert);
-  message->textLabel = TopLabel(ui, panel, "MessageText", -80, {420, 140}, "", 26, kPopupText);
-  // Notices of the host can be long.
+  auto* message = MakePopup<PopupMessage>(PopupPanel(ui, parent, "PopupMessage", {460, 420}, panel), popup_ids::kAlert);
+  // Notices of the host can be long: room for seven lines.
+  message->textLabel = TopLabel(ui, panel, "MessageText", -118, {420, 216}, "", 25, kPopupText);
   message->textLabel->wrap = true;
   ColorButton(ui, "MessageButton", panel, {0.5f, 0}, {0, 140}, {260, 68}, "OK", style::kGo,
               [message] { message->OnButtonClick(); });

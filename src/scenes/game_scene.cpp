@@ -43,7 +43,8 @@ constexpr eng::Color kArrowColor{0.9f, 0.2f, 0.22f, 1};
 // The backdrop, the board's frame, its 36 cells and the opening of the exit in row 3.
 void BuildBoard(UiBuilder& ui, eng::GameObject* board) {
   ui.WorldPicture("Background", board, {2.5f, 2.5f, 10}, {60, 60, 1}, sprites::kSquare, style::kBackground);
-  ui.WorldPicture("BoardBG", board, {2.5f, 2.5f, 3}, {6.36f, 6.36f, 1}, sprites::kRounded, kBoardColor);
+  ui.WorldPicture("BoardBG", board, {2.5f, 2.5f, 3}, {GameScene::kFrameSide, GameScene::kFrameSide, 1},
+                  sprites::kRounded, kBoardColor);
   for (int y = 0; y < GameManager::gridHeight; ++y) {
     for (int x = 0; x < GameManager::gridWidth; ++x) {
       ui.WorldPicture("Cell_" + std::to_string(x) + "_" + std::to_string(y), board,
@@ -87,8 +88,8 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   eng::GameObject* playing = engine.CreateObject("PlayingObj");
   BuildBoard(ui, playing);
   eng::GameObject* blocks = engine.CreateObject("Blocks", playing);
-  eng::GameObject* arrow =
-      ui.WorldPicture("ExitArrow", playing, kArrowPosition, {0.4f, 0.5f, 1}, sprites::kArrow, kArrowColor);
+  eng::GameObject* arrow = ui.WorldPicture("ExitArrow", playing, kArrowPosition, {kArrowSize.x, kArrowSize.y, 1},
+                                           sprites::kArrow, kArrowColor);
   eng::GameObject* handObject =
       ui.WorldPicture("HintHand", nullptr, {0, 0, -1}, {0.55f, 0.7f, 1}, sprites::kHand, {1, 1, 1, 0.92f});
   auto* hand = handObject->AddComponent<eng::HintHand>();
@@ -119,6 +120,9 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   auto* popupManager = popupsObject->AddComponent<eng::PopupManager>();
   popupManager->popups = BuildGamePopups(ui, popupsObject, sound);
   BuildOfferWalls(ui, canvas);
+
+  cameraSize->boardArea = gameScreen.boardArea;
+  cameraSize->boardBounds = kBoardBounds;
 
   game->levelText = gameScreen.level;
   game->packText = gameScreen.pack;

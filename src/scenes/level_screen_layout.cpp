@@ -9,7 +9,7 @@
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
-#include "support/layout_support_display.h"
+#include "support/grid_layout_group_support.h"
 #include "ui/screens/block_level_show.h"
 #include "ui/screens/level_list_item.h"
 #include "ui/screens/level_page.h"
@@ -19,9 +19,12 @@
 namespace exitrow {
 namespace {
 
-// Five rows fit between the header and the page buttons on the shortest canvas, banner included.
-constexpr eng::Vec2 kItemSize{160, 136};
-constexpr float kCell = 12;  // a cell of the miniature, in canvas units
+// A card of the level list. Five rows of them fit between the header and the page buttons on the
+// shortest screen a menu gets (884 canvas units), banner included; a taller screen spreads the rows.
+constexpr eng::Vec2 kItemSize{164, 138};
+constexpr float kCell = 17;  // a cell of the miniature, in canvas units
+constexpr int kColumns = 3;
+constexpr int kRows = 5;
 constexpr eng::Color kMainPiece{0.9f, 0.2f, 0.22f, 1};
 constexpr eng::Color kPiece{0.55f, 0.62f, 0.74f, 1};
 constexpr eng::Color kMiniBoard{0.12f, 0.14f, 0.18f, 1};
@@ -69,21 +72,24 @@ eng::GameObject* Decoration(UiBuilder& ui, const std::string& name, eng::GameObj
   return object;
 }
 
-// One level: its number, the miniature of its board, its stars and the marks of its state.
+// One level: its number and stars over the miniature of its board, and the marks of its state. The
+// item is its grid cell (which the player presses); the card in its middle keeps its size.
 eng::GameObject* LevelItem(eng::Engine& engine) {
   UiBuilder ui(engine);
   eng::GameObject* cell = ui.Element("LevelItem", nullptr, {0, 1}, {0.5f, 0.5f}, {0, 0}, kItemSize);
-  ui.Picture(cell, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(cell, sprites::kSquare, {0, 0, 0, 0});
   auto* item = cell->AddComponent<LevelListItem>();
   cell->AddComponent<eng::Button>()->onClick.AddListener([item] { item->OnEventClicked(); });
+  eng::GameObject* card =
+      Decoration(ui, "Card", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kRounded, UiBuilder::kPanelColor);
 
   item->highLightObj =
-      Decoration(ui, "HighLight", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kOutline, style::kHighlight);
-  item->levelText = ui.Label(ui.Element("LevelNumber", cell, {0.5f, 1}, {0.5f, 1}, {0, -2}, {150, 28}), "", 22,
-                             UiBuilder::kLabelColor);
-  // The miniature: 6 × 6 cell anchors on a dark square.
-  const float side = kCell * kBoardSize;
-  item->blockContainer = ui.Element("Board", cell, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {side, side});
+      Decoration(ui, "HighLight", card, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kOutline, style::kHighlight);
+  item->levelText =
+      ui.Label(ui.Element("LevelNumber", card, {0, 1}, {0, 1}, {8, -4}, {60, 26}), "", 22, UiBuilder::kLabelColor);
+  // The miniature: 6 × 6 cell anchors on a dark square, as large as the card leaves under the number.
+  const float side = kCell * kBoardSize + 2;
+  item->blockContainer = ui.Element("Board", card, {0.5f, 0}, {0.5f, 0}, {0, 6}, {side, side});
   ui.Picture(item->blockContainer, sprites::kRounded, kMiniBoard)->raycastTarget = false;
   item->gridContainers.resize(kBoardSize);
   for (int y = 0; y < kBoardSize; ++y) {
@@ -95,32 +101,35 @@ eng::GameObject* LevelItem(eng::Engine& engine) {
   }
   item->blockTemplates = PieceTemplates();
 
-  item->starObj = ui.Element("Stars", cell, {0.5f, 0}, {0.5f, 0}, {0, 5}, {80, 22});
+  item->starObj = ui.Element("Stars", card, {1, 1}, {1, 1}, {-8, -7}, {66, 20});
   for (int i = 0; i < 3; ++i) {
-    const eng::Vec2 at{static_cast<float>(i - 1) * 24, 0};
-    Decoration(ui, "StarDim", item->starObj, {0.5f, 0.5f}, at, {21, 21}, sprites::kStar, kStarDim);
+    const eng::Vec2 at{static_cast<float>(i - 1) * 22, 0};
+    Decoration(ui, "StarDim", item->starObj, {0.5f, 0.5f}, at, {19, 19}, sprites::kStar, kStarDim);
     item->starsLight[static_cast<size_t>(i)] =
-        Decoration(ui, "StarLit", item->starObj, {0.5f, 0.5f}, at, {21, 21}, sprites::kStar, style::kStar);
+        Decoration(ui, "StarLit", item->starObj, {0.5f, 0.5f}, at, {19, 19}, sprites::kStar, style::kStar);
   }
-  item->completeObj = Decoration(ui, "Complete", cell, {1, 1}, {-16, -16}, {20, 20}, sprites::kCircle, style::kGo);
-  item->fadeObj = Decoration(ui, "Fade", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kRounded, style::kOverlay);
-  item->lockedObj = Decoration(ui, "Lock", cell, {0.5f, 0.5f}, {0, -6}, {34, 40}, sprites::kLock, style::kLocked);
+  item->completeObj = Decoration(ui, "Complete", card, {1, 0}, {-15, 16}, {18, 18}, sprites::kCircle, style::kGo);
+  item->fadeObj = Decoration(ui, "Fade", card, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kRounded, style::kOverlay);
+  item->lockedObj =
+      Decoration(ui, "Lock", card, {0.5f, 0}, {0, 6 + side / 2}, {34, 40}, sprites::kLock, style::kLocked);
   return cell;
 }
 
-// A page: fifteen level items in five rows of three.
+// A page: fifteen level items in five rows of three, each in a cell of a fifth of the page's height
+// and a third of its width.
 eng::GameObject* Page(eng::Engine& engine) {
   UiBuilder ui(engine);
   eng::GameObject* page = ui.Element("LevelPage", nullptr, {0, 0}, {0.5f, 0.5f}, {0, 0}, {500, 800});
   auto* grid = page->AddComponent<eng::GridLayout>();
   grid->cellSize = kItemSize;
-  grid->spacing = {10, 8};
-  grid->columnCount = 3;
-  grid->childAlignment = {0.5f, 1};
-  // A long phone has room to spare: roomier cells there, the compact ones elsewhere.
-  auto* fit = page->AddComponent<LayoutSupportDisplay>();
-  fit->layoutSupportType = LayoutSupportType::GirdLayOutGroup;
-  fit->gridLayoutGroupLarge2Ratio = {0, 0, 0, 0, {kItemSize.x, kItemSize.y + 14}, {10, 12}, false};
+  grid->columnCount = kColumns;
+  grid->childAlignment = {0.5f, 0.5f};
+  // The reference cell, which the grid's cells follow through every change of the screen's size.
+  eng::GameObject* reference = ui.Fill("CellSize", page);
+  auto* referenceArea = reference->GetComponent<eng::RectArea>();
+  referenceArea->anchorMax = {1.0f / kColumns, 1.0f / kRows};
+  reference->AddComponent<eng::LayoutElement>()->ignoreLayout = true;
+  page->AddComponent<GridLayoutGroupSupport>()->rectDefault = referenceArea;
   page->AddComponent<LevelPage>()->levelItemTemplate = LevelItem;
   return page;
 }

@@ -7,6 +7,7 @@
 #include "monetisation/web_view_offer_wall.h"
 #include "monetisation/youmi_sdk.h"
 #include "monetisation/youmi_sdk_manager.h"
+#include "scenes/scene_style.h"
 #include "scenes/ui_builder.h"
 
 namespace exitrow {
@@ -24,7 +25,10 @@ void BuildOfferWalls(UiBuilder& ui, eng::GameObject* canvas) {
   progress->interactable = false;
   progress->fill = ui.Picture(fill, "", {0.2f, 0.6f, 0.95f, 1});
   auto* wall = engine.CreateObject("WebViewOfferWall")->AddComponent<WebViewOfferWall>();
-  eng::GameObject* exit = ui.Button("OfferWallExitButton", canvas, {1, 1}, {-60, -60}, {80, 80}, "X", [wall] {
+  // The exit button keeps clear of a notch; the page itself may run under it.
+  eng::GameObject* safe = ui.Fill("OfferWallSafeArea", canvas);
+  style::KeepSafe(safe);
+  eng::GameObject* exit = ui.Button("OfferWallExitButton", safe, {1, 1}, {-60, -60}, {80, 80}, "X", [wall] {
                               wall->OnClickExitButton();
                             })->gameObject();
   wall->whitePanel = white;

@@ -5,18 +5,23 @@
 
 namespace exitrow::style {
 
+AdjustRectTransformForSafeArea* KeepSafe(eng::GameObject* object) {
+  auto* safe = object->AddComponent<AdjustRectTransformForSafeArea>();
+  safe->ratio = 0;  // the canvas's own scale: the insets stay right in a resized window
+  return safe;
+}
+
 eng::GameObject* ScreenRoot(UiBuilder& ui, eng::GameObject* canvas, const std::string& name, bool backdrop) {
   eng::GameObject* root = ui.Fill(name, canvas);
   if (backdrop) ui.Picture(root, sprites::kSquare, kBackground);
   // Everything on a screen keeps clear of notches and rounded corners. The backdrop shrinks with it;
   // the window's own clear colour is the same, so the strip left over does not show.
-  auto* safe = root->AddComponent<AdjustRectTransformForSafeArea>();
-  safe->ratio = 0;  // the canvas's own scale: the insets stay right in a resized window
+  auto* safe = KeepSafe(root);
   // The menus (the screens with a backdrop) share the screen with the banner ad at the bottom; the
   // game screen hides it. A banner is at most a sixteenth of the screen's height.
   safe->adjustForBannerAd = backdrop;
   safe->bannerHeightMobile = kBannerRoom;
-  safe->bannerHeightTable = kBannerRoomTablet;
+  safe->bannerHeightTable = kBannerRoom;
   return root;
 }
 
@@ -24,7 +29,10 @@ eng::GameObject* PopupPanel(UiBuilder& ui, eng::GameObject* parent, const std::s
                             eng::GameObject*& panel) {
   eng::GameObject* popup = ui.Fill(name, parent);
   ui.Picture(popup, sprites::kSquare, kOverlay);
-  panel = ui.Element("Panel", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+  // The veil covers the whole screen; the panel is centred in what the notch leaves.
+  eng::GameObject* safe = ui.Fill("SafeArea", popup);
+  KeepSafe(safe);
+  panel = ui.Element("Panel", safe, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
   ui.Picture(panel, sprites::kRounded, kPopup);
   return popup;
 }

@@ -6,6 +6,10 @@
 #include "engine/game_object.h"
 #include "scenes/ui_builder.h"
 
+namespace exitrow {
+class AdjustRectTransformForSafeArea;
+}  // namespace exitrow
+
 namespace exitrow::style {
 
 // The colours and the few shapes the game scene's screens and popups share.
@@ -19,11 +23,13 @@ inline constexpr eng::Color kVideo{0.55f, 0.36f, 0.82f, 1};
 inline constexpr eng::Color kLocked{0.36f, 0.38f, 0.43f, 1};
 inline constexpr eng::Color kHighlight{0.98f, 0.73f, 0.13f, 1};
 
-// Room kept for the banner ad under the menus, in canvas units: a sixteenth of the tallest phone's
-// canvas, and of a tablet's.
+// Room kept for the banner ad under the menus, in canvas units, phones and tablets alike. The banner
+// takes a sixteenth of the screen's height; the canvas is fitted into the safe area (at least 960 units
+// tall there), so that is 60 units without a notch and 76 with one of ordinary depth.
 inline constexpr float kBannerRoom = 76;
-inline constexpr float kBannerRoomTablet = 62;
 
+// Keeps the rect area of `object` clear of notches and rounded corners.
+AdjustRectTransformForSafeArea* KeepSafe(eng::GameObject* object);
 // A screen: a full-canvas element, with an opaque backdrop unless it lets the board show through.
 eng::GameObject* ScreenRoot(UiBuilder& ui, eng::GameObject* canvas, const std::string& name, bool backdrop);
 // A popup: a dimmed screen with a rounded panel of the given size in the middle; returns the popup's

@@ -28,10 +28,13 @@ eng::Button* BackButton(UiBuilder& ui, eng::GameObject* screen);
 
 MainScreen* BuildMainScreen(UiBuilder& ui, eng::GameObject* canvas);
 
-// What the game screen carries for the controllers: the play flow's labels, the hint count and the
-// board buttons in the play controller's order (replay, hint, undo).
+// What the game screen carries for the controllers: the play flow's labels, the hint and skip counts,
+// the board buttons in the play controller's order (replay, hint, undo, then the skips) and the
+// element the camera fits the board into.
 struct GameScreenParts {
   GameScreen* screen = nullptr;
+  eng::RectArea* boardArea = nullptr;
+  eng::Text* skipCount = nullptr;
   eng::Text* level = nullptr;
   eng::Text* pack = nullptr;
   eng::Text* moves = nullptr;

@@ -4,12 +4,14 @@
 #include "engine/engine.h"
 #include "scenes/sprites.h"
 #include "support/button_sound.h"
+#include "support/canvas_safe_area_fit.h"
 
 namespace exitrow {
 
 eng::GameObject* UiBuilder::Canvas(const std::string& name, eng::Vec2 referenceSize) {
   eng::GameObject* canvas = engine_.CreateObject(name);
   canvas->AddComponent<eng::Canvas>()->referenceResolution = referenceSize;
+  canvas->AddComponent<CanvasSafeAreaFit>();
   canvas->AddComponent<eng::RectArea>()->Stretch();
   return canvas;
 }

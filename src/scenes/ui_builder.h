@@ -24,7 +24,8 @@ class UiBuilder {
  public:
   explicit UiBuilder(eng::Engine& engine) : engine_(engine) {}
 
-  // The root of an interface: covers the screen, written in reference pixels of that size.
+  // The root of an interface: covers the screen, written in reference pixels of that size, which fit
+  // into what the safe area leaves of the screen.
   eng::GameObject* Canvas(const std::string& name, eng::Vec2 referenceSize);
   // An element with its own size, its pivot placed at `position` from the anchor.
   eng::GameObject* Element(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pivot,

@@ -1,42 +1,33 @@
 #include "support/adjust_rect_transform_for_safe_area.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "platform/app_facilities.h"
-#include "platform/services.h"
+#include "support/canvas_safe_area_fit.h"
+#include "support/multiple_window.h"
 #include "support/ratio_resolution.h"
 
 namespace exitrow {
 
-namespace {
-
-// The safe area the platform reports; the whole screen where it reports none.
-platform::ScreenRect SafeAreaOf(const eng::Engine& engine) {
-  if (const platform::AppFacilities* app = platform::Services::Current().app) return app->SafeArea();
-  return {0, 0, static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
-}
-
-}  // namespace
-
 void AdjustRectTransformForSafeArea::Start() {
   rectT = GetComponent<eng::RectArea>();
+  const platform::ScreenRect safe = Measure();
   const eng::Engine& engine = GetEngine();
-  const platform::ScreenRect safe = SafeAreaOf(engine);
-  const int longSide = std::max(engine.ScreenWidth(), engine.ScreenHeight());
-  const int safeLongSide =
-      std::max(static_cast<int>(std::trunc(safe.width)), static_cast<int>(std::trunc(safe.height)));
-  // A safe area reported larger than the screen (a platform that has not caught up with a resize) is
-  // no inset, never a negative one.
-  widthScreenSafe = heightScreenSafe = static_cast<float>(std::max(0, longSide - safeLongSide));
-  GetResolutionSafe();
   eng::Log::Info("Width : {0} - Height: {1}", engine.ScreenWidth(), engine.ScreenHeight());
   eng::Log::Info("Safe Area Width : {0} - Height: {1}", safe.width, safe.height);
   eng::Log::Info("Width Screen Safe : {0},Height Screen Safe : {1}   ", widthScreenSafe, heightScreenSafe);
+  // A window that changes size (a rotation, a resized desktop window) is measured again, so it gets
+  // the insets a fresh start at that size would.
+  if (MultipleWindow::instance != nullptr) MultipleWindow::instance->AddWindowChange(this);
+}
+
+platform::ScreenRect AdjustRectTransformForSafeArea::Measure() {
+  const eng::Engine& engine = GetEngine();
+  const platform::ScreenRect safe = SafeAreaOf(engine);
+  widthScreenSafe = heightScreenSafe = static_cast<float>(SafeInsetOf(engine, safe));
+  GetResolutionSafe();
   if (!adjustForBannerAd) bannerHeight = 0;
+  return safe;
 }
 
 void AdjustRectTransformForSafeArea::GetResolutionSafe() {

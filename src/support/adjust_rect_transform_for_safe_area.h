@@ -4,15 +4,18 @@
 
 #include "engine/rect_area.h"
 #include "engine/vec3.h"
+#include "platform/app_facilities.h"
+#include "support/i_window_change_action.h"
 #include "support/mono_handler.h"
 
 namespace exitrow {
 
 // Pulls the edges of the rect area on its object in from the unsafe parts of the screen (a notch, a
-// rounded corner, a cut-out) and, optionally, up from the banner ad. The insets are measured once, at
-// start, in screen pixels and turned into rect units by `ratio`; every frame the corner offsets are
-// set for the screen's current orientation.
-class AdjustRectTransformForSafeArea : public MonoHandler {
+// rounded corner, a cut-out) and, optionally, up from the banner ad. The insets are measured at start,
+// and again whenever the screen changes size (a rotation, a resized window), in screen pixels and
+// turned into rect units by `ratio`; every frame the corner offsets are set for the screen's current
+// orientation.
+class AdjustRectTransformForSafeArea : public MonoHandler, public IWindowChangeAction {
  public:
   // Computed at start.
   eng::RectArea* rectT = nullptr;
@@ -50,6 +53,12 @@ class AdjustRectTransformForSafeArea : public MonoHandler {
 
   void GetResolutionSafe();
   void UpdateUI();
+  void WindowChangeStart() override { Measure(); }
+  void WindowChangeUpdate() override {}
+
+ private:
+  // The insets and the banner room of the screen as it is now; returns the safe area measured.
+  platform::ScreenRect Measure();
 };
 
 }  // namespace exitrow

@@ -1,8 +1,10 @@
 #include "support/camera_size.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace exitrow {
 
@@ -30,7 +32,24 @@ void CameraSize::Initialize() {
   if (cameraObj == nullptr) return;
   const eng::Engine& engine = GetEngine();
   if (engine.ScreenWidth() <= 0 || engine.ScreenHeight() <= 0) return;  // a minimised window
+  if (FitBoard()) return;
   cameraObj->orthographicSize = SizeFor(engine.ScreenWidth(), engine.ScreenHeight());
+}
+
+bool CameraSize::FitBoard() {
+  if (boardArea == nullptr || cameraObj == nullptr || boardBounds.width <= 0 || boardBounds.height <= 0) return false;
+  const auto area = boardArea->ScreenRect();
+  if (!area || area->width <= 0 || area->height <= 0) return false;
+  const eng::Engine& engine = GetEngine();
+  const float pixelsPerUnit = std::min(area->width / boardBounds.width, area->height / boardBounds.height);
+  cameraObj->orthographicSize = static_cast<float>(engine.ScreenHeight()) / (2 * pixelsPerUnit);
+  // The camera looks at the screen's centre: put it where the board's centre lands on the area's.
+  const eng::Vec2 board = boardBounds.Center();
+  const eng::Vec2 offset{area->Center().x - static_cast<float>(engine.ScreenWidth()) / 2,
+                         area->Center().y - static_cast<float>(engine.ScreenHeight()) / 2};
+  eng::GameObject* camera = cameraObj->gameObject();
+  camera->SetPosition({board.x - offset.x / pixelsPerUnit, board.y - offset.y / pixelsPerUnit, camera->Position().z});
+  return true;
 }
 
 void CameraSize::Update() {

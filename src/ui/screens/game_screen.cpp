@@ -18,6 +18,15 @@ void MakeInteractable(eng::GameObject* object) {
   if (auto* button = object->GetComponent<eng::Button>()) button->interactable = true;
 }
 
+eng::Button* ButtonOf(eng::GameObject* object) {
+  return object != nullptr ? object->GetComponent<eng::Button>() : nullptr;
+}
+
+int SkipsLeft() {
+  const auto skips = PlayFabManager::CurrencyData.find("SL");
+  return skips != PlayFabManager::CurrencyData.end() ? skips->second : 0;
+}
+
 void ShowLevels() {
   if (eng::ScreenManager* screens = eng::ScreenManager::Instance()) screens->Show(screen_ids::kLevels);
 }
@@ -69,9 +78,22 @@ void GameScreen::SkipToNextLevel() {
   game->SelectedGameMode(0);
 }
 
+void GameScreen::ShowSkipBalance() {
+  eng::Button* skip = ButtonOf(skipButton);
+  if (skip == nullptr) return;
+  const bool funded = SkipsLeft() >= 1;
+  if (!funded) {
+    skip->interactable = false;
+  } else if (shutForBalance_) {
+    const eng::Button* video = ButtonOf(skipVideo);
+    skip->interactable = video == nullptr || video->interactable;
+  }
+  shutForBalance_ = !funded;
+  if (skipButtonText != nullptr) skipButtonText->text = funded ? kSkipLabel : kNoSkipLabel;
+}
+
 void GameScreen::OnSkipButtonClicked() {
-  const auto skips = PlayFabManager::CurrencyData.find("SL");
-  if (skips == PlayFabManager::CurrencyData.end() || skips->second < 1) return;
+  if (SkipsLeft() < 1) return;
   SkipToNextLevel();
   ShowLevels();
   PlayFabManager::SubCurrency("SL", 1);

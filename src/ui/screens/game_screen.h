@@ -2,13 +2,15 @@
 
 #include "engine/game_object.h"
 #include "engine/screen_base.h"
+#include "engine/text.h"
 
 namespace exitrow {
 
 // The screen a level is played on ("game"). Shown, it turns the board on a moment later and has the
 // play controller lay out GameManager's CurrentLevel; hidden, it clears the board and closes every
 // popup. The banner ad is hidden while it shows. It also carries the two skips: one "SL", or a
-// rewarded video; both raise "LV" and go back to the level list.
+// rewarded video; both raise "LV" and go back to the level list. The skip for a skip is shut, and says
+// so, while the player has none left.
 class GameScreen : public eng::ScreenBase {
  public:
   static constexpr float kBoardDelay = 0.04f;
@@ -18,10 +20,16 @@ class GameScreen : public eng::ScreenBase {
   eng::GameObject* playingObj = nullptr;
   eng::GameObject* skipButton = nullptr;
   eng::GameObject* skipVideo = nullptr;
+  // The skip button's label: what a skip costs, or that none is left.
+  eng::Text* skipButtonText = nullptr;
+
+  static constexpr const char* kSkipLabel = "Skip (1 skip)";
+  static constexpr const char* kNoSkipLabel = "No skips left";
 
   void Awake() override;
   void Show(bool back, bool immediate) override;
   void Hide(bool back, bool immediate) override;
+  void Update() override { ShowSkipBalance(); }
 
   void SetUpBoard();
   void EnableButtons();
@@ -32,6 +40,10 @@ class GameScreen : public eng::ScreenBase {
 
  private:
   void SkipToNextLevel();
+  // Shuts the skip button while "SL" is below 1 and opens it again when a skip arrives, unless the
+  // board's buttons are shut meanwhile (the video skip tells: they open and shut together).
+  void ShowSkipBalance();
+  bool shutForBalance_ = false;
 };
 
 }  // namespace exitrow
