@@ -396,6 +396,40 @@ TEST_F(ScreensTest, SkipsRaiseTheCounterSelectTheFirstModeAndReturnToTheLevelLis
   }
 }
 
+// The skip for a skip says what it costs and what is left, and is shut while nothing is: the player
+// sees why it does nothing before pressing it. A skip that arrives while the level is open opens it.
+TEST_F(ScreensTest, TheSkipButtonShowsTheSkipsLeftAndShutsWithoutOne) {
+  ShipModes({40});
+  const auto skipButton = [&] { return engine.Find("SkipButton")->GetComponent<eng::Button>(); };
+  Start(12, 0, 3, /*skips=*/2);
+  PlayLevel(12);
+  EXPECT_EQ(TextOf("SkipCount"), "2");
+  EXPECT_EQ(TextOf("SkipButton"), "Skip (1 skip)");
+  EXPECT_TRUE(skipButton()->interactable);
+
+  PlayFabManager::CurrencyData["SL"] = 0;
+  PlayFabManager::OnCurrencyUpdate.Invoke();
+  StepFrame();
+  EXPECT_EQ(TextOf("SkipCount"), "0");
+  EXPECT_EQ(TextOf("SkipButton"), "No skips left");
+  EXPECT_FALSE(skipButton()->interactable);
+  EXPECT_TRUE(engine.Find("SkipVideoButton")->GetComponent<eng::Button>()->interactable) << "the video still skips";
+  Tap("SkipButton");
+  EXPECT_TRUE(platform.backend.PendingNames().empty());
+  EXPECT_EQ(Current(), screen_ids::kGame);
+
+  // A new level keeps it shut; a skip bought meanwhile opens it.
+  Tap("ReplayButton");
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  EXPECT_FALSE(skipButton()->interactable);
+  PlayFabManager::CurrencyData["SL"] = 1;
+  PlayFabManager::OnCurrencyUpdate.Invoke();
+  StepFrame();
+  EXPECT_TRUE(skipButton()->interactable);
+  EXPECT_EQ(TextOf("SkipCount"), "1");
+  EXPECT_EQ(TextOf("SkipButton"), "Skip (1 skip)");
+}
+
 // --- The title screen and its popups.
 
 TEST_F(ScreensTest, PlayAlwaysOpensTheFirstModeCalledEasy) {
