@@ -1,6 +1,10 @@
-// Every screen and popup of the game at the three screen shapes the game is made for: each is
-// compared with a checked-in picture, and no two of its interface elements overlap or leave the
-// screen's safe area.
+// Every screen and popup of the game at three screen shapes: each is compared with a checked-in
+// picture, and no two of its interface elements overlap or leave the screen's safe area.
+//
+// To look at other shapes: EXITROW_GALLERY_SHAPES="540x1200,1080x2400+80,1280x720" (width x height,
+// + a notch's depth) walks those instead, with no pictures to compare, and EXITROW_GALLERY_SHOTS=DIR
+// writes every frame the walk looks at to DIR as a PNG at half size; EXITROW_GALLERY_CONTENT=DIR plays
+// another content folder (the shipped one: full pages of levels).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,14 +45,41 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kShrink = 6;
 
 struct Shape {
-  const char* name;
+  std::string name;
   int width;
   int height;
   // A simulated notch on the tall phone, so the safe area is put to the test.
   int notch;
 };
 
-const Shape kShapes[] = {{"1080x2400", 1080, 2400, 90}, {"1080x1920", 1080, 1920, 0}, {"1536x2048", 1536, 2048, 0}};
+// The shapes the pictures are of, or those EXITROW_GALLERY_SHAPES names.
+std::vector<Shape> Shapes() {
+  const char* asked = std::getenv("EXITROW_GALLERY_SHAPES");
+  if (asked == nullptr || *asked == '\0') {
+    return {{"1080x2400", 1080, 2400, 90}, {"1080x1920", 1080, 1920, 0}, {"1536x2048", 1536, 2048, 0}};
+  }
+  std::vector<Shape> shapes;
+  std::istringstream list(asked);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    Shape shape{item, 0, 0, 0};
+    char x = 0;
+    char plus = 0;
+    std::istringstream fields(item);
+    fields >> shape.width >> x >> shape.height;
+    if (fields >> plus) fields >> shape.notch;
+    if (x != 'x' || shape.width <= 0 || shape.height <= 0) continue;
+    shape.name = std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                 (shape.notch > 0 ? "-notch" + std::to_string(shape.notch) : "");
+    shapes.push_back(shape);
+  }
+  return shapes;
+}
+
+bool PicturesToCompare() {
+  const char* asked = std::getenv("EXITROW_GALLERY_SHAPES");
+  return asked == nullptr || *asked == '\0';
+}
 
 class GalleryTest : public ::testing::TestWithParam<Shape> {
  protected:
@@ -55,10 +87,13 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     const char* driver = std::getenv("EXITROW_TEST_VIDEO_DRIVER");
     setenv("SDL_VIDEODRIVER", driver != nullptr ? driver : "dummy", 1);
     HostOptions options;
-    options.contentDir = SourceDir() / "tests" / "desktop" / "fixtures" / "content";
+    const char* content = std::getenv("EXITROW_GALLERY_CONTENT");
+    options.contentDir = content != nullptr && *content != '\0'
+                             ? std::filesystem::path(content)
+                             : SourceDir() / "tests" / "desktop" / "fixtures" / "content";
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(dataHome, nullptr);
-    options.dataDir = std::filesystem::path(dataHome) / (std::string("gallery-") + GetParam().name);
+    options.dataDir = std::filesystem::path(dataHome) / ("gallery-" + GetParam().name);
     options.width = GetParam().width;
     options.height = GetParam().height;
     options.notch = GetParam().notch;
@@ -86,10 +121,16 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     SCOPED_TRACE(what);
     SDL_Surface* frame = host->CaptureFrame();
     ASSERT_NE(frame, nullptr);
+    if (const char* shots = std::getenv("EXITROW_GALLERY_SHOTS"); shots != nullptr && *shots != '\0') {
+      const std::filesystem::path file = std::filesystem::path(shots) / (GetParam().name + "-" + what + ".png");
+      EXPECT_TRUE(SavePng(Shrink(frame, 2), file)) << file;
+    }
     const Rgb actual = Shrink(frame, kShrink);
     SDL_FreeSurface(frame);
-    const std::string mismatch = CompareWithReference(actual, std::string("gallery/") + GetParam().name + "-" + what);
-    EXPECT_TRUE(mismatch.empty()) << mismatch;
+    if (PicturesToCompare()) {
+      const std::string mismatch = CompareWithReference(actual, "gallery/" + GetParam().name + "-" + what);
+      EXPECT_TRUE(mismatch.empty()) << mismatch;
+    }
     CheckLayout();
   }
 
@@ -203,7 +244,13 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   const PopupCase popups[] = {
       {"settings", [] { return Popups::ShowSettings(); }},
       {"achievement", [] { return Popups::ShowAchievement(); }},
-      {"notice", [] { return Popups::ShowNotice("Progress cannot be saved on this device."); }},
+      // The longest notice the desktop host gives.
+      {"notice",
+       [] {
+         return Popups::ShowNotice(
+             "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
+             "play on, but progress made now is kept only while the game runs.");
+       }},
       {"update", [] { return Popups::ShowUpdateNotice(); }},
       {"lock", [] { return Popups::ShowLock(3); }},
   };
@@ -265,11 +312,11 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   Look("screen-game-hint");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GalleryTest, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& shape) {
-                           return std::string("Screen") + std::to_string(shape.param.width) + "x" +
-                                  std::to_string(shape.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GalleryTest, ::testing::ValuesIn(Shapes()), [](const ::testing::TestParamInfo<Shape>& shape) {
+      return std::string("Screen") + std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height) +
+             (shape.param.notch > 0 && !PicturesToCompare() ? "Notch" + std::to_string(shape.param.notch) : "");
+    });
 
 }  // namespace
 }  // namespace exitrow::desktop
