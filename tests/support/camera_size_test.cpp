@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas.h"
+#include "engine/rect_area.h"
 #include "testing/scene_fixture.h"
 
 namespace exitrow {
@@ -45,6 +47,36 @@ TEST_F(CameraSizeTest, FollowsAResizeInTheNextFrameAndAddsTheBoardMargin) {
   engine.SetScreenSize(1080, 1620);
   StepFrame();
   EXPECT_NEAR(camera->orthographicSize, 3.5f * 1.94f * 0.5f * 1.5f + 0.25f, 1e-4);
+}
+
+// With the board's element, the board (here its 6 × 6 cells from (0, 0)) is as large as the element
+// holds and centred on it, wherever the element lies on the screen.
+TEST_F(CameraSizeTest, WithABoardAreaTheBoardFillsItAndTheCameraLooksAtItsCentre) {
+  engine.SetScreenSize(600, 1200);
+  eng::GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<eng::Canvas>()->referenceResolution = {600, 1200};
+  canvas->AddComponent<eng::RectArea>()->Stretch();
+  eng::GameObject* area = engine.CreateObject("BoardArea", canvas);
+  // 600 x 300 pixels, 100 above the bottom: the height limits the board to 50 pixels a cell.
+  area->AddComponent<eng::RectArea>()->Place({0, 0}, {0, 0}, {0, 100}, {600, 300});
+  auto* sizer = Add<CameraSize>("Camera Size");
+  sizer->boardArea = area->GetComponent<eng::RectArea>();
+  sizer->boardBounds = {0, 0, 6, 6};
+  StepFrame();
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 12);
+  const auto at = [&](float x, float y) {
+    const eng::Vec3 p = camera->WorldToScreenPoint({x, y, 0});
+    return eng::Vec2{p.x, p.y};
+  };
+  EXPECT_EQ(at(3, 3), (eng::Vec2{300, 250}));
+  EXPECT_EQ(at(0, 0), (eng::Vec2{150, 100}));
+  EXPECT_EQ(at(6, 6), (eng::Vec2{450, 400}));
+
+  // A wide element: now the width limits, and the board follows the element at once.
+  area->GetComponent<eng::RectArea>()->Place({0, 0}, {0, 0}, {0, 0}, {300, 1200});
+  StepFrame();
+  EXPECT_EQ(at(0, 0), (eng::Vec2{0, 450}));
+  EXPECT_EQ(at(6, 6), (eng::Vec2{300, 750}));
 }
 
 }  // namespace

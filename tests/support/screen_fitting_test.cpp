@@ -10,6 +10,7 @@
 #include "engine/rect_area.h"
 #include "platform/headless/headless_platform.h"
 #include "support/adjust_rect_transform_for_safe_area.h"
+#include "support/canvas_safe_area_fit.h"
 #include "support/grid_layout_group_support.h"
 #include "support/layout_support_display.h"
 #include "support/multiple_window.h"
@@ -293,6 +294,53 @@ TEST_F(SafeAreaTest, ASafeAreaLargerThanTheScreenIsNoInset) {
   AdjustRectTransformForSafeArea* adjust = Adjust([](AdjustRectTransformForSafeArea&) {});
   EXPECT_FLOAT_EQ(adjust->widthScreenSafe, 0);
   EXPECT_EQ(Area(adjust).offsetMax(), (eng::Vec2{0, 0}));
+}
+
+TEST_F(SafeAreaTest, AResizedWindowIsMeasuredAgainAsAFreshStartWouldBe) {
+  SetScreen(1080, 2400);
+  MakeNotifier();
+  platform.app.SetSafeArea(platform::ScreenRect{0, 0, 1080, 2320});
+  AdjustRectTransformForSafeArea* adjust = Adjust([](AdjustRectTransformForSafeArea& a) { a.ratio = 1; });
+  EXPECT_FLOAT_EQ(adjust->widthSafe, 80);
+  SetScreen(1536, 2048);  // a tablet window with no notch
+  platform.app.SetSafeArea(std::nullopt);
+  StepFrame();
+  StepFrame();
+  EXPECT_FLOAT_EQ(adjust->widthSafe, 0);
+  EXPECT_EQ(Area(adjust).offsetMax(), (eng::Vec2{0, 0}));
+}
+
+// The canvas fits its reference screen into what the safe-area insets leave (at both ends of the
+// long side), so a screen root pulled in by them still has the reference's whole height.
+TEST_F(SafeAreaTest, TheCanvasFitsIntoWhatTheInsetsLeave) {
+  struct Case {
+    int width, height;
+    platform::ScreenRect safe;
+    float scale;
+  };
+  for (const Case& c : {Case{1080, 1920, {0, 0, 1080, 1840}, 1760.0f / 960},   // a notch of 80
+                        Case{1080, 2400, {0, 0, 1080, 2320}, 2},               // room enough: as before
+                        Case{1920, 1080, {80, 0, 1840, 1080}, 1080.0f / 960},  // landscape, notch left
+                        Case{720, 1280, {0, 0, 720, 1280}, 1280.0f / 960}}) {  // no notch
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SetScreen(c.width, c.height);
+    platform.app.SetSafeArea(c.safe);
+    eng::GameObject* canvas = MakeCanvas();
+    auto* fit = canvas->AddComponent<CanvasSafeAreaFit>();
+    fit->Fit();
+    const auto* area = canvas->GetComponent<eng::Canvas>();
+    EXPECT_FLOAT_EQ(area->ScaleFactor(), c.scale);
+    AdjustRectTransformForSafeArea* adjust = nullptr;
+    eng::GameObject* root = Create("Root", canvas);
+    root->AddComponent<eng::RectArea>()->Stretch();
+    Build([&] {
+      adjust = root->AddComponent<AdjustRectTransformForSafeArea>();
+      adjust->ratio = 0;
+    });
+    StepFrame();
+    const eng::Vec2 size = root->GetComponent<eng::RectArea>()->Size();
+    EXPECT_NEAR(std::min(size.x / 540, size.y / 960), 1, 1e-3) << "the reference fills the safe root on one side";
+  }
 }
 
 TEST_F(SafeAreaTest, ARatioOfZeroUsesTheCanvasScaleSoAResizedWindowKeepsTheInsetInPixels) {
