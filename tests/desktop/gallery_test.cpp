@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ struct Shape {
   // A simulated notch on the tall phone, so the safe area is put to the test.
   int notch;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 // The shapes the pictures are of, or those EXITROW_GALLERY_SHAPES names.
 std::vector<Shape> Shapes() {

@@ -402,6 +402,7 @@ TEST_F(ScreensTest, TheSkipButtonShowsTheSkipsLeftAndShutsWithoutOne) {
   ShipModes({40});
   const auto skipButton = [&] { return engine.Find("SkipButton")->GetComponent<eng::Button>(); };
   Start(12, 0, 3, /*skips=*/2);
+  game->SelectedGameMode(0);
   PlayLevel(12);
   EXPECT_EQ(TextOf("SkipCount"), "2");
   EXPECT_EQ(TextOf("SkipButton"), "Skip (1 skip)");

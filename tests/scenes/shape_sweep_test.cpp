@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/pager.h"
 #include "engine/scroll_view.h"
 #include "engine/text.h"
+#include "monetisation/web_view_offer_wall.h"
 #include "scenes/game_scene.h"
 #include "screens_fixture.h"
 #include "ui/popups/popups.h"
@@ -38,6 +40,8 @@ struct Shape {
 std::string NameOf(const Shape& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height) + "Notch" + std::to_string(s.notch);
 }
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << NameOf(shape); }
 
 std::vector<Shape> Sweep() {
   const std::vector<std::pair<int, int>> sizes = {// Portrait phones, 16:9 to 21:9.
@@ -373,6 +377,16 @@ class ShapeSweepTest : public ScreensTest, public ::testing::WithParamInterface<
     Settle();
     Check("popup consent");
     Tap("AcceptButton");
+    Settle();
+    // The web offer wall covers the screen; its one button keeps clear of the notch.
+    auto* wall = engine.FindObjectOfType<WebViewOfferWall>();
+    ASSERT_NE(wall, nullptr);
+    wall->ShowBitlabsOfferWall();
+    Settle();
+    const auto exit = CanvasLayout::BoxOf(*wall->exitButton);
+    ASSERT_TRUE(wall->exitButton->activeInHierarchy() && exit.has_value());
+    EXPECT_TRUE(Inside(*exit, Safe())) << "the offer wall's exit " << Describe(*exit);
+    wall->OnClickExitButton();
     Settle();
     for (const std::string_view id : {screen_ids::kPacks, screen_ids::kDailyBonus}) {
       ASSERT_TRUE(Screens().Show(id));

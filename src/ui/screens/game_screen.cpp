@@ -13,13 +13,12 @@
 namespace exitrow {
 namespace {
 
-void MakeInteractable(eng::GameObject* object) {
-  if (object == nullptr) return;
-  if (auto* button = object->GetComponent<eng::Button>()) button->interactable = true;
-}
-
 eng::Button* ButtonOf(eng::GameObject* object) {
   return object != nullptr ? object->GetComponent<eng::Button>() : nullptr;
+}
+
+void MakeInteractable(eng::GameObject* object) {
+  if (eng::Button* button = ButtonOf(object)) button->interactable = true;
 }
 
 int SkipsLeft() {
