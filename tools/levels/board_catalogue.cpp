@@ -1,5 +1,6 @@
 #include "board_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -57,6 +59,9 @@ constexpr int kPartLines = kWalkRows + 1;
 // (3 bits a block), and the index of each key field's placement.
 struct KindPlacements {
   int blocks = 0;
+  // The blocks fill the line end to end, so they never move: no set of the kind is kept, and the
+  // walk passes over it.
+  bool fillsLine = false;
   std::vector<LinePlacement> at;
   std::array<std::uint16_t, 512> indexOfField{};
 };
@@ -82,6 +87,7 @@ struct Placements {
       KindPlacements& placements = kinds[kind];
       const auto& lengths = kLineKinds[kind];
       placements.blocks = BlockCount(lengths);
+      placements.fillsLine = lengths[0] + lengths[1] + lengths[2] == kBoardSize;
       ForEachPlacement(lengths, [&](const LinePlacement& at) {
         placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
         placements.at.push_back(at);
@@ -126,6 +132,11 @@ struct Placements {
   }
 };
 const Placements kPlacements;
+
+// A block along a column in the columns' occupancy: bit x * 6 + y.
+CellMask ColumnCells(const BoardBlock& block) {
+  return static_cast<CellMask>(LineCells(block.length, block.pos)) << (block.line * kBoardSize);
+}
 
 // A position of the signature walked so far: the cells taken and its rank, a mixed-radix number
 // with one digit per line, the index of the line's placement (the first line the lowest digit).
@@ -223,7 +234,7 @@ class SignatureWalk {
     Descend(l + 1, last, blocks, frontier, leaf);
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
       const int more = kPlacements.kinds[kind].blocks;
-      if (blocks + more > options_.maxBlocks) continue;
+      if (blocks + more > options_.maxBlocks || kPlacements.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
       Extend(l, frontier, frontiers_[l]);
       if (frontiers_[l].empty()) continue;
@@ -260,10 +271,11 @@ class SignatureWalk {
         Unmark(seen_, spot->rank);
         continue;
       }
+      const bool moving = Flood(spot->rank);
+      Unmark(seen_, spot->rank);  // passed already
+      if (!moving) continue;
       ++part_.summary.sets;
       ++unflushedSets_;
-      Flood(spot->rank);
-      Unmark(seen_, spot->rank);  // passed already
       if (spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
     }
   }
@@ -308,22 +320,30 @@ class SignatureWalk {
     }
   }
 
-  // The set of the position at `rank`, into set_ (marked in seen_).
-  void Flood(std::uint64_t rank) {
+  // The set of the position at `rank`, into set_ (marked in seen_). False when a block of the set
+  // never moves: a block that moves leaves a cell of its first place empty of its own axis's blocks
+  // in the position right after, so a block stands still exactly when its cells are taken in every
+  // position.
+  bool Flood(std::uint64_t rank) {
+    const Board board = BoardOf(rank);
     Node start{rank, 0, 0};
-    for (const BoardBlock& block : BoardOf(rank).blocks) {
-      const CellMask cells = block.Cells();
-      if (block.alongX) {
-        start.rows |= cells;
-      } else {
-        for (int y = block.pos; y < block.pos + block.length; ++y)
-          start.columns |= std::uint64_t{1} << (block.line * kBoardSize + y);
-      }
+    for (const BoardBlock& block : board.blocks) {
+      (block.alongX ? start.rows : start.columns) |= block.alongX ? block.Cells() : ColumnCells(block);
     }
     set_.clear();
     set_.push_back(start);
     Mark(seen_, rank);
-    for (std::size_t head = 0; head < set_.size(); ++head) Expand(set_[head], seen_, set_);
+    std::uint64_t rows = start.rows;
+    std::uint64_t columns = start.columns;
+    for (std::size_t head = 0; head < set_.size(); ++head) {
+      rows &= set_[head].rows;
+      columns &= set_[head].columns;
+      Expand(set_[head], seen_, set_);
+    }
+    return std::none_of(board.blocks.begin(), board.blocks.end(), [&](const BoardBlock& block) {
+      const CellMask cells = block.alongX ? block.Cells() : ColumnCells(block);
+      return (cells & (block.alongX ? rows : columns)) == cells;
+    });
   }
 
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
@@ -350,21 +370,20 @@ class SignatureWalk {
     for (const Node& node : set_) Unmark(reached_, node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
-    // The hardest start: the smallest key among the farthest positions, as the solver orders keys.
-    std::uint64_t least = ~std::uint64_t{0};
-    std::uint64_t leastRank = 0;
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) {
-      const std::uint64_t key = KeyOf(byDistance_[i].rank);
-      if (key < least) {
-        least = key;
-        leastRank = byDistance_[i].rank;
-      }
+    // Any of the farthest positions could be the level, so the set is kept when one of them is
+    // minimal: the first such by the solver's order of keys is its start.
+    farthest_.clear();
+    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.push_back({KeyOf(byDistance_[i].rank), byDistance_[i].rank});
+    std::sort(farthest_.begin(), farthest_.end());
+    for (std::size_t i = 0; i < farthest_.size(); ++i) {
+      const Board hardest = BoardOf(farthest_[i].second);
+      if (!solver_.Minimal(hardest, moves)) continue;
+      ++summary.written;
+      ++summary.writtenByMoves[moves];
+      if (i > 0) ++summary.notFirstStart;
+      part_.sets.push_back({InBoardStringOrder(hardest), moves, set_.size(), histogram_});
+      return;
     }
-    const Board hardest = BoardOf(leastRank);
-    if (!solver_.Minimal(hardest, moves)) return;
-    ++summary.written;
-    ++summary.writtenByMoves[moves];
-    part_.sets.push_back({InBoardStringOrder(hardest), moves, set_.size(), histogram_});
   }
 
   // The solver's key of a position: 3 bits a block, its place along its line, lines in walk order.
@@ -417,6 +436,7 @@ class SignatureWalk {
   std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
   std::vector<std::uint32_t> histogram_;
   Part part_;
   std::uint64_t unflushed_ = 0;
@@ -476,6 +496,7 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
         summary.sets += part.summary.sets;
         summary.solvable += part.summary.solvable;
         summary.written += part.summary.written;
+        summary.notFirstStart += part.summary.notFirstStart;
         for (const auto& [moves, count] : part.summary.writtenByMoves) summary.writtenByMoves[moves] += count;
       },
       [&] {

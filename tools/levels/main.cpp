@@ -185,9 +185,11 @@ int Enumerate(const EnumerateArgs& args) {
         }
       });
   out.flush();
-  fmt::print(stderr, "{} positions, {} sets, {} solvable, {} minimal sets of {}+ moves written in {:.1f} s\n",
+  fmt::print(stderr,
+             "{} positions, {} sets, {} solvable, {} minimal sets of {}+ moves written ({} from a farthest start "
+             "other than the first) in {:.1f} s\n",
              summary.positions, summary.sets, summary.solvable, summary.written, args.options.minMoves,
-             SecondsSince(started));
+             summary.notFirstStart, SecondsSince(started));
   fmt::print(stderr, "moves sets\n");
   for (const auto& [moves, count] : summary.writtenByMoves) fmt::print(stderr, "{:5} {}\n", moves, count);
   return out ? 0 : 1;
@@ -289,11 +291,12 @@ int main(int argc, char** argv) {
   enumerate.options.jobs = DefaultJobs();
   CLI::App* enumerateCommand = app.add_subcommand(
       "enumerate",
-      "Visit every set of mutually reachable positions once; print, for each that can be solved and whose hardest "
-      "start is minimal, \"<moves> <states> <board> <positions at each distance>\", the board as 36 characters, "
-      "top row first. Every position is visited once (the progress bar counts them, and the parts of the walk "
-      "finished): 31.1 billion in all, 11.1 billion up to 10 blocks (--max-blocks). The run time follows that "
-      "count: the whole catalogue takes about an hour of one core's time, a few minutes on 12 threads.");
+      "Visit every set of mutually reachable positions once; leave out sets with a block that never moves; print, "
+      "for each other set that can be solved and has a minimal start among its farthest positions, \"<moves> "
+      "<states> <board> <positions at each distance>\", the board as 36 characters, top row first. Every position "
+      "is visited once (the progress bar counts them, and the parts of the walk finished), but for those of a line "
+      "filled end to end, which are passed over. The run time follows that count: the whole catalogue takes about "
+      "an hour of one core's time, a few minutes on 12 threads.");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
