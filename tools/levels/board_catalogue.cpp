@@ -131,7 +131,12 @@ struct Placements {
                        : BoardBlock::At(line.line, at[i], false, lengths[i]);
   }
 };
-const Placements kPlacements;
+// Made on first use: the tables are about 300 KB, and only the catalogue needs them, not every
+// program that links it.
+const Placements& AllPlacements() {
+  static const Placements placements;
+  return placements;
+}
 
 // A block along a column in the columns' occupancy: bit x * 6 + y.
 CellMask ColumnCells(const BoardBlock& block) {
@@ -189,7 +194,7 @@ class SignatureWalk {
       if (part[l] != kEmpty) {
         Extend(l, *frontier, frontiers_[l]);
         frontier = &frontiers_[l];
-        blocks += kPlacements.kinds[static_cast<std::size_t>(part[l])].blocks;
+        blocks += placements_.kinds[static_cast<std::size_t>(part[l])].blocks;
       } else {
         strides_[l + 1] = strides_[l];
       }
@@ -211,7 +216,7 @@ class SignatureWalk {
   // frontiers_[l] from the frontier of the lines before l, line l of kind kinds_[l].
   void Extend(std::size_t l, const std::vector<Spot>& from, std::vector<Spot>& to) {
     const auto kind = static_cast<std::size_t>(kinds_[l]);
-    const std::vector<CellMask>& cells = kPlacements.cells[l][kind];
+    const std::vector<CellMask>& cells = placements_.cells[l][kind];
     const std::uint64_t stride = strides_[l];
     to.clear();
     for (const Spot& spot : from) {
@@ -233,8 +238,8 @@ class SignatureWalk {
     strides_[l + 1] = strides_[l];
     Descend(l + 1, last, blocks, frontier, leaf);
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
-      const int more = kPlacements.kinds[kind].blocks;
-      if (blocks + more > options_.maxBlocks || kPlacements.kinds[kind].fillsLine) continue;
+      const int more = placements_.kinds[kind].blocks;
+      if (blocks + more > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
       Extend(l, frontier, frontiers_[l]);
       if (frontiers_[l].empty()) continue;
@@ -260,7 +265,7 @@ class SignatureWalk {
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
       const LineOfWalk& line = kWalkLines[l];
-      movers_[moverCount_++] = {&kPlacements.steps[static_cast<std::size_t>(kinds_[l])],
+      movers_[moverCount_++] = {&placements_.steps[static_cast<std::size_t>(kinds_[l])],
                                 static_cast<std::int64_t>(strides_[l]), line.line * kBoardSize, line.line};
       if (line.alongX) rowMovers_ = moverCount_;
     }
@@ -392,7 +397,7 @@ class SignatureWalk {
     int shift = 0;
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
-      const KindPlacements& placements = kPlacements.kinds[static_cast<std::size_t>(kinds_[l])];
+      const KindPlacements& placements = placements_.kinds[static_cast<std::size_t>(kinds_[l])];
       const auto& at = placements.at[(rank / strides_[l]) % placements.at.size()];
       key |= static_cast<std::uint64_t>(Placements::Field(placements, at)) << shift;
       shift += 3 * placements.blocks;
@@ -405,7 +410,7 @@ class SignatureWalk {
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
       const auto kind = static_cast<std::size_t>(kinds_[l]);
-      const KindPlacements& placements = kPlacements.kinds[kind];
+      const KindPlacements& placements = placements_.kinds[kind];
       const std::size_t index = (rank / strides_[l]) % placements.at.size();
       for (int k = 0; k < placements.blocks; ++k) {
         board.blocks.push_back(Placements::Block(l, kLineKinds[kind], placements.at[index], k));
@@ -422,6 +427,7 @@ class SignatureWalk {
     unflushedSets_ = 0;
   }
 
+  const Placements& placements_ = AllPlacements();
   const CatalogueOptions& options_;
   std::atomic<std::uint64_t>& sharedPositions_;
   std::atomic<std::uint64_t>& sharedSets_;

@@ -55,7 +55,10 @@ using LineTable = LineMoves[64][64];  // [own cells][crossing cells]
 std::uint64_t KeyDelta(std::int16_t delta) { return static_cast<std::uint64_t>(std::int64_t{delta}); }
 
 struct LineTables {
-  LineTable byKind[kLineKinds.size()] = {};
+  // No initialiser: the one object has static storage, so it starts zeroed, and the constructor
+  // writes only the entries of placements that exist. Clearing all 460 KB would cost every run of
+  // the tools a few hundred microseconds at start-up.
+  LineTable byKind[kLineKinds.size()];
   LineTables() {
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
       ForEachPlacement(kLineKinds[kind], [&](const LinePlacement& at) { Fill(byKind[kind], kLineKinds[kind], at); });
