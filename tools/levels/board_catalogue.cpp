@@ -258,7 +258,6 @@ class SignatureWalk {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
     if (seen_.size() * 64 < rankSpace) {
       seen_.resize((rankSpace + 63) / 64, 0);
-      reached_.resize(seen_.size(), 0);
     }
     rowMovers_ = 0;
     moverCount_ = 0;
@@ -276,12 +275,12 @@ class SignatureWalk {
         Unmark(seen_, spot->rank);
         continue;
       }
-      const bool moving = Flood(spot->rank);
+      if (Flood(spot->rank)) {
+        ++part_.summary.sets;
+        ++unflushedSets_;
+        if (spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
+      }
       Unmark(seen_, spot->rank);  // passed already
-      if (!moving) continue;
-      ++part_.summary.sets;
-      ++unflushedSets_;
-      if (spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
     }
   }
 
@@ -306,9 +305,11 @@ class SignatureWalk {
     marks[rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
   }
 
-  // Every neighbour of `node` not marked in `marks`, marked and queued (`node` is a copy: it may
-  // come from the queue it grows).
-  void Expand(const Node node, std::vector<std::uint64_t>& marks, std::vector<Node>& queue) const {
+  // Every neighbour of `node` not met yet, queued and its mark in seen_ flipped: met is marked
+  // while flooding (kMetIsMarked), unmarked while searching back from the solved positions of a
+  // set whose every position is marked (`node` is a copy: it may come from the queue it grows).
+  template <bool kMetIsMarked>
+  void Expand(const Node node, std::vector<Node>& queue) {
     for (std::size_t m = 0; m < moverCount_; ++m) {
       const Mover& mover = movers_[m];
       const bool alongX = m < rowMovers_;
@@ -317,8 +318,8 @@ class SignatureWalk {
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
-        if (Marked(marks, rank)) continue;
-        Mark(marks, rank);
+        if (Marked(seen_, rank) == kMetIsMarked) continue;
+        seen_[rank / 64] ^= std::uint64_t{1} << (rank % 64);
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
         queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
       }
@@ -343,7 +344,7 @@ class SignatureWalk {
     for (std::size_t head = 0; head < set_.size(); ++head) {
       rows &= set_[head].rows;
       columns &= set_[head].columns;
-      Expand(set_[head], seen_, set_);
+      Expand<true>(set_[head], set_);
     }
     return std::none_of(board.blocks.begin(), board.blocks.end(), [&](const BoardBlock& block) {
       const CellMask cells = block.alongX ? block.Cells() : ColumnCells(block);
@@ -356,10 +357,13 @@ class SignatureWalk {
   void Analyse(std::uint64_t mainPlaces) {
     CatalogueSummary& summary = part_.summary;
     ++summary.solvable;
+    // Every position of the set is marked in seen_: the search back clears the marks of the
+    // positions it reaches (all of them), and they are set again after it, so no second bitmap
+    // of the signature's size is needed.
     byDistance_.clear();
     for (const Node& node : set_) {
       if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
-      Mark(reached_, node.rank);
+      Unmark(seen_, node.rank);
       byDistance_.push_back(node);
     }
     histogram_.clear();
@@ -368,11 +372,11 @@ class SignatureWalk {
     while (layer < byDistance_.size()) {
       const std::size_t end = byDistance_.size();
       histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-      for (head = layer; head < end; ++head) Expand(byDistance_[head], reached_, byDistance_);
+      for (head = layer; head < end; ++head) Expand<false>(byDistance_[head], byDistance_);
       if (byDistance_.size() == end) break;
       layer = end;
     }
-    for (const Node& node : set_) Unmark(reached_, node.rank);
+    for (const Node& node : set_) Mark(seen_, node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
     // Any of the farthest positions could be the level, so the set is kept when one of them is
@@ -436,7 +440,6 @@ class SignatureWalk {
   std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
   std::vector<std::uint64_t> seen_;     // by rank, within the signature at hand
-  std::vector<std::uint64_t> reached_;  // by rank, within the set at hand
   std::array<Mover, kWalkLines.size()> movers_{};
   std::size_t moverCount_ = 0;
   std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows
