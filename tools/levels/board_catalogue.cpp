@@ -174,7 +174,7 @@ class SignatureWalk {
   // Every way of choosing the kinds of the part's lines that leaves room for all of them.
   std::vector<std::array<int, kPartLines>> Parts() {
     std::vector<std::array<int, kPartLines>> parts;
-    Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&) {
+    Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&, int) {
       std::array<int, kPartLines> part{};
       std::copy(kinds_.begin(), kinds_.begin() + kPartLines, part.begin());
       parts.push_back(part);
@@ -199,7 +199,8 @@ class SignatureWalk {
         strides_[l + 1] = strides_[l];
       }
     }
-    Descend(kPartLines, kWalkLines.size(), blocks, *frontier, [&](const std::vector<Spot>& leaf) { Leaf(leaf); });
+    Descend(kPartLines, kWalkLines.size() - 1, blocks, *frontier,
+            [&](const std::vector<Spot>& leaf, int leafBlocks) { LastLine(leaf, leafBlocks); });
     Flush();
     return std::move(part_);
   }
@@ -227,11 +228,12 @@ class SignatureWalk {
     strides_[l + 1] = stride * cells.size();
   }
 
-  // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits.
+  // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits,
+  // with the number of blocks on it.
   template <typename Leaf>
   void Descend(std::size_t l, std::size_t last, int blocks, const std::vector<Spot>& frontier, Leaf&& leaf) {
     if (l == last) {
-      leaf(frontier);
+      leaf(frontier, blocks);
       return;
     }
     kinds_[l] = kEmpty;
@@ -248,13 +250,33 @@ class SignatureWalk {
     kinds_[l] = kEmpty;
   }
 
+  // The last line's kinds in turn, as Descend does, but its placements are not listed: the walk
+  // over the signature's positions lays them as it goes, so a job's memory is not a list of every
+  // position of its largest signature.
+  void LastLine(const std::vector<Spot>& frontier, int blocks) {
+    const std::size_t l = kWalkLines.size() - 1;
+    kinds_[l] = kEmpty;
+    strides_[l + 1] = strides_[l];
+    Leaf(frontier, nullptr);
+    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+      if (blocks + placements_.kinds[kind].blocks > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
+      kinds_[l] = static_cast<int>(kind);
+      const std::vector<CellMask>& cells = placements_.cells[l][kind];
+      strides_[l + 1] = strides_[l] * cells.size();
+      Leaf(frontier, &cells);
+    }
+    kinds_[l] = kEmpty;
+  }
+
   // Every position of one signature: the first of each set not yet seen floods the whole set,
   // marking it seen (the rest of the set all comes later in the walk). A seen mark is cleared as it
   // is passed, so the marks are all clear again for the next signature. The frontier lists
   // positions by the main block's place first (its line is the rank's lowest digit but the first
   // laid), so walking it backward meets every solved position first: a set first met at a position
-  // that is not solved has none and needs no distances.
-  void Leaf(const std::vector<Spot>& frontier) {
+  // that is not solved has none and needs no distances. `last`: the placements of the last line,
+  // laid on each position of the frontier in the order Extend would list them; none when it is
+  // empty.
+  void Leaf(const std::vector<Spot>& frontier, const std::vector<CellMask>* last) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
     if (seen_.size() * 64 < rankSpace) {
       seen_.resize((rankSpace + 63) / 64, 0);
@@ -269,18 +291,28 @@ class SignatureWalk {
       if (line.alongX) rowMovers_ = moverCount_;
     }
     const std::uint64_t mainPlaces = strides_[1];
-    for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
+    const auto visit = [&](std::uint64_t rank) {
       if (++unflushed_ >= 4096) Flush();
-      if (Marked(seen_, spot->rank)) {
-        Unmark(seen_, spot->rank);
-        continue;
+      if (Marked(seen_, rank)) {
+        Unmark(seen_, rank);
+        return;
       }
-      if (Flood(spot->rank)) {
+      if (Flood(rank)) {
         ++part_.summary.sets;
         ++unflushedSets_;
-        if (spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
+        if (rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
       }
-      Unmark(seen_, spot->rank);  // passed already
+      Unmark(seen_, rank);  // passed already
+    };
+    const std::uint64_t stride = strides_[kWalkLines.size() - 1];
+    for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
+      if (last == nullptr) {
+        visit(spot->rank);
+        continue;
+      }
+      for (std::size_t p = last->size(); p-- > 0;) {
+        if ((spot->cells & (*last)[p]) == 0) visit(spot->rank + p * stride);
+      }
     }
   }
 
