@@ -164,6 +164,18 @@ TEST(BoardCatalogueTest, DrawsDistinctLevelsOfTheBandFromTheCatalogue) {
   for (const GeneratedLevel& level : BoardCatalogue::Draw(catalogue, options)) {
     EXPECT_FALSE(clusters.contains(level.cluster));
   }
+  // A line of an older catalogue whose set has a wall of blocks (the top row) is passed over.
+  std::vector<CatalogueSet> walled;
+  const BoardBlock left = BoardBlock::At(0, kBoardSize - 1, true, 3);
+  const BoardBlock right = BoardBlock::At(3, kBoardSize - 1, true, 3);
+  for (CatalogueSet set : catalogue) {
+    if ((set.start.Taken() & (left.Cells() | right.Cells())) != 0) continue;
+    set.start.blocks.push_back(left);
+    set.start.blocks.push_back(right);
+    walled.push_back(set);
+  }
+  ASSERT_FALSE(walled.empty());
+  EXPECT_TRUE(BoardCatalogue::Draw(walled, options).empty());
   std::istringstream broken("3 10 ooo 1,2\n");
   EXPECT_THROW(BoardCatalogue::Read(broken), std::runtime_error);
 }
