@@ -26,6 +26,17 @@ float DampAxis(float current, float target, float& velocity, float omega, float 
   return target + (offset + j * dt) * decay;
 }
 
+// "Grid_{row}_{column}" of every cell, made once: a box is renamed on every drop.
+struct GridNames {
+  std::string byCell[kBoardSize][kBoardSize];  // [y][x]
+  GridNames() {
+    for (int y = 0; y < kBoardSize; ++y) {
+      for (int x = 0; x < kBoardSize; ++x) byCell[y][x] = fmt::format("Grid_{0}_{1}", y, x);
+    }
+  }
+};
+const GridNames kGridNames;
+
 }  // namespace
 
 eng::Vec3 SmoothDamp(eng::Vec3 current, eng::Vec3 target, eng::Vec3& velocity, float smoothTime, float dt) {
@@ -65,10 +76,8 @@ void BlockObj::UpdateBoxGrid() {
     if (!OnBoard(x, y)) continue;
     board->gridInGame[static_cast<size_t>(y)].grids[static_cast<size_t>(x)] = box;
     if (box == nullptr) continue;
-    // Formatted in place: this runs on every drop, and the name fits the string's own buffer.
-    char name[32];
-    const auto written = fmt::format_to_n(name, sizeof name, "Grid_{0}_{1}", y, x);
-    box->name.assign(name, std::min(written.size, sizeof name));
+    // The name fits the string's own buffer: assigning it allocates nothing.
+    box->name = kGridNames.byCell[y][x];
   }
 }
 
@@ -90,16 +99,18 @@ void BlockObj::Appear(float delay, float duration) {
   eng::GameObject* picture = image->gameObject();
   const eng::Vec3 full = picture->LocalScale();
   picture->SetLocalScale({0, 0, full.z});
-  GetEngine()
-      .GetTweens()
-      .Sequence(picture)
-      .AppendInterval(delay)
-      .AppendScale(full, duration)
-      .SetEase(eng::Ease::OutBack);
+  appearance_ = GetEngine()
+                    .GetTweens()
+                    .Sequence(picture)
+                    .AppendInterval(delay)
+                    .AppendScale(full, duration)
+                    .SetEase(eng::Ease::OutBack);
 }
 
 void BlockObj::FinishAppearance() {
-  if (image != nullptr) GetEngine().GetTweens().Kill(image->gameObject(), true);
+  // The appearance is the only tween of the picture.
+  appearance_.Kill(true);
+  appearance_ = {};
 }
 
 void BlockObj::VisibleHintObj(bool visible) { SetActive(hintObj, visible); }

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/image.h"
+#include "engine/tween.h"
 #include "engine/vec3.h"
 
 namespace exitrow {
@@ -71,6 +72,9 @@ class BlockObj : public eng::Component {
   void DeActiveMoveEffect() { isUpdate = false; }
 
   void Update() override;
+
+ private:
+  eng::Tween appearance_;  // the picture's growing in, while it runs
 };
 
 // One step of critically damped smoothing of `current` toward `target` over `dt` seconds, with the

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "core/block_obj.h"
 #include "core/level.h"
@@ -13,6 +17,20 @@
 #include "progression/game_manager.h"
 
 namespace exitrow {
+
+namespace {
+
+// "Block_{index}", made once for every index a board can have: a build names every block.
+const std::string& BlockName(std::size_t index) {
+  static const auto names = [] {
+    std::vector<std::string> made;
+    for (int i = 0; i < kMaxBoardBlocks; ++i) made.push_back(fmt::format("Block_{0}", i));
+    return made;
+  }();
+  return names[index];
+}
+
+}  // namespace
 
 int RoundHalfEven(float value) {
   const float below = std::floor(value);
@@ -58,7 +76,8 @@ void PlayingManager::BuildBoard() {
     eng::Log::Error("PlayingManager: there is no current level to lay out; the board stays empty.");
     return;
   }
-  const ParsedLevel board = ReadBoard(level->levelData.blockInfors);
+  ParsedLevel& board = readBoard_;
+  ReadBoard(level->levelData.blockInfors, board);
   if (!board.Ok()) {
     eng::Log::Error("Level {0} of game mode {1} is refused: {2}. No board is built.", level->levelStage,
                     level->gameMode, board.error);
@@ -79,7 +98,7 @@ void PlayingManager::BuildBoard() {
       return;
     }
     block->gameObject()->SetActive(true);
-    block->gameObject()->name = fmt::format("Block_{0}", i);
+    block->gameObject()->name = BlockName(i);
     const eng::Vec3 at{static_cast<float>(entry.x), static_cast<float>(entry.y), 0};
     block->SetUp(at);
     blockObjsInGame.push_back(block);

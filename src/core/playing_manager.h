@@ -159,6 +159,8 @@ class PlayingManager : public MonoHandler {
   void ReleaseBlock(eng::Vec2 point, double now);
 
   eng::TimerId winStep_ = 0;
+  // The last build's reading of its level, kept so the next build reuses its room.
+  ParsedLevel readBoard_;
 };
 
 // Rounds to the nearest integer, halves to the even one (2.5 gives 2, 3.5 gives 4), whatever the

@@ -8,22 +8,31 @@
 namespace eng {
 
 TweenLayer::Entry* TweenLayer::Find(uint64_t id) {
-  for (auto& e : entries_) {
-    if (e->id == id && !e->killed) return e.get();
-  }
-  return nullptr;
+  return const_cast<Entry*>(static_cast<const TweenLayer*>(this)->Find(id));
 }
 
 const TweenLayer::Entry* TweenLayer::Find(uint64_t id) const {
-  for (const auto& e : entries_) {
-    if (e->id == id && !e->killed) return e.get();
-  }
-  return nullptr;
+  // Entries are made with rising ids and keep their order.
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                   [](const std::unique_ptr<Entry>& e, uint64_t wanted) { return e->id < wanted; });
+  return at != entries_.end() && (*at)->id == id && !(*at)->killed ? at->get() : nullptr;
 }
 
 Tween TweenLayer::Make(GameObject* target) {
   if (target == nullptr || target->IsDestroying()) return Tween{};
-  auto e = std::make_unique<Entry>();
+  std::unique_ptr<Entry> e;
+  if (spare_.empty()) {
+    e = std::make_unique<Entry>();
+  } else {
+    // A finished tween's entry, with the room of its steps: a tween started every frame allocates
+    // nothing once the layer has seen as many at once.
+    e = std::move(spare_.back());
+    spare_.pop_back();
+    std::vector<Step> steps = std::move(e->steps);
+    steps.clear();
+    *e = Entry{};
+    e->steps = std::move(steps);
+  }
   e->id = ++nextId_;
   e->target = target;
   e->alive = target->Lifetime();
@@ -166,7 +175,22 @@ void TweenLayer::AdvanceTicks(int64_t scaledMicros, int64_t unscaledMicros) {
   }
   --advancing_;
   for (auto& e : entries_) e->fresh = false;
-  std::erase_if(entries_, [](const auto& e) { return e->killed; });
+  // Finished entries go to the spares, the others keep their order (std::stable_partition would
+  // allocate a buffer).
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::unique_ptr<Entry>& e = entries_[i];
+    if (!e->killed) {
+      if (kept != i) entries_[kept] = std::move(e);
+      ++kept;
+      continue;
+    }
+    // Let go of what the tween held (its callbacks' captures) now, not when the entry is reused.
+    e->onComplete = nullptr;
+    for (Step& step : e->steps) step.callback = nullptr;
+    spare_.push_back(std::move(e));
+  }
+  entries_.resize(kept);
 }
 
 }  // namespace eng

@@ -71,7 +71,8 @@ class TweenLayer {
   bool NextStep(Entry& e);
   void KillEntry(Entry& e, bool complete);
 
-  std::vector<std::unique_ptr<Entry>> entries_;  // stable while callbacks add tweens
+  std::vector<std::unique_ptr<Entry>> entries_;  // by rising id; stable while callbacks add tweens
+  std::vector<std::unique_ptr<Entry>> spare_;    // finished entries, reused by Make
   uint64_t nextId_ = 0;
   int advancing_ = 0;
 };

@@ -124,6 +124,33 @@ TEST_F(Tweens, ACompletionMayStartTheNextTween) {
   EXPECT_EQ(block->Position().x, 2);
 }
 
+// A finished tween's room is reused: the new tween starts clean (no steps, loops, ease or
+// completion of the old), and the old handle stays dead.
+TEST_F(Tweens, ATweenMadeAfterOthersFinishedStartsClean) {
+  int oldCompletions = 0;
+  eng::Tween old = tweens.Sequence(block)
+                       .AppendScale({2, 2, 2}, 0.1f)
+                       .AppendMove({5, 0, 0}, 0.1f)
+                       .SetLoops(2)
+                       .SetEase(eng::Ease::Linear)
+                       .OnComplete([&] { ++oldCompletions; });
+  old.Kill(true);
+  StepFrame(0.1);
+  EXPECT_EQ(oldCompletions, 1);
+  block->SetPosition({0, 0, 0});
+  block->SetLocalScale({1, 1, 1});
+  const eng::Tween fresh = tweens.Move(block, {1, 0, 0}, 0.2f);
+  EXPECT_FALSE(old.IsActive());
+  EXPECT_TRUE(fresh.IsActive());
+  StepSeconds(0.1, 0.1);
+  EXPECT_NEAR(block->Position().x, 0.75f, 1e-4) << "the default ease, not the old one's";
+  StepSeconds(0.4, 0.1);
+  EXPECT_EQ(block->Position(), (eng::Vec3{1, 0, 0}));
+  EXPECT_EQ(block->LocalScale(), (eng::Vec3{1, 1, 1})) << "no step of the old tween";
+  EXPECT_EQ(oldCompletions, 1);
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 TEST(EaseCurves, StartAtZeroAndEndAtOne) {
   for (eng::Ease e : {eng::Ease::Linear, eng::Ease::InQuad, eng::Ease::OutQuad, eng::Ease::InOutQuad,
                       eng::Ease::OutCubic, eng::Ease::InOutSine, eng::Ease::OutBack}) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "board_solver.h"
 
@@ -34,25 +38,65 @@ CatalogueSummary Enumerate(int maxBlocks, int jobs, std::vector<CatalogueSet>& s
   return BoardCatalogue::Enumerate(options, [&](const CatalogueSet& set) { sets.push_back(set); });
 }
 
-// The walk meets every position and every set exactly once: as many positions as there are
-// boards, and as many sets as the distinct sets of all of them, found by brute force.
+// The board's blocks in one order, whatever order they came in.
+std::vector<BoardBlock> Sorted(const Board& board) {
+  std::vector<BoardBlock> blocks = board.blocks;
+  std::sort(blocks.begin(), blocks.end(), [](const BoardBlock& a, const BoardBlock& b) {
+    return std::tie(a.alongX, a.line, a.pos, a.length) < std::tie(b.alongX, b.line, b.pos, b.length);
+  });
+  return blocks;
+}
+
+// A line filled end to end by its own blocks.
+bool FillsALine(const Board& board) {
+  int cells[2][kBoardSize] = {};
+  for (const BoardBlock& block : board.blocks) cells[block.alongX ? 0 : 1][block.line] += block.length;
+  for (const auto& axis : cells) {
+    if (std::find(std::begin(axis), std::end(axis), kBoardSize) != std::end(axis)) return true;
+  }
+  return false;
+}
+
+// The walk meets every position and every set exactly once, but for sets with a block that never
+// moves: as many positions as there are boards without a full line, as many sets as the distinct
+// sets of all the boards whose every block moves somewhere, found by brute force; and a set is
+// written exactly when one of its farthest positions is minimal.
 TEST(BoardCatalogueTest, VisitsEveryPositionAndSetOnce) {
   BoardSolver solver;
-  std::set<ClusterId> clusters;
+  std::map<ClusterId, Board> clusters;
   std::uint64_t boards = 0;
   // The main block at the exit too: sets of solved positions only are sets as well.
   for (int main = 0; main <= kExitColumn; ++main) {
     Board board;
     board.blocks.push_back(BoardBlock::At(main, kMainRow, true, kMainLength));
     EveryBoard(3, board, board.blocks[0].Cells(), 0, [&](const Board& each) {
+      if (FillsALine(each)) return;
       ++boards;
-      clusters.insert(solver.Solve(each).cluster);
+      if (solver.FrozenBlocks(each).empty()) clusters.emplace(solver.Solve(each).cluster, each);
     });
+  }
+  std::uint64_t solvable = 0;
+  std::uint64_t minimal = 0;
+  for (const auto& [cluster, board] : clusters) {
+    const Analysis analysis = solver.Analyse(board);
+    if (analysis.hardest < 0) continue;
+    ++solvable;
+    std::vector<Board> farthest;
+    for (std::size_t i = 0; i < solver.AnalysedStates(); ++i) {
+      if (solver.DistanceAt(i) == analysis.hardest) farthest.push_back(solver.PuzzleAt(i));
+    }
+    BoardSolver other;
+    if (std::any_of(farthest.begin(), farthest.end(),
+                    [&](const Board& start) { return other.Minimal(start, analysis.hardest); })) {
+      ++minimal;
+    }
   }
   std::vector<CatalogueSet> sets;
   const CatalogueSummary summary = Enumerate(3, 2, sets);
   EXPECT_EQ(summary.positions, boards);
   EXPECT_EQ(summary.sets, clusters.size());
+  EXPECT_EQ(summary.solvable, solvable);
+  EXPECT_EQ(summary.written, minimal);
   EXPECT_EQ(summary.written, sets.size());
 }
 
@@ -68,6 +112,7 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
   BoardSolver solver;
   std::set<ClusterId> clusters;
   std::uint64_t byMoves = 0;
+  std::uint64_t otherStarts = 0;
   for (std::size_t i = 0; i < one.size(); ++i) {
     const CatalogueSet& set = one[i];
     EXPECT_EQ(set.ToLine(), four[i].ToLine());
@@ -76,6 +121,12 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
     EXPECT_EQ(analysis.states, set.states) << set.ToLine();
     EXPECT_EQ(solver.Solve(set.start).moves, set.moves) << set.ToLine();
     EXPECT_TRUE(solver.DecorationBlocks(set.start, set.moves).empty()) << set.ToLine();
+    EXPECT_TRUE(solver.FrozenBlocks(set.start).empty()) << set.ToLine();
+    // Where the farthest start of the smallest key is not minimal, another farthest start is written.
+    if (Sorted(set.start) != Sorted(analysis.hardestStart)) {
+      ++otherStarts;
+      EXPECT_FALSE(solver.Minimal(analysis.hardestStart, set.moves)) << set.ToLine();
+    }
     std::uint64_t total = 0;
     for (std::uint32_t count : set.histogram) total += count;
     EXPECT_EQ(total, set.states) << set.ToLine();
@@ -86,6 +137,7 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
   }
   for (const auto& [moves, count] : summary.writtenByMoves) byMoves += count;
   EXPECT_EQ(byMoves, one.size());
+  EXPECT_EQ(summary.notFirstStart, otherStarts);
 }
 
 TEST(BoardCatalogueTest, DrawsDistinctLevelsOfTheBandFromTheCatalogue) {
@@ -112,6 +164,18 @@ TEST(BoardCatalogueTest, DrawsDistinctLevelsOfTheBandFromTheCatalogue) {
   for (const GeneratedLevel& level : BoardCatalogue::Draw(catalogue, options)) {
     EXPECT_FALSE(clusters.contains(level.cluster));
   }
+  // A line of an older catalogue whose set has a wall of blocks (the top row) is passed over.
+  std::vector<CatalogueSet> walled;
+  const BoardBlock left = BoardBlock::At(0, kBoardSize - 1, true, 3);
+  const BoardBlock right = BoardBlock::At(3, kBoardSize - 1, true, 3);
+  for (CatalogueSet set : catalogue) {
+    if ((set.start.Taken() & (left.Cells() | right.Cells())) != 0) continue;
+    set.start.blocks.push_back(left);
+    set.start.blocks.push_back(right);
+    walled.push_back(set);
+  }
+  ASSERT_FALSE(walled.empty());
+  EXPECT_TRUE(BoardCatalogue::Draw(walled, options).empty());
   std::istringstream broken("3 10 ooo 1,2\n");
   EXPECT_THROW(BoardCatalogue::Read(broken), std::runtime_error);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,7 @@ Board RandomPuzzle(std::mt19937& rng) {
 struct NaiveResult {
   int moves = -1;
   std::size_t states = 0;
+  std::vector<int> frozen;  // blocks at their start in every position
 };
 NaiveResult NaiveSolve(const Board& start) {
   std::map<std::string, int> distance{{start.ToBoardString(), 0}};
@@ -164,6 +166,11 @@ NaiveResult NaiveSolve(const Board& start) {
     }
   }
   result.states = queue.size();
+  for (std::size_t block = 0; block < start.blocks.size(); ++block) {
+    const bool still = std::all_of(queue.begin(), queue.end(),
+                                   [&](const Board& board) { return board.blocks[block].pos == start.blocks[block].pos; });
+    if (still) result.frozen.push_back(static_cast<int>(block));
+  }
   return result;
 }
 
@@ -174,6 +181,7 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
   BoardSolver solver;
   int solvable = 0;
   int compared = 0;
+  int frozen = 0;
   for (int round = 0; round < 400; ++round) {
     const Board puzzle = RandomPuzzle(rng);
     const SolveResult result = solver.Solve(puzzle);
@@ -182,6 +190,9 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
     ++compared;
     const NaiveResult naive = NaiveSolve(puzzle);
     ASSERT_EQ(result.states, naive.states) << puzzle.ToBoardString();
+    EXPECT_EQ(solver.FrozenBlocks(puzzle), naive.frozen) << puzzle.ToBoardString();
+    if (!naive.frozen.empty()) ++frozen;
+    EXPECT_EQ(solver.Analyse(puzzle).frozen, !naive.frozen.empty()) << puzzle.ToBoardString();
     // The moves-only solve too, boards already solved or one move from it and unsolvable ones included.
     EXPECT_EQ(solver.SolveMoves(puzzle), naive.moves) << puzzle.ToBoardString();
     ASSERT_EQ(result.solvable, naive.moves >= 0) << puzzle.ToBoardString();
@@ -197,6 +208,27 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
   }
   EXPECT_GT(compared, 100);
   EXPECT_GT(solvable, 50);
+  EXPECT_GT(frozen, 10) << "boards with blocks that never move";
+}
+
+// Lines filled end to end by their own blocks, and a block held still only by such lines; lines
+// with a cell to spare move.
+TEST(BoardSolverTest, FindsBlocksThatCanNeverMove) {
+  const struct {
+    const char* board;
+    std::vector<int> frozen;  // block indices, the main block 0, the others by first appearance
+  } cases[] = {
+      {"BBBCCCooooooAAoooooooooooooooooooooo", {1, 2}},                 // a row of 3 + 3
+      {"BoooooBoooooCoAAooCoooooDoooooDooooo", {1, 2, 3}},              // a column of 2 + 2 + 2
+      {"BoooooBoooooBoAAooooooooCoooooCooooo", {}},                     // 3 + 2 with a cell to spare
+      {"BBBCCCDoooooDoAAooEEEFFFoooooooooooo", {1, 2, 3, 4, 5}},        // D between two full rows
+  };
+  BoardSolver solver;
+  for (const auto& c : cases) {
+    const Board puzzle = PuzzleFromBoard(c.board);
+    EXPECT_EQ(solver.FrozenBlocks(puzzle), c.frozen) << c.board;
+    EXPECT_EQ(solver.Analyse(puzzle).frozen, !c.frozen.empty()) << c.board;
+  }
 }
 
 // Blocks named in another order, or a different start from the same set, name the same set; a

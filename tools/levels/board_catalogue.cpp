@@ -1,5 +1,6 @@
 #include "board_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -57,6 +59,9 @@ constexpr int kPartLines = kWalkRows + 1;
 // (3 bits a block), and the index of each key field's placement.
 struct KindPlacements {
   int blocks = 0;
+  // The blocks fill the line end to end, so they never move: no set of the kind is kept, and the
+  // walk passes over it.
+  bool fillsLine = false;
   std::vector<LinePlacement> at;
   std::array<std::uint16_t, 512> indexOfField{};
 };
@@ -82,6 +87,7 @@ struct Placements {
       KindPlacements& placements = kinds[kind];
       const auto& lengths = kLineKinds[kind];
       placements.blocks = BlockCount(lengths);
+      placements.fillsLine = lengths[0] + lengths[1] + lengths[2] == kBoardSize;
       ForEachPlacement(lengths, [&](const LinePlacement& at) {
         placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
         placements.at.push_back(at);
@@ -125,7 +131,17 @@ struct Placements {
                        : BoardBlock::At(line.line, at[i], false, lengths[i]);
   }
 };
-const Placements kPlacements;
+// Made on first use: the tables are about 300 KB, and only the catalogue needs them, not every
+// program that links it.
+const Placements& AllPlacements() {
+  static const Placements placements;
+  return placements;
+}
+
+// A block along a column in the columns' occupancy: bit x * 6 + y.
+CellMask ColumnCells(const BoardBlock& block) {
+  return static_cast<CellMask>(LineCells(block.length, block.pos)) << (block.line * kBoardSize);
+}
 
 // A position of the signature walked so far: the cells taken and its rank, a mixed-radix number
 // with one digit per line, the index of the line's placement (the first line the lowest digit).
@@ -158,7 +174,7 @@ class SignatureWalk {
   // Every way of choosing the kinds of the part's lines that leaves room for all of them.
   std::vector<std::array<int, kPartLines>> Parts() {
     std::vector<std::array<int, kPartLines>> parts;
-    Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&) {
+    Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&, int) {
       std::array<int, kPartLines> part{};
       std::copy(kinds_.begin(), kinds_.begin() + kPartLines, part.begin());
       parts.push_back(part);
@@ -178,12 +194,13 @@ class SignatureWalk {
       if (part[l] != kEmpty) {
         Extend(l, *frontier, frontiers_[l]);
         frontier = &frontiers_[l];
-        blocks += kPlacements.kinds[static_cast<std::size_t>(part[l])].blocks;
+        blocks += placements_.kinds[static_cast<std::size_t>(part[l])].blocks;
       } else {
         strides_[l + 1] = strides_[l];
       }
     }
-    Descend(kPartLines, kWalkLines.size(), blocks, *frontier, [&](const std::vector<Spot>& leaf) { Leaf(leaf); });
+    Descend(kPartLines, kWalkLines.size() - 1, blocks, *frontier,
+            [&](const std::vector<Spot>& leaf, int leafBlocks) { LastLine(leaf, leafBlocks); });
     Flush();
     return std::move(part_);
   }
@@ -200,7 +217,7 @@ class SignatureWalk {
   // frontiers_[l] from the frontier of the lines before l, line l of kind kinds_[l].
   void Extend(std::size_t l, const std::vector<Spot>& from, std::vector<Spot>& to) {
     const auto kind = static_cast<std::size_t>(kinds_[l]);
-    const std::vector<CellMask>& cells = kPlacements.cells[l][kind];
+    const std::vector<CellMask>& cells = placements_.cells[l][kind];
     const std::uint64_t stride = strides_[l];
     to.clear();
     for (const Spot& spot : from) {
@@ -211,23 +228,42 @@ class SignatureWalk {
     strides_[l + 1] = stride * cells.size();
   }
 
-  // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits.
+  // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits,
+  // with the number of blocks on it.
   template <typename Leaf>
   void Descend(std::size_t l, std::size_t last, int blocks, const std::vector<Spot>& frontier, Leaf&& leaf) {
     if (l == last) {
-      leaf(frontier);
+      leaf(frontier, blocks);
       return;
     }
     kinds_[l] = kEmpty;
     strides_[l + 1] = strides_[l];
     Descend(l + 1, last, blocks, frontier, leaf);
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
-      const int more = kPlacements.kinds[kind].blocks;
-      if (blocks + more > options_.maxBlocks) continue;
+      const int more = placements_.kinds[kind].blocks;
+      if (blocks + more > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
       Extend(l, frontier, frontiers_[l]);
       if (frontiers_[l].empty()) continue;
       Descend(l + 1, last, blocks + more, frontiers_[l], leaf);
+    }
+    kinds_[l] = kEmpty;
+  }
+
+  // The last line's kinds in turn, as Descend does, but its placements are not listed: the walk
+  // over the signature's positions lays them as it goes, so a job's memory is not a list of every
+  // position of its largest signature.
+  void LastLine(const std::vector<Spot>& frontier, int blocks) {
+    const std::size_t l = kWalkLines.size() - 1;
+    kinds_[l] = kEmpty;
+    strides_[l + 1] = strides_[l];
+    Leaf(frontier, nullptr);
+    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+      if (blocks + placements_.kinds[kind].blocks > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
+      kinds_[l] = static_cast<int>(kind);
+      const std::vector<CellMask>& cells = placements_.cells[l][kind];
+      strides_[l + 1] = strides_[l] * cells.size();
+      Leaf(frontier, &cells);
     }
     kinds_[l] = kEmpty;
   }
@@ -237,34 +273,46 @@ class SignatureWalk {
   // is passed, so the marks are all clear again for the next signature. The frontier lists
   // positions by the main block's place first (its line is the rank's lowest digit but the first
   // laid), so walking it backward meets every solved position first: a set first met at a position
-  // that is not solved has none and needs no distances.
-  void Leaf(const std::vector<Spot>& frontier) {
+  // that is not solved has none and needs no distances. `last`: the placements of the last line,
+  // laid on each position of the frontier in the order Extend would list them; none when it is
+  // empty.
+  void Leaf(const std::vector<Spot>& frontier, const std::vector<CellMask>* last) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
     if (seen_.size() * 64 < rankSpace) {
       seen_.resize((rankSpace + 63) / 64, 0);
-      reached_.resize(seen_.size(), 0);
     }
     rowMovers_ = 0;
     moverCount_ = 0;
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
       const LineOfWalk& line = kWalkLines[l];
-      movers_[moverCount_++] = {&kPlacements.steps[static_cast<std::size_t>(kinds_[l])],
+      movers_[moverCount_++] = {&placements_.steps[static_cast<std::size_t>(kinds_[l])],
                                 static_cast<std::int64_t>(strides_[l]), line.line * kBoardSize, line.line};
       if (line.alongX) rowMovers_ = moverCount_;
     }
     const std::uint64_t mainPlaces = strides_[1];
-    for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
+    const auto visit = [&](std::uint64_t rank) {
       if (++unflushed_ >= 4096) Flush();
-      if (Marked(seen_, spot->rank)) {
-        Unmark(seen_, spot->rank);
+      if (Marked(seen_, rank)) {
+        Unmark(seen_, rank);
+        return;
+      }
+      if (Flood(rank)) {
+        ++part_.summary.sets;
+        ++unflushedSets_;
+        if (rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
+      }
+      Unmark(seen_, rank);  // passed already
+    };
+    const std::uint64_t stride = strides_[kWalkLines.size() - 1];
+    for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
+      if (last == nullptr) {
+        visit(spot->rank);
         continue;
       }
-      ++part_.summary.sets;
-      ++unflushedSets_;
-      Flood(spot->rank);
-      Unmark(seen_, spot->rank);  // passed already
-      if (spot->rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
+      for (std::size_t p = last->size(); p-- > 0;) {
+        if ((spot->cells & (*last)[p]) == 0) visit(spot->rank + p * stride);
+      }
     }
   }
 
@@ -289,9 +337,11 @@ class SignatureWalk {
     marks[rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
   }
 
-  // Every neighbour of `node` not marked in `marks`, marked and queued (`node` is a copy: it may
-  // come from the queue it grows).
-  void Expand(const Node node, std::vector<std::uint64_t>& marks, std::vector<Node>& queue) const {
+  // Every neighbour of `node` not met yet, queued and its mark in seen_ flipped: met is marked
+  // while flooding (kMetIsMarked), unmarked while searching back from the solved positions of a
+  // set whose every position is marked (`node` is a copy: it may come from the queue it grows).
+  template <bool kMetIsMarked>
+  void Expand(const Node node, std::vector<Node>& queue) {
     for (std::size_t m = 0; m < moverCount_; ++m) {
       const Mover& mover = movers_[m];
       const bool alongX = m < rowMovers_;
@@ -300,30 +350,38 @@ class SignatureWalk {
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
-        if (Marked(marks, rank)) continue;
-        Mark(marks, rank);
+        if (Marked(seen_, rank) == kMetIsMarked) continue;
+        seen_[rank / 64] ^= std::uint64_t{1} << (rank % 64);
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
         queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
       }
     }
   }
 
-  // The set of the position at `rank`, into set_ (marked in seen_).
-  void Flood(std::uint64_t rank) {
+  // The set of the position at `rank`, into set_ (marked in seen_). False when a block of the set
+  // never moves: a block that moves leaves a cell of its first place empty of its own axis's blocks
+  // in the position right after, so a block stands still exactly when its cells are taken in every
+  // position.
+  bool Flood(std::uint64_t rank) {
+    const Board board = BoardOf(rank);
     Node start{rank, 0, 0};
-    for (const BoardBlock& block : BoardOf(rank).blocks) {
-      const CellMask cells = block.Cells();
-      if (block.alongX) {
-        start.rows |= cells;
-      } else {
-        for (int y = block.pos; y < block.pos + block.length; ++y)
-          start.columns |= std::uint64_t{1} << (block.line * kBoardSize + y);
-      }
+    for (const BoardBlock& block : board.blocks) {
+      (block.alongX ? start.rows : start.columns) |= block.alongX ? block.Cells() : ColumnCells(block);
     }
     set_.clear();
     set_.push_back(start);
     Mark(seen_, rank);
-    for (std::size_t head = 0; head < set_.size(); ++head) Expand(set_[head], seen_, set_);
+    std::uint64_t rows = start.rows;
+    std::uint64_t columns = start.columns;
+    for (std::size_t head = 0; head < set_.size(); ++head) {
+      rows &= set_[head].rows;
+      columns &= set_[head].columns;
+      Expand<true>(set_[head], set_);
+    }
+    return std::none_of(board.blocks.begin(), board.blocks.end(), [&](const BoardBlock& block) {
+      const CellMask cells = block.alongX ? block.Cells() : ColumnCells(block);
+      return (cells & (block.alongX ? rows : columns)) == cells;
+    });
   }
 
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
@@ -331,10 +389,13 @@ class SignatureWalk {
   void Analyse(std::uint64_t mainPlaces) {
     CatalogueSummary& summary = part_.summary;
     ++summary.solvable;
+    // Every position of the set is marked in seen_: the search back clears the marks of the
+    // positions it reaches (all of them), and they are set again after it, so no second bitmap
+    // of the signature's size is needed.
     byDistance_.clear();
     for (const Node& node : set_) {
       if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
-      Mark(reached_, node.rank);
+      Unmark(seen_, node.rank);
       byDistance_.push_back(node);
     }
     histogram_.clear();
@@ -343,28 +404,27 @@ class SignatureWalk {
     while (layer < byDistance_.size()) {
       const std::size_t end = byDistance_.size();
       histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-      for (head = layer; head < end; ++head) Expand(byDistance_[head], reached_, byDistance_);
+      for (head = layer; head < end; ++head) Expand<false>(byDistance_[head], byDistance_);
       if (byDistance_.size() == end) break;
       layer = end;
     }
-    for (const Node& node : set_) Unmark(reached_, node.rank);
+    for (const Node& node : set_) Mark(seen_, node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
-    // The hardest start: the smallest key among the farthest positions, as the solver orders keys.
-    std::uint64_t least = ~std::uint64_t{0};
-    std::uint64_t leastRank = 0;
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) {
-      const std::uint64_t key = KeyOf(byDistance_[i].rank);
-      if (key < least) {
-        least = key;
-        leastRank = byDistance_[i].rank;
-      }
+    // Any of the farthest positions could be the level, so the set is kept when one of them is
+    // minimal: the first such by the solver's order of keys is its start.
+    farthest_.clear();
+    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.push_back({KeyOf(byDistance_[i].rank), byDistance_[i].rank});
+    std::sort(farthest_.begin(), farthest_.end());
+    for (std::size_t i = 0; i < farthest_.size(); ++i) {
+      const Board hardest = BoardOf(farthest_[i].second);
+      if (!solver_.Minimal(hardest, moves)) continue;
+      ++summary.written;
+      ++summary.writtenByMoves[moves];
+      if (i > 0) ++summary.notFirstStart;
+      part_.sets.push_back({InBoardStringOrder(hardest), moves, set_.size(), histogram_});
+      return;
     }
-    const Board hardest = BoardOf(leastRank);
-    if (!solver_.Minimal(hardest, moves)) return;
-    ++summary.written;
-    ++summary.writtenByMoves[moves];
-    part_.sets.push_back({InBoardStringOrder(hardest), moves, set_.size(), histogram_});
   }
 
   // The solver's key of a position: 3 bits a block, its place along its line, lines in walk order.
@@ -373,7 +433,7 @@ class SignatureWalk {
     int shift = 0;
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
-      const KindPlacements& placements = kPlacements.kinds[static_cast<std::size_t>(kinds_[l])];
+      const KindPlacements& placements = placements_.kinds[static_cast<std::size_t>(kinds_[l])];
       const auto& at = placements.at[(rank / strides_[l]) % placements.at.size()];
       key |= static_cast<std::uint64_t>(Placements::Field(placements, at)) << shift;
       shift += 3 * placements.blocks;
@@ -386,7 +446,7 @@ class SignatureWalk {
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
       const auto kind = static_cast<std::size_t>(kinds_[l]);
-      const KindPlacements& placements = kPlacements.kinds[kind];
+      const KindPlacements& placements = placements_.kinds[kind];
       const std::size_t index = (rank / strides_[l]) % placements.at.size();
       for (int k = 0; k < placements.blocks; ++k) {
         board.blocks.push_back(Placements::Block(l, kLineKinds[kind], placements.at[index], k));
@@ -403,6 +463,7 @@ class SignatureWalk {
     unflushedSets_ = 0;
   }
 
+  const Placements& placements_ = AllPlacements();
   const CatalogueOptions& options_;
   std::atomic<std::uint64_t>& sharedPositions_;
   std::atomic<std::uint64_t>& sharedSets_;
@@ -411,12 +472,12 @@ class SignatureWalk {
   std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
   std::vector<std::uint64_t> seen_;     // by rank, within the signature at hand
-  std::vector<std::uint64_t> reached_;  // by rank, within the set at hand
   std::array<Mover, kWalkLines.size()> movers_{};
   std::size_t moverCount_ = 0;
   std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
   std::vector<std::uint32_t> histogram_;
   Part part_;
   std::uint64_t unflushed_ = 0;
@@ -476,6 +537,7 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
         summary.sets += part.summary.sets;
         summary.solvable += part.summary.solvable;
         summary.written += part.summary.written;
+        summary.notFirstStart += part.summary.notFirstStart;
         for (const auto& [moves, count] : part.summary.writtenByMoves) summary.writtenByMoves[moves] += count;
       },
       [&] {
@@ -519,6 +581,8 @@ std::vector<GeneratedLevel> BoardCatalogue::Draw(const std::vector<CatalogueSet>
     const CatalogueSet& set = *group->second.back();
     group->second.pop_back();
     if (group->second.empty()) byMoves.erase(group);
+    // A catalogue written before sets with blocks that never move were left out may hold some.
+    if (!solver.FrozenBlocks(set.start).empty()) continue;
     const SolveResult solved = solver.Solve(set.start);
     if (!solved.solvable || solved.moves != set.moves) {
       throw std::runtime_error(fmt::format("catalogue set {} is not {} moves long", set.ToLine(), set.moves));

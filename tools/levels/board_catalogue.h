@@ -8,9 +8,11 @@
 // mark positions in a bitmap instead of hashing them. The main block is the only block along its
 // row, as in every generated level (another could only ever stand in its way or stand aside).
 //
-// For each set that can be solved, is at least `minMoves` long and whose hardest start is minimal
-// (no decoration block), the catalogue gives that start, its optimal moves, the set's size and how
-// many positions lie at each distance from the exit.
+// Sets with a block that never moves (a wall dressed as blocks, such as a line filled end to end)
+// are left out. For each other set that can be solved, is at least `minMoves` long and has a
+// minimal start among its farthest positions (no decoration block; any farthest position could be
+// the level), the catalogue gives that start (the first such in the solver's order of keys), its
+// optimal moves, the set's size and how many positions lie at each distance from the exit.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +28,7 @@
 namespace exitrow::levels {
 
 struct CatalogueSet {
-  Board start;  // the hardest start, main block first
+  Board start;  // a minimal hardest start, main block first
   int moves = 0;
   std::size_t states = 0;
   std::vector<std::uint32_t> histogram;  // positions at distance 0, 1, ... moves
@@ -48,14 +50,15 @@ struct CatalogueProgress {
   std::size_t partsDone = 0;  // parts of the walk finished, written or not
   std::size_t parts = 0;
   std::uint64_t positions = 0;  // positions visited so far
-  std::uint64_t sets = 0;       // sets found so far, solvable or not
+  std::uint64_t sets = 0;       // sets kept so far (every block moves), solvable or not
 };
 
 struct CatalogueSummary {
-  std::uint64_t positions = 0;  // every position of the catalogue, once
-  std::uint64_t sets = 0;
+  std::uint64_t positions = 0;  // every position visited, once: those of lines filled end to end are not
+  std::uint64_t sets = 0;       // sets in which every block can move
   std::uint64_t solvable = 0;
   std::uint64_t written = 0;
+  std::uint64_t notFirstStart = 0;  // written with a farthest start other than the smallest key
   std::map<int, std::uint64_t> writtenByMoves;  // sets written, by optimal moves
 };
 

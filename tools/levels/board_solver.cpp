@@ -55,7 +55,10 @@ using LineTable = LineMoves[64][64];  // [own cells][crossing cells]
 std::uint64_t KeyDelta(std::int16_t delta) { return static_cast<std::uint64_t>(std::int64_t{delta}); }
 
 struct LineTables {
-  LineTable byKind[kLineKinds.size()] = {};
+  // No initialiser: the one object has static storage, so it starts zeroed, and the constructor
+  // writes only the entries of placements that exist. Clearing all 460 KB would cost every run of
+  // the tools a few hundred microseconds at start-up.
+  LineTable byKind[kLineKinds.size()];
   LineTables() {
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
       ForEachPlacement(kLineKinds[kind], [&](const LinePlacement& at) { Fill(byKind[kind], kLineKinds[kind], at); });
@@ -364,6 +367,36 @@ std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::siz
   return least;
 }
 
+std::uint32_t BoardSolver::FrozenPieces(const Queue& queue) const {
+  // A block that moves leaves a cell of its first place empty of its own axis's blocks in the
+  // position right after: a block stands still exactly when its cells are taken in every position.
+  std::uint64_t rows = kCellBits;
+  std::uint64_t columns = kCellBits;
+  for (std::size_t i = 0; i < queue.size; ++i) {
+    rows &= queue.entries[i].rows;
+    columns &= queue.entries[i].columns;
+  }
+  std::uint32_t frozen = 0;
+  for (int i = 0; i < count_; ++i) {
+    const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
+    const std::uint64_t cells = std::uint64_t{LineCells(piece.length, piece.pos)} << (piece.line * kBoardSize);
+    if ((cells & (piece.alongX ? rows : columns)) == cells) frozen |= std::uint32_t{1} << i;
+  }
+  return frozen;
+}
+
+std::vector<int> BoardSolver::FrozenBlocks(const Board& puzzle) {
+  Prepare(puzzle);
+  Start(forward_);
+  Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX);
+  std::vector<int> frozen;
+  for (std::uint32_t pieces = FrozenPieces(forward_); pieces != 0; pieces &= pieces - 1) {
+    frozen.push_back(entries_[static_cast<std::size_t>(std::countr_zero(pieces))]);
+  }
+  std::sort(frozen.begin(), frozen.end());
+  return frozen;
+}
+
 SolveResult BoardSolver::Solve(const Board& puzzle) {
   Prepare(puzzle);
   Start(forward_);
@@ -447,6 +480,7 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   }
   analysis.states = forward_.size;
   analysis.cluster = Cluster(MinKey(forward_, 0, forward_.size));
+  analysis.frozen = FrozenPieces(forward_) != 0;
 
   // Moves are reversible, so searching outward from every solved position at once gives each
   // position its distance to the nearest exit. The forward search left every position's neighbours

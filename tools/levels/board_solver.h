@@ -46,6 +46,8 @@ struct Analysis {
   int hardest = -1;    // greatest distance to the nearest solved position; -1 when none is solved
   Board hardestStart;  // the smallest key among the positions at that distance, blocks in canonical order
   ClusterId cluster;
+  // Some block cannot move in any position of the set: it is a wall dressed as a block.
+  bool frozen = false;
   bool tooLarge = false;  // the set grew past the limit given to Analyse; nothing else is filled
 };
 
@@ -68,6 +70,10 @@ class BoardSolver {
   std::vector<int> DecorationBlocks(const Board& puzzle, int moves);
   // No block of the puzzle is decoration; stops at the first that is.
   bool Minimal(const Board& puzzle, int moves);
+
+  // The blocks of the puzzle (indices into its blocks) that cannot move in any position of its set,
+  // such as those filling a line end to end. A level should have none.
+  std::vector<int> FrozenBlocks(const Board& puzzle);
 
   // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
   // solved position, by a breadth-first search from all solved positions at once.
@@ -129,6 +135,8 @@ class BoardSolver {
   // The rest of Analyse once the forward search has been done, with Record::kEdges.
   Analysis AnalyseFound(std::size_t limit);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
+  // Bit i set when piece i of pieces_ stands still in every position of the queue.
+  std::uint32_t FrozenPieces(const Queue& queue) const;
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;
 

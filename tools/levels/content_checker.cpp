@@ -61,6 +61,12 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
                                         fmt::join(decoration, ", "), one ? "is" : "are", solved.moves,
                                         solved.moves == 1 ? "" : "s", one ? "it" : "any one of them"));
   }
+  const std::vector<int> frozen = solver.FrozenBlocks(level.board);
+  if (!frozen.empty()) {
+    const bool one = frozen.size() == 1;
+    result.faults.push_back(fmt::format("block{} {} cannot move in any position of the level: {} a wall", one ? "" : "s",
+                                        fmt::join(frozen, ", "), one ? "it is" : "they are"));
+  }
   if (!hints.Ok()) return result;
 
   if (hints.hints.empty()) result.faults.emplace_back("hint text has no steps");

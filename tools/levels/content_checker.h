@@ -1,5 +1,6 @@
 // Checks every shipped level: its texts parse and are in the shipped form, the level is valid and
-// minimal (no block is decoration: each one, taken away, makes the level shorter), its hint replays
+// minimal (no block is decoration: each one, taken away, makes the level shorter), every block can
+// move in some position of its set (none is a wall dressed as a block), its hint replays
 // legally to the exit, the hint is exactly as long as the optimum, the optimum lies in
 // the pack's band and does not fall within the pack, and no two levels of the game open the same
 // set of positions.

@@ -94,12 +94,14 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
   // anything reachable makes the task simply climb as high as it can.
   const int target = rng.Between(options_.minMoves, options_.maxMoves);
   constexpr int kHopeless = -1000;
+  // A set with a block that never moves is left out: that block is a wall, not a block to play.
   auto fitness = [&](const Analysis& analysis) {
-    if (analysis.tooLarge || analysis.hardest < 0) return kHopeless;
+    if (analysis.tooLarge || analysis.frozen || analysis.hardest < 0) return kHopeless;
     return -std::abs(analysis.hardest - target);
   };
   auto withinBand = [&](const Analysis& analysis) {
-    return !analysis.tooLarge && analysis.hardest >= options_.minMoves && analysis.hardest <= options_.maxMoves;
+    return !analysis.tooLarge && !analysis.frozen && analysis.hardest >= options_.minMoves &&
+           analysis.hardest <= options_.maxMoves;
   };
   Board board = RandomBoard(rng);
   Analysis analysis = solver.Analyse(board, options_.stateLimit);

@@ -4,8 +4,9 @@
 // remove, relocate) and keeps a change when the set of positions it opens is at least as hard as
 // before and no harder than the band allows. A level is the hardest start of its set (the position
 // farthest from every exit; the smallest key among ties), so one set gives at most one level and
-// sets are told apart by their ClusterId. Levels are minimal: a block that the level could lose
-// without getting shorter is taken away and the smaller set's hardest start used instead.
+// sets are told apart by their ClusterId. Sets with a block that cannot move anywhere in them are
+// passed over. Levels are minimal: a block that the level could lose without getting shorter is
+// taken away and the smaller set's hardest start used instead.
 //
 // Tasks are numbered and each draws from its own random stream; results are taken in task order,
 // so a seed gives the same levels whatever the number of threads.

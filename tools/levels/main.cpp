@@ -3,13 +3,18 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,7 +23,6 @@
 #include "content_catalog.h"
 #include "content_checker.h"
 #include "core/level_text/level_text.h"
-#include "difficulty_plot.h"
 #include "level_generator.h"
 #include "parallel.h"
 
@@ -185,9 +189,11 @@ int Enumerate(const EnumerateArgs& args) {
         }
       });
   out.flush();
-  fmt::print(stderr, "{} positions, {} sets, {} solvable, {} minimal sets of {}+ moves written in {:.1f} s\n",
+  fmt::print(stderr,
+             "{} positions, {} sets, {} solvable, {} minimal sets of {}+ moves written ({} from a farthest start "
+             "other than the first) in {:.1f} s\n",
              summary.positions, summary.sets, summary.solvable, summary.written, args.options.minMoves,
-             SecondsSince(started));
+             summary.notFirstStart, SecondsSince(started));
   fmt::print(stderr, "moves sets\n");
   for (const auto& [moves, count] : summary.writtenByMoves) fmt::print(stderr, "{:5} {}\n", moves, count);
   return out ? 0 : 1;
@@ -220,18 +226,19 @@ int Export(const std::string& content) {
   return std::cout ? 0 : 1;
 }
 
-int Plot(const std::string& content, const std::string& catalogue, const std::string& output, int jobs) {
-  const CheckReport report = ContentChecker::Check(ContentCatalog::Load(content), jobs);
-  std::map<int, std::uint64_t> setsByMoves;
-  if (!catalogue.empty()) {
-    std::ifstream in(catalogue);
-    if (!in) throw ContentError(catalogue + ": cannot be read");
-    for (const CatalogueSet& set : BoardCatalogue::Read(in)) ++setsByMoves[set.moves];
-  }
-  DifficultyPlot::Write(report.packs, setsByMoves, output);
-  fmt::print("wrote {}\n", output);
-  if (!report.Ok()) fmt::print(stderr, "the content has {} faults; run check\n", report.faults.size());
-  return 0;
+// `plot ARGS...` as `exitrow-levels-plot ARGS...`, the binary beside this one, in place of this
+// process.
+int RunPlot(int argc, char** argv) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) self = std::filesystem::absolute(argv[0]);
+  const std::string plot = (self.parent_path() / "exitrow-levels-plot").string();
+  std::vector<char*> args{const_cast<char*>(plot.c_str())};
+  for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  execv(plot.c_str(), args.data());
+  fmt::print(stderr, "exitrow-levels: cannot run {}: {}\n", plot, std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
@@ -289,11 +296,12 @@ int main(int argc, char** argv) {
   enumerate.options.jobs = DefaultJobs();
   CLI::App* enumerateCommand = app.add_subcommand(
       "enumerate",
-      "Visit every set of mutually reachable positions once; print, for each that can be solved and whose hardest "
-      "start is minimal, \"<moves> <states> <board> <positions at each distance>\", the board as 36 characters, "
-      "top row first. Every position is visited once (the progress bar counts them, and the parts of the walk "
-      "finished): 31.1 billion in all, 11.1 billion up to 10 blocks (--max-blocks). The run time follows that "
-      "count: the whole catalogue takes about an hour of one core's time, a few minutes on 12 threads.");
+      "Visit every set of mutually reachable positions once; leave out sets with a block that never moves; print, "
+      "for each other set that can be solved and has a minimal start among its farthest positions, \"<moves> "
+      "<states> <board> <positions at each distance>\", the board as 36 characters, top row first. Every position "
+      "is visited once (the progress bar counts them, and the parts of the walk finished), but for those of a line "
+      "filled end to end, which are passed over. The run time follows that count: the whole catalogue takes about "
+      "an hour of one core's time, a few minutes on 12 threads.");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
@@ -316,16 +324,13 @@ int main(int argc, char** argv) {
       app.add_subcommand("export", "Print every shipped level in game order as \"LEVEL<TAB>HINT\".");
   exportCommand->add_option("--content", content, "Content folder")->capture_default_str();
 
-  std::string output = "difficulty.png";
-  std::string plotCatalogue;
-  CLI::App* plot = app.add_subcommand(
-      "plot", "Draw each pack's difficulty curve and histogram to a PNG, and a catalogue's sets per move count.");
-  plot->add_option("--content", content, "Content folder")->capture_default_str();
-  plot->add_option("--catalogue", plotCatalogue, "A catalogue written by enumerate, drawn as a last row")
-      ->check(CLI::ExistingFile);
-  plot->add_option("--output,-o", output, "PNG file to write")->capture_default_str();
-  plot->add_option("--jobs", jobs, "Threads")->capture_default_str()->check(CLI::PositiveNumber);
+  // Listed here, run by the plot binary beside this one: only it loads the drawing library.
+  app.add_subcommand("plot",
+                     "Draw each pack's difficulty curve and histogram to a PNG, and a catalogue's sets per move "
+                     "count (plot --help lists its options).")
+      ->prefix_command();
 
+  if (argc > 1 && std::string_view(argv[1]) == "plot") return RunPlot(argc, argv);
   CLI11_PARSE(app, argc, argv);
   try {
     if (app.got_subcommand("solve")) return Solve(solveJobs);
@@ -333,7 +338,6 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("enumerate")) return Enumerate(enumerate);
     if (app.got_subcommand("check")) return Check(content, jobs);
     if (app.got_subcommand("export")) return Export(content);
-    if (app.got_subcommand("plot")) return Plot(content, plotCatalogue, output, jobs);
   } catch (const std::exception& error) {
     fmt::print(stderr, "exitrow-levels: {}\n", error.what());
     return 1;

@@ -10,6 +10,7 @@ namespace {
 std::string Cell(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 ParsedLevel Refused(LevelFault fault, std::string error) { return {{}, fault, std::move(error)}; }
+void Refuse(ParsedLevel& parsed, LevelFault fault, std::string error) { parsed = Refused(fault, std::move(error)); }
 
 }  // namespace
 
@@ -97,11 +98,21 @@ std::string Board::ToBoardString() const {
 }
 
 ParsedLevel ReadBoard(const std::vector<BlockInfor>& entries) {
-  if (entries.size() < 2) {
-    return Refused(LevelFault::kNoBlock, "it has " + std::to_string(entries.size()) +
-                                             " entries and so no block to place (the last entry is never placed)");
-  }
   ParsedLevel parsed;
+  ReadBoard(entries, parsed);
+  return parsed;
+}
+
+void ReadBoard(const std::vector<BlockInfor>& entries, ParsedLevel& parsed) {
+  // The record's room for blocks is kept: a board built again and again reads without allocating.
+  parsed.board.blocks.clear();
+  parsed.fault = LevelFault::kNone;
+  parsed.error.clear();
+  if (entries.size() < 2) {
+    return Refuse(parsed, LevelFault::kNoBlock,
+                  "it has " + std::to_string(entries.size()) +
+                      " entries and so no block to place (the last entry is never placed)");
+  }
   // Entry index + 1 of the block on each cell, 0 when free.
   std::array<std::size_t, kBoardSize * kBoardSize> owner{};
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
@@ -109,7 +120,7 @@ ParsedLevel ReadBoard(const std::vector<BlockInfor>& entries) {
     const std::string name = std::to_string(i);
     const bool main = i == 0;
     if (!main && entry.blockMain) {
-      return Refused(LevelFault::kSecondMain, "entry " + name + " is marked as the main block; only entry 0 is");
+      return Refuse(parsed, LevelFault::kSecondMain, "entry " + name + " is marked as the main block; only entry 0 is");
     }
     // The board lowers coordinates above 5 to 5 before it places a block.
     const int x = std::min(entry.x, kBoardSize - 1);
@@ -120,24 +131,24 @@ ParsedLevel ReadBoard(const std::vector<BlockInfor>& entries) {
       const bool shaped = (entry.width == 1 && (entry.height == 2 || entry.height == 3)) ||
                           (entry.height == 1 && (entry.width == 2 || entry.width == 3));
       if (!shaped) {
-        return Refused(LevelFault::kBadShape, "block " + name + " is " + std::to_string(entry.width) + " x " +
+        return Refuse(parsed, LevelFault::kBadShape, "block " + name + " is " + std::to_string(entry.width) + " x " +
                                                   std::to_string(entry.height) +
                                                   "; a block is 1 cell wide and 2 or 3 long");
       }
       alongX = entry.IsPortrait();
       length = entry.GetMax();
     } else if (y != kMainRow) {
-      return Refused(LevelFault::kMainOffRow,
+      return Refuse(parsed, LevelFault::kMainOffRow,
                      "the main block (entry 0) is in row " + std::to_string(y) + ", not in row 3 where the exit is");
     }
     const BoardBlock block = BoardBlock::At(x, y, alongX, length);
     if (x < 0 || y < 0 || block.pos > block.MaxPos()) {
-      return Refused(LevelFault::kOffBoard, "block " + name + " at " + Cell(x, y) + " leaves the board");
+      return Refuse(parsed, LevelFault::kOffBoard, "block " + name + " at " + Cell(x, y) + " leaves the board");
     }
     for (CellMask cells = block.Cells(); cells != 0; cells &= cells - 1) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(cells));
       if (owner[bit] != 0) {
-        return Refused(LevelFault::kOverlap,
+        return Refuse(parsed, LevelFault::kOverlap,
                        "blocks " + std::to_string(owner[bit] - 1) + " and " + name + " overlap at cell " +
                            Cell(static_cast<int>(bit) % kBoardSize, static_cast<int>(bit) / kBoardSize));
       }
@@ -146,10 +157,9 @@ ParsedLevel ReadBoard(const std::vector<BlockInfor>& entries) {
     parsed.board.blocks.push_back(block);
   }
   if (parsed.board.Solved()) {
-    return Refused(LevelFault::kAlreadyWon,
+    return Refuse(parsed, LevelFault::kAlreadyWon,
                    "the main block (entry 0) already stands at the exit, so there is nothing to solve");
   }
-  return parsed;
 }
 
 }  // namespace exitrow

@@ -114,5 +114,7 @@ struct ParsedLevel {
 // and stored size say (2 × 1 along x), the last entry stands for no block and is never looked at, and
 // a coordinate above 5 counts as 5. Changes nothing.
 ParsedLevel ReadBoard(const std::vector<BlockInfor>& entries);
+// The same into `parsed`, whose room for blocks is reused.
+void ReadBoard(const std::vector<BlockInfor>& entries, ParsedLevel& parsed);
 
 }  // namespace exitrow
