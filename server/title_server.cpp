@@ -107,6 +107,9 @@ struct TitleServer::Impl {
     request_prefix = RandomHex(4);
     FrontLimits limits = options.limits;
     limits.max_body_bytes = options.title.max_body_bytes;
+    // Each thread may hold a database connection of its own: the file and its log, and a few for
+    // the index, the backups and the session-only copies besides.
+    limits.reserved_descriptors = std::max(limits.reserved_descriptors, 2 * options.worker_threads + 32);
     front = std::make_unique<HttpFront>(
         limits, options.worker_threads, [this](const HttpRequest& request) { return Handle(request); },
         [this](int status, const HttpRequest& head) { return Refuse(status, head); });
@@ -347,6 +350,8 @@ struct TitleServer::Impl {
         return "The request's URL is too long";
       case 431:
         return "The request's headers are too many or too large";
+      case 501:
+        return "The request's transfer coding is not supported";
       default:
         return "Malformed HTTP request";
     }
