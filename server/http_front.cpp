@@ -309,15 +309,18 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     registered_ = true;
   }
 
-  // Which connection to close first when a new one needs room: one already closing, then the one
-  // that has waited longest for the exchange in progress, whatever it is waiting on (a first
-  // request, the next one, the rest of a head or body, an answer to be read). A call being
-  // answered is never cut. A normal client finishes an exchange in moments, so the oldest is the
-  // slowest: a client dripping its head or body, or one that holds a connection and sends nothing.
+  // Which connection to close first when a new one needs room: one already closing; then one that
+  // has never had a call answered, before one that has; then the one that has waited longest for
+  // the exchange in progress, whatever it is waiting on (a first request, the next one, the rest
+  // of a head or body, an answer to be read). A call being answered is never cut. A normal client
+  // makes its call as soon as it connects and finishes an exchange in moments, so what goes first
+  // is the slowest: a client dripping its head or body, or one that holds a connection and sends
+  // nothing, however many of them reconnect at once.
   bool Evictable() const { return phase_ != Phase::Handling && phase_ != Phase::Closed; }
   bool EvictBefore(const Connection& other) const {
     const bool draining = phase_ == Phase::Draining;
     if (draining != (other.phase_ == Phase::Draining)) return draining;
+    if (served_ != other.served_) return !served_;
     return since_ < other.since_;
   }
 
@@ -370,6 +373,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   // answered, never while a client is slow.
   void Dispatch() {
     phase_ = Phase::Handling;
+    served_ = true;
     timer_.cancel();
     keep_alive_ = reader_.KeepAlive();
     const HttpRequest request = reader_.Take();
@@ -471,6 +475,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   SteadyClock::time_point since_ = SteadyClock::now();  // when the exchange in progress began
   std::string out_;
   bool keep_alive_ = true;
+  bool served_ = false;  // a call of its own has been run
   bool continued_ = false;
   bool cut_ = false;
   size_t drained_ = 0;

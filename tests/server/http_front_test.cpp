@@ -301,12 +301,13 @@ class DoorTest : public FrontTest {
 };
 
 TEST_F(DoorTest, SlowHeadsAndBodiesGoBeforeANewOrKeptAliveClient) {
-  std::vector<std::unique_ptr<RawConnection>> slow;
-  for (int i = 0; i < kCap; ++i) slow.push_back(Slow(i % 2 == 1));
+  // Kept alive between two calls, and idle for longer than any slow exchange below has lasted.
   RawConnection kept(port_);
   ASSERT_TRUE(kept.Send(Post("GetTitleData", "{}", ticket_)));
   ASSERT_TRUE(Answered(kept, 1));
-  // Connected, nothing sent yet: newer than every slow exchange.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < kCap; ++i) slow.push_back(Slow(i % 2 == 1));
+  // Connected, nothing sent yet: newer than these slow exchanges.
   RawConnection fresh(port_);
   // Half as many slow ones again, each needing a slot: the oldest slow ones make room.
   for (int i = 0; i < kCap / 2; ++i) slow.push_back(Slow(i % 2 == 1));
