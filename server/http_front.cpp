@@ -312,11 +312,14 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   // Which connection to close first when a new one needs room: one already closing; then one that
   // has never had a call answered, before one that has; then the one that has waited longest for
   // the exchange in progress, whatever it is waiting on (a first request, the next one, the rest
-  // of a head or body, an answer to be read). A call being answered is never cut. A normal client
+  // of a head or body). A call being answered, or its answer being written, is never cut: the
+  // write deadline bounds a client that does not read. A normal client
   // makes its call as soon as it connects and finishes an exchange in moments, so what goes first
   // is the slowest: a client dripping its head or body, or one that holds a connection and sends
   // nothing, however many of them reconnect at once.
-  bool Evictable() const { return phase_ != Phase::Handling && phase_ != Phase::Closed; }
+  bool Evictable() const {
+    return phase_ != Phase::Handling && phase_ != Phase::Writing && phase_ != Phase::Closed;
+  }
   bool EvictBefore(const Connection& other) const {
     const bool draining = phase_ == Phase::Draining;
     if (draining != (other.phase_ == Phase::Draining)) return draining;
