@@ -11,15 +11,11 @@
 // often the kept-alive client found its connection closed between calls.
 //
 //   door_bench [--seconds N] [--nofile N] [--heads N] [--bodies N] [--idle N]
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +32,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "loopback.h"
 
 extern char** environ;
 
@@ -60,35 +58,10 @@ struct Options {
 };
 
 int OpenSocket(int port, bool blocking) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (blocking ? 0 : SOCK_NONBLOCK), 0);
-  if (fd < 0) return -1;
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (blocking) {
-    timeval timeout{static_cast<time_t>(kCallTimeout.count()), 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  }
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  return bench_support::ConnectLoopback(port, blocking, std::chrono::duration_cast<std::chrono::seconds>(kCallTimeout));
 }
 
-bool SendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
+using bench_support::SendAll;
 
 // One answer off a blocking socket: its status, or 0 when the connection closed or timed out first.
 int ReadAnswer(int fd) {
@@ -210,8 +183,9 @@ class Crowd {
     std::string first;
     if (kind_ == Kind::SlowHead) first = "POST /Client/GetTitleData HTTP/1.1\r\nHost: slow\r\n";
     if (kind_ == Kind::SlowBody) {
-      first = "POST /Client/GetTitleData HTTP/1.1\r\nHost: slow\r\nContent-Type: application/json\r\n"
-              "Content-Length: 1000\r\n\r\n";
+      first =
+          "POST /Client/GetTitleData HTTP/1.1\r\nHost: slow\r\nContent-Type: application/json\r\n"
+          "Content-Length: 1000\r\n\r\n";
     }
     if (!first.empty() && send(client.fd, first.data(), first.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
       Reopen(client);
@@ -322,11 +296,16 @@ Options Parse(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const int value = std::atoi(argv[i + 1]);
-    if (flag == "--seconds") options.seconds = value;
-    else if (flag == "--nofile") options.nofile = value;
-    else if (flag == "--heads") options.heads = value;
-    else if (flag == "--bodies") options.bodies = value;
-    else if (flag == "--idle") options.idle = value;
+    if (flag == "--seconds")
+      options.seconds = value;
+    else if (flag == "--nofile")
+      options.nofile = value;
+    else if (flag == "--heads")
+      options.heads = value;
+    else if (flag == "--bodies")
+      options.bodies = value;
+    else if (flag == "--idle")
+      options.idle = value;
     else {
       std::fprintf(stderr, "usage: door_bench [--seconds N] [--nofile N] [--heads N] [--bodies N] [--idle N]\n");
       std::exit(2);
@@ -347,10 +326,11 @@ int main(int argc, char** argv) {
   }
   std::string dir = (std::filesystem::temp_directory_path() / "exitrow-door-bench-XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) return 1;
-  std::printf("exitrow-server under a limit of %d descriptors; %d s per crowd; normal calls every %lld ms, "
-              "answered within %lld s\n",
-              options.nofile, options.seconds, static_cast<long long>(kCallEvery.count()),
-              static_cast<long long>(kCallTimeout.count()));
+  std::printf(
+      "exitrow-server under a limit of %d descriptors; %d s per crowd; normal calls every %lld ms, "
+      "answered within %lld s\n",
+      options.nofile, options.seconds, static_cast<long long>(kCallEvery.count()),
+      static_cast<long long>(kCallTimeout.count()));
   int failures = 0;
   {
     ServerProcess server(options, dir);
@@ -376,10 +356,11 @@ int main(int argc, char** argv) {
       std::thread kept_client([&] { kept = NormalClient(server.Port(), ticket, true, until); });
       const Tally fresh = NormalClient(server.Port(), ticket, false, until);
       kept_client.join();
-      std::printf("%5d %-11s (%ld connections, %ld answered 408): fresh connections %ld/%ld answered (%.2f %%), "
-                  "kept-alive %ld/%ld (%.2f %%), kept-alive connection closed between calls %ld times\n",
-                  crowd.count, crowd.name, hostile.Connections(), hostile.Refusals(), fresh.answered, fresh.calls,
-                  fresh.Percent(), kept.answered, kept.calls, kept.Percent(), kept.dropped_between_calls);
+      std::printf(
+          "%5d %-11s (%ld connections, %ld answered 408): fresh connections %ld/%ld answered (%.2f %%), "
+          "kept-alive %ld/%ld (%.2f %%), kept-alive connection closed between calls %ld times\n",
+          crowd.count, crowd.name, hostile.Connections(), hostile.Refusals(), fresh.answered, fresh.calls,
+          fresh.Percent(), kept.answered, kept.calls, kept.Percent(), kept.dropped_between_calls);
       std::fflush(stdout);
       if (fresh.Percent() < 99 || kept.Percent() < 99) ++failures;
     }

@@ -140,9 +140,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nanswers per second (median of %d rounds), today's front / the first front (cpp-httplib), %d "
-              "connections:\n",
-              kRounds, kConnections);
+  std::printf(
+      "\nanswers per second (median of %d rounds), today's front / the first front (cpp-httplib), %d "
+      "connections:\n",
+      kRounds, kConnections);
   for (const Call& call : Calls()) {
     const double today = MedianRate(reporter, true, call);
     const double previous = MedianRate(reporter, false, call);

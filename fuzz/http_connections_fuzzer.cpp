@@ -144,8 +144,8 @@ void CheckAnswers(const Client& client) {
     const size_t length_at = head.find("\r\nContent-Length: ");
     FUZZ_CHECK(length_at != std::string_view::npos);
     const size_t length = std::strtoul(std::string(head.substr(length_at + 18)).c_str(), nullptr, 10);
-    const bool head_only = status == 200 && answered < requests.requests.size() &&
-                           requests.requests[answered].method == "HEAD";
+    const bool head_only =
+        status == 200 && answered < requests.requests.size() && requests.requests[answered].method == "HEAD";
     const size_t body_size = head_only ? 0 : length;
     FUZZ_CHECK(rest.size() >= body_size);
     const std::string_view body = rest.substr(0, body_size);

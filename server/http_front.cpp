@@ -72,8 +72,10 @@ class RequestReader {
     if (!blank_checked_ && buffer.size() > 0) {
       const std::string_view unread(static_cast<const char*>(buffer.data().data()), buffer.size());
       if (unread == "\r") return State::NeedMore;
-      if (unread.substr(0, 2) == "\r\n") buffer.consume(2);
-      else if (unread.front() == '\n') buffer.consume(1);
+      if (unread.substr(0, 2) == "\r\n")
+        buffer.consume(2);
+      else if (unread.front() == '\n')
+        buffer.consume(1);
       blank_checked_ = true;
     }
     while (buffer.size() > 0 && !parser_->is_done()) {
@@ -317,9 +319,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   // makes its call as soon as it connects and finishes an exchange in moments, so what goes first
   // is the slowest: a client dripping its head or body, or one that holds a connection and sends
   // nothing, however many of them reconnect at once.
-  bool Evictable() const {
-    return phase_ != Phase::Handling && phase_ != Phase::Writing && phase_ != Phase::Closed;
-  }
+  bool Evictable() const { return phase_ != Phase::Handling && phase_ != Phase::Writing && phase_ != Phase::Closed; }
   bool EvictBefore(const Connection& other) const {
     const bool draining = phase_ == Phase::Draining;
     if (draining != (other.phase_ == Phase::Draining)) return draining;

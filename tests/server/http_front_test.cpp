@@ -287,15 +287,14 @@ class DoorTest : public FrontTest {
   std::unique_ptr<RawConnection> Slow(bool in_body) {
     auto connection = std::make_unique<RawConnection>(port_);
     const std::string head = "POST /Client/GetTitleData HTTP/1.1\r\nHost: h\r\nX-Authorization: " + ticket_ + "\r\n";
-    EXPECT_TRUE(connection->Send(in_body ? head + "Content-Type: application/json\r\nContent-Length: 1000\r\n\r\n{"
-                                         : head));
+    EXPECT_TRUE(
+        connection->Send(in_body ? head + "Content-Type: application/json\r\nContent-Length: 1000\r\n\r\n{" : head));
     return connection;
   }
   // Whether the connection's answers so far, read whole, are `answers` 200s.
   static bool Answered(RawConnection& connection, size_t answers) {
-    const std::string got = connection.Read([answers](const std::string& read) {
-      return Count(read, "HTTP/1.1 ") >= answers && read.back() == '}';
-    });
+    const std::string got = connection.Read(
+        [answers](const std::string& read) { return Count(read, "HTTP/1.1 ") >= answers && read.back() == '}'; });
     return Statuses(got) == std::vector<int>(answers, 200);
   }
 };

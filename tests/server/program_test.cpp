@@ -133,7 +133,8 @@ TEST_F(ProgramTest, HelpAndBadArgumentsAreReported) {
 
 TEST_F(ProgramTest, IdleConnectionsPastTheDescriptorLimitLeaveRoomForCallsAndTheDatabase) {
   constexpr int kLimit = 256;
-  ServerProcess server({"--data", data_.string(), "--port", "0"}, {"prlimit", "--nofile=" + std::to_string(kLimit), "--"});
+  ServerProcess server({"--data", data_.string(), "--port", "0"},
+                       {"prlimit", "--nofile=" + std::to_string(kLimit), "--"});
   const std::string base = BaseUrlOf(server.ReadLine());
   ASSERT_FALSE(base.empty());
   const int port = std::stoi(base.substr(base.rfind(':') + 1));
