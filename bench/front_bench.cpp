@@ -5,13 +5,9 @@
 // - the process's resident memory before and after 256 MiB of header lines streamed at it, over as
 //   many connections as it takes (each is refused with 431 once its head passes the limit).
 // Prints ratios measured within one run.
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +24,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "loopback.h"
 #include "server/embedded_server.h"
 
 namespace {
@@ -40,31 +37,9 @@ constexpr int kSlowConnections = 500;
 constexpr auto kMeasureFor = std::chrono::seconds(12);
 constexpr size_t kStreamedBytes = size_t{256} << 20;
 
-int Connect(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  timeval timeout{5, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  return fd;
-}
+int Connect(int port) { return bench_support::ConnectLoopback(port); }
 
-bool SendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
+using bench_support::SendAll;
 
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");

@@ -1,10 +1,12 @@
-// Title server throughput on loopback: answered AddUserVirtualCurrency calls per second over 16
-// kept-alive connections (each a player of its own), against the same server's answers per second
-// for a call that does no work (an unknown call's error envelope), and for GetTitleData, which
-// checks the ticket but writes nothing.
+// Title server throughput on loopback, today's HTTP front beside the first one (cpp-httplib, kept
+// in bench/reference) in front of the same server and database: answered calls per second over 16
+// kept-alive connections, each a player of its own, for a currency change (a synced write), title
+// data and the inventory (reads behind the ticket check) and a refusal (an unknown call's error
+// envelope, no work). Prints today's answers per second over the first front's for each call.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,36 +17,56 @@
 
 #include "bench_support.h"
 #include "engine/log.h"
-#include "server/embedded_server.h"
+#include "reference/previous_front.h"
+#include "server/title_server.h"
 
 namespace {
 
-using exitrow::server::EmbeddedServer;
+using exitrow::server::TitleServer;
 using nlohmann::json;
 
 constexpr int kConnections = 16;
+constexpr int kRounds = 3;
+
+struct Call {
+  const char* name;
+  std::string path;
+  std::string body;
+  int expected_code;
+};
+
+const std::vector<Call>& Calls() {
+  static const std::vector<Call> calls = {
+      {"CurrencyChange", "/Client/AddUserVirtualCurrency", json{{"VirtualCurrency", "DM"}, {"Amount", 1}}.dump(), 200},
+      {"TitleData", "/Client/GetTitleData", "{}", 200},
+      {"Inventory", "/Client/GetUserInventory", "{}", 200},
+      {"Refusal", "/Client/Nothing", "{}", 404},
+  };
+  return calls;
+}
 
 struct Bench {
   std::filesystem::path data_dir;
-  std::unique_ptr<EmbeddedServer> server;
+  std::unique_ptr<TitleServer> server;
+  std::unique_ptr<exitrow::server::reference::PreviousFront> previous;
   std::vector<std::string> tickets;
 };
 
 Bench* bench = nullptr;
 
-httplib::Client Connect() {
-  httplib::Client client(bench->server->BaseUrl());
+httplib::Client Connect(int port) {
+  httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
   return client;
 }
 
-void RunCalls(benchmark::State& state, const std::string& path, const std::string& body, int expected_code) {
-  httplib::Client client = Connect();
+void RunCalls(benchmark::State& state, int port, const Call& call) {
+  httplib::Client client = Connect(port);
   const httplib::Headers headers = {{"X-Authorization", bench->tickets[static_cast<size_t>(state.thread_index())]}};
   for (auto _ : state) {
-    const auto result = client.Post(path.c_str(), headers, body, "application/json");
-    if (!result || json::parse(result->body, nullptr, false).value("code", 0) != expected_code) {
+    const auto result = client.Post(call.path.c_str(), headers, call.body, "application/json");
+    if (!result || json::parse(result->body, nullptr, false).value("code", 0) != call.expected_code) {
       state.SkipWithError("unexpected answer");
       break;
     }
@@ -52,18 +74,19 @@ void RunCalls(benchmark::State& state, const std::string& path, const std::strin
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_AddUserVirtualCurrency(benchmark::State& state) {
-  RunCalls(state, "/Client/AddUserVirtualCurrency", json{{"VirtualCurrency", "DM"}, {"Amount", 1}}.dump(), 200);
+std::string RunName(bool today, const Call& call, int round) {
+  return std::string(today ? "Today/" : "Previous/") + call.name + "/round:" + std::to_string(round);
 }
-BENCHMARK(BM_AddUserVirtualCurrency)->Threads(kConnections)->UseRealTime()->MinTime(2.0);
 
-void BM_EmptyCall(benchmark::State& state) { RunCalls(state, "/Client/Nothing", "{}", 404); }
-BENCHMARK(BM_EmptyCall)->Threads(kConnections)->UseRealTime()->MinTime(2.0);
-
-void BM_GetTitleDataNoKeys(benchmark::State& state) {
-  RunCalls(state, "/Client/GetTitleData", json{{"Keys", {"NoSuchKey"}}}.dump(), 200);
+double MedianRate(const bench_support::RatioReporter& reporter, bool today, const Call& call) {
+  std::vector<double> rates;
+  for (int round = 1; round <= kRounds; ++round) {
+    if (const double rate = reporter.ItemsPerSecond(RunName(today, call, round)); rate > 0) rates.push_back(rate);
+  }
+  if (rates.empty()) return 0;
+  std::sort(rates.begin(), rates.end());
+  return rates[rates.size() / 2];
 }
-BENCHMARK(BM_GetTitleDataNoKeys)->Threads(kConnections)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
@@ -78,11 +101,15 @@ int main(int argc, char** argv) {
   if (mkdtemp(dir.data()) == nullptr) return 1;
   Bench state;
   state.data_dir = dir;
-  exitrow::server::EmbeddedOptions options;
+  exitrow::server::ServerOptions options;
   options.data_dir = state.data_dir / "data";
-  state.server = std::make_unique<EmbeddedServer>(options);
+  options.title = exitrow::server::LoadTitleConfig(exitrow::server::DefaultTitleFile());
+  state.server = std::make_unique<TitleServer>(options);
+  state.server->Bind();
+  state.server->Start();
+  state.previous = std::make_unique<exitrow::server::reference::PreviousFront>(*state.server, options.worker_threads);
   bench = &state;
-  httplib::Client client = Connect();
+  httplib::Client client = Connect(state.server->Port());
   for (int i = 0; i < kConnections; ++i) {
     const json login = {{"TitleId", state.server->TitleId()},
                         {"AndroidDeviceId", "bench-device-" + std::to_string(i)},
@@ -95,21 +122,36 @@ int main(int argc, char** argv) {
     state.tickets.push_back(json::parse(result->body)["data"]["SessionTicket"]);
   }
 
+  // The fronts take turns, round after round, so a change in the machine's load (a synced write
+  // waits on the disk) falls on both alike; each front's median round counts.
+  for (int round = 1; round <= kRounds; ++round) {
+    for (const Call& call : Calls()) {
+      for (const bool today : {false, true}) {
+        const int port = today ? state.server->Port() : state.previous->Port();
+        benchmark::RegisterBenchmark(RunName(today, call, round).c_str(),
+                                     [port, &call](benchmark::State& s) { RunCalls(s, port, call); })
+            ->Threads(kConnections)
+            ->UseRealTime()
+            ->MinTime(1.0);
+      }
+    }
+  }
   bench_support::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double add = reporter.ItemsPerSecond("BM_AddUserVirtualCurrency");
-  const double empty = reporter.ItemsPerSecond("BM_EmptyCall");
-  const double read = reporter.ItemsPerSecond("BM_GetTitleDataNoKeys");
-  if (add > 0 && empty > 0) {
-    std::printf("\nAddUserVirtualCurrency: %.0f answers/s; empty call: %.0f answers/s; ratio %.3f\n", add, empty,
-                add / empty);
+  std::printf(
+      "\nanswers per second (median of %d rounds), today's front / the first front (cpp-httplib), %d "
+      "connections:\n",
+      kRounds, kConnections);
+  for (const Call& call : Calls()) {
+    const double today = MedianRate(reporter, true, call);
+    const double previous = MedianRate(reporter, false, call);
+    if (today > 0 && previous > 0)
+      std::printf("  %-15s %8.0f / %8.0f = %.2f\n", call.name, today, previous, today / previous);
   }
-  if (read > 0 && empty > 0)
-    std::printf("GetTitleData (ticket check, no keys): %.0f answers/s; ratio %.3f\n", read, read / empty);
-  if (add > 0 && read > 0) std::printf("AddUserVirtualCurrency / GetTitleData: %.3f\n", add / read);
 
+  state.previous.reset();
   state.server.reset();
   std::error_code ignored;
   std::filesystem::remove_all(state.data_dir, ignored);

@@ -83,6 +83,10 @@ ApiError LegacyEconomyDisabled(const std::string& call) {
 
 }  // namespace errors
 
-std::string StatusName(int http_status) { return std::string(platform::backend_api::StatusName(http_status)); }
+std::string StatusName(int http_status) {
+  // The front's own refusal of a transfer coding it does not undo; no call of the backend answers it.
+  if (http_status == 501) return "NotImplemented";
+  return std::string(platform::backend_api::StatusName(http_status));
+}
 
 }  // namespace exitrow::server

@@ -113,7 +113,7 @@ json ClientApi::Call(std::string_view call, std::string_view authorization, cons
   const platform::backend_api::CallInfo* info = platform::backend_api::FindCall(call);
   if (info == nullptr) throw ApiException(errors::InvalidApiEndpoint());
   const std::string player = info->needsTicket ? Authenticate(authorization) : std::string();
-  Throttle(player.empty() ? std::string("login") : player);
+  Throttle(player.empty() ? LoginCaller(body) : player);
   switch (info->id) {
 #define EXITROW_HANDLE_CALL(name, request, result, ticket, resendable) \
   case Call::name:                                                     \
@@ -124,11 +124,25 @@ json ClientApi::Call(std::string_view call, std::string_view authorization, cons
   throw ApiException(errors::InvalidApiEndpoint());
 }
 
+// A login counts against its device, so another device's logins cannot use up a player's; one
+// that names no device shares a window with the others that do not.
+std::string ClientApi::LoginCaller(const json& body) {
+  const auto device = body.find("AndroidDeviceId");
+  if (device == body.end() || !device->is_string()) return "login";
+  return "device " + Digest(device->get_ref<const std::string&>());
+}
+
 void ClientApi::Throttle(const std::string& caller) {
   if (title_.rate_limit_calls <= 0) return;
   const int64_t now = Now();
   const int64_t window = std::chrono::duration_cast<std::chrono::milliseconds>(title_.rate_limit_window).count();
   std::lock_guard lock(throttle_mutex_);
+  // Every new device adds a window: the ones that have passed go now and then, as rarely as the
+  // count grows.
+  if (windows_.size() >= prune_at_) {
+    std::erase_if(windows_, [&](const auto& entry) { return now - entry.second.first >= window; });
+    prune_at_ = std::max(kPruneAtLeast, 2 * windows_.size());
+  }
   auto& [start, calls] = windows_[caller];
   if (now - start >= window) {
     start = now;

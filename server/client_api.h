@@ -50,12 +50,15 @@ class ClientApi {
 
   // Counts the call against its caller's window; throws the 429 once the window is full.
   void Throttle(const std::string& caller);
+  static std::string LoginCaller(const nlohmann::json& body);
 
   const TitleConfig& title_;
   PlayerStore& store_;
   Clock clock_;
   std::mutex throttle_mutex_;                               // calls come on the server's threads
   std::map<std::string, std::pair<int64_t, int>> windows_;  // caller -> (window start ms, calls)
+  static constexpr size_t kPruneAtLeast = 1024;
+  size_t prune_at_ = kPruneAtLeast;  // windows_ is cleared of passed windows once it is this large
 };
 
 }  // namespace exitrow::server

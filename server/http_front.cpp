@@ -1,6 +1,8 @@
 // The only file that sees Boost.Asio and Boost.Beast: their headers are heavy, so they stay here.
 #include "server/http_front.h"
 
+#include <sys/resource.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,12 +10,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <cctype>
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +37,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // The bytes read from a socket wait here for the parser; past the head limit nothing more is read.
 size_t BufferCapacity(const FrontLimits& limits) { return limits.max_head_bytes + 4096; }
 constexpr size_t kReadChunk = 4096;
@@ -53,11 +61,23 @@ class RequestReader {
     parser_->body_limit(limits_.max_body_bytes);
     parser_->eager(true);
     head_checked_ = false;
+    blank_checked_ = false;
     refusal_ = 0;
     consumed_ = 0;
   }
 
   State Feed(boost::beast::flat_buffer& buffer) {
+    // An empty line before a request line is skipped, not refused (RFC 9112 2.2): some clients
+    // end a body with one.
+    if (!blank_checked_ && buffer.size() > 0) {
+      const std::string_view unread(static_cast<const char*>(buffer.data().data()), buffer.size());
+      if (unread == "\r") return State::NeedMore;
+      if (unread.substr(0, 2) == "\r\n")
+        buffer.consume(2);
+      else if (unread.front() == '\n')
+        buffer.consume(1);
+      blank_checked_ = true;
+    }
     while (buffer.size() > 0 && !parser_->is_done()) {
       boost::beast::error_code ec;
       const size_t used = parser_->put(buffer.data(), ec);
@@ -113,6 +133,19 @@ class RequestReader {
     const auto& message = parser_->get();
     if (message.target().size() > limits_.max_target_bytes) return 414;
     if (static_cast<size_t>(std::distance(message.begin(), message.end())) > limits_.max_header_count) return 431;
+    // The parser takes a body whose last coding is chunked as chunked alone; any coding before it
+    // (gzip, say) would go unread into the call. Without chunked last, the body's end is unknown.
+    const auto [first, last] = message.equal_range(http::field::transfer_encoding);
+    if (first != last && !parser_->chunked()) return 400;
+    for (auto field = first; field != last; ++field) {
+      const std::string_view codings = Std(field->value());
+      for (size_t start = 0; start <= codings.size();) {
+        const size_t end = std::min(codings.find(',', start), codings.size());
+        const std::string_view coding = Trimmed(codings.substr(start, end - start));
+        if (!coding.empty() && !SameIgnoringCase(coding, "chunked")) return 501;
+        start = end + 1;
+      }
+    }
     // Without a length or chunks a request has no body (RFC 9112 6.3), but a POST without one
     // most likely sent its body anyway, and that would be read as the next request.
     if (message.method() == http::verb::post && !parser_->content_length() && !parser_->chunked()) return 411;
@@ -135,6 +168,7 @@ class RequestReader {
   const FrontLimits& limits_;
   std::optional<http::request_parser<http::string_body>> parser_;
   bool head_checked_ = false;
+  bool blank_checked_ = false;
   int refusal_ = 0;
   size_t consumed_ = 0;  // of this request, by the parser
 };
@@ -190,45 +224,67 @@ ParsedStream ParseHttpStream(std::string_view bytes, const FrontLimits& limits) 
 struct HttpFront::Impl {
   class Connection;
 
-  Impl(FrontLimits front_limits, size_t worker_count, RequestHandler request_handler, RefusalHandler refusal_handler)
+  // One network thread and the connections it serves. A connection lives on one shard from its
+  // accept to its close; the lists below are touched on the shard's thread only.
+  struct Shard {
+    explicit Shard(Impl& owner) : front(owner) {}
+    void Admit(tcp::socket socket);
+    // Makes room for one more connection. False when every connection is busy with a call.
+    bool Evict();
+
+    Impl& front;
+    asio::io_context io{1};
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
+    std::thread thread;
+    std::list<std::shared_ptr<Connection>> connections;
+    std::atomic<size_t> open{0};  // read by the acceptor, to give a new connection the shard with fewest
+    size_t cap = 1;
+  };
+
+  Impl(FrontLimits front_limits, size_t threads, RequestHandler request_handler, RefusalHandler refusal_handler)
       : limits(front_limits),
         handler(std::move(request_handler)),
         refusal(std::move(refusal_handler)),
-        workers(std::max<size_t>(1, worker_count)) {}
+        shards(MakeShards(*this, threads)),
+        acceptor(shards.front()->io),
+        accept_retry(shards.front()->io) {}
+
+  static std::vector<std::unique_ptr<Shard>> MakeShards(Impl& front, size_t count) {
+    std::vector<std::unique_ptr<Shard>> made;
+    for (size_t i = 0; i < std::max<size_t>(1, count); ++i) made.push_back(std::make_unique<Shard>(front));
+    return made;
+  }
 
   void Accept();
-  void Admit(tcp::socket socket);
-  // Makes room for one more connection: the one idle longest goes first, then the one slowest in
-  // sending its head. False when every connection is busy with a request.
-  bool Evict();
+  Shard& LeastLoaded();
 
   FrontLimits limits;
   RequestHandler handler;
   RefusalHandler refusal;
-  asio::io_context io{1};
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer accept_retry{io};
-  asio::thread_pool workers;
-  std::thread thread;
-  std::list<std::shared_ptr<Connection>> connections;  // oldest first; touched on the network thread only
-  bool stopping = false;
+  std::vector<std::unique_ptr<Shard>> shards;
+  tcp::acceptor acceptor;  // on the first shard's thread, as is its retry timer
+  asio::steady_timer accept_retry;
+  std::atomic<bool> stopping{false};
+  bool started = false;
   bool stopped = false;
+  size_t cap = 0;
 };
 
 class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connection> {
  public:
-  enum class Phase { Idle, Head, Body, Handling, Writing, Draining, Closed };
+  // New: accepted, nothing read yet. Idle: kept alive after an answer, nothing read yet.
+  enum class Phase { New, Idle, Head, Body, Handling, Writing, Draining, Closed };
 
-  Connection(Impl& front, tcp::socket socket)
-      : front_(front),
+  Connection(Shard& shard, tcp::socket socket)
+      : shard_(shard),
+        front_(shard.front),
         socket_(std::move(socket)),
-        timer_(front.io),
-        buffer_(BufferCapacity(front.limits)),
-        reader_(front.limits) {}
+        timer_(shard.io),
+        buffer_(BufferCapacity(front_.limits)),
+        reader_(front_.limits) {}
 
-  void Begin() {
-    phase_ = Phase::Idle;
+  void Begin(Phase phase) {
+    phase_ = phase;
     since_ = SteadyClock::now();
     reader_.Reset();
     continued_ = false;
@@ -245,7 +301,8 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     timer_.cancel();
     if (registered_) {
       registered_ = false;
-      front_.connections.erase(self_);
+      shard_.connections.erase(self_);
+      --shard_.open;
     }
   }
 
@@ -253,15 +310,28 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     self_ = self;
     registered_ = true;
   }
-  Phase CurrentPhase() const { return phase_; }
-  SteadyClock::time_point Since() const { return since_; }
+
+  // Which connection to close first when a new one needs room: one already closing; then one that
+  // has never had a call answered, before one that has; then the one that has waited longest for
+  // the exchange in progress, whatever it is waiting on (a first request, the next one, the rest
+  // of a head or body). A call being answered, or its answer being written, is never cut: the
+  // write deadline bounds a client that does not read. A normal client
+  // makes its call as soon as it connects and finishes an exchange in moments, so what goes first
+  // is the slowest: a client dripping its head or body, or one that holds a connection and sends
+  // nothing, however many of them reconnect at once.
+  bool Evictable() const { return phase_ != Phase::Handling && phase_ != Phase::Writing && phase_ != Phase::Closed; }
+  bool EvictBefore(const Connection& other) const {
+    const bool draining = phase_ == Phase::Draining;
+    if (draining != (other.phase_ == Phase::Draining)) return draining;
+    if (served_ != other.served_) return !served_;
+    return since_ < other.since_;
+  }
 
  private:
   // Parses what is buffered; reads more only when that holds no whole request.
   void Process() {
-    if (phase_ == Phase::Idle && buffer_.size() > 0) {
+    if ((phase_ == Phase::New || phase_ == Phase::Idle) && buffer_.size() > 0) {
       phase_ = Phase::Head;
-      since_ = SteadyClock::now();
       Arm(front_.limits.head_timeout);
     }
     switch (reader_.Feed(buffer_)) {
@@ -301,24 +371,22 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
                             });
   }
 
+  // The call runs here, on the connection's network thread: a hop to a pool and back cost more
+  // than most calls, and the other connections of this thread wait only while one of them is
+  // answered, never while a client is slow.
   void Dispatch() {
     phase_ = Phase::Handling;
+    served_ = true;
     timer_.cancel();
     keep_alive_ = reader_.KeepAlive();
-    auto request = std::make_shared<HttpRequest>(reader_.Take());
-    asio::post(front_.workers, [self = shared_from_this(), request] {
-      HttpResponse response;
-      try {
-        response = self->front_.handler(*request);
-      } catch (...) {
-        response = self->front_.refusal(500, *request);
-      }
-      const bool head_only = request->method == "HEAD";
-      asio::post(self->front_.io, [self, response = std::move(response), head_only]() mutable {
-        if (self->phase_ == Phase::Closed) return;
-        self->Write(std::move(response), head_only);
-      });
-    });
+    const HttpRequest request = reader_.Take();
+    HttpResponse response;
+    try {
+      response = front_.handler(request);
+    } catch (...) {
+      response = front_.refusal(500, request);
+    }
+    Write(std::move(response), request.method == "HEAD");
   }
 
   void Refuse(int status) {
@@ -344,7 +412,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
                         if (self->cut_) return self->Close();
                         if (close) return self->Linger();
                         self->keep_alive_ = true;
-                        self->Begin();
+                        self->Begin(Phase::Idle);
                       });
   }
 
@@ -391,6 +459,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
       }
       case Phase::Handling:
         return;
+      case Phase::New:
       case Phase::Idle:
       case Phase::Writing:
       case Phase::Draining:
@@ -399,15 +468,17 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     }
   }
 
+  Shard& shard_;
   Impl& front_;
   tcp::socket socket_;
   asio::steady_timer timer_;
   boost::beast::flat_buffer buffer_;
   RequestReader reader_;
-  Phase phase_ = Phase::Idle;
-  SteadyClock::time_point since_ = SteadyClock::now();
+  Phase phase_ = Phase::New;
+  SteadyClock::time_point since_ = SteadyClock::now();  // when the exchange in progress began
   std::string out_;
   bool keep_alive_ = true;
+  bool served_ = false;  // a call of its own has been run
   bool continued_ = false;
   bool cut_ = false;
   size_t drained_ = 0;
@@ -417,8 +488,17 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   bool registered_ = false;
 };
 
+HttpFront::Impl::Shard& HttpFront::Impl::LeastLoaded() {
+  Shard* least = shards.front().get();
+  for (const auto& shard : shards) {
+    if (shard->open.load(std::memory_order_relaxed) < least->open.load(std::memory_order_relaxed)) least = shard.get();
+  }
+  return *least;
+}
+
 void HttpFront::Impl::Accept() {
-  acceptor.async_accept([this](const boost::system::error_code& ec, tcp::socket socket) {
+  Shard& target = LeastLoaded();
+  acceptor.async_accept(target.io, [this, &target](const boost::system::error_code& ec, tcp::socket socket) {
     if (stopping) return;
     if (ec) {
       // Out of descriptors, most likely: try again shortly rather than spin.
@@ -428,42 +508,61 @@ void HttpFront::Impl::Accept() {
       });
       return;
     }
-    Admit(std::move(socket));
+    // Counted at once, so the next accept already sees it.
+    ++target.open;
+    asio::post(target.io, [&target, socket = std::move(socket)]() mutable { target.Admit(std::move(socket)); });
     Accept();
   });
 }
 
-void HttpFront::Impl::Admit(tcp::socket socket) {
-  if (connections.size() >= limits.max_connections && !Evict()) {
-    boost::system::error_code ignored;
+void HttpFront::Impl::Shard::Admit(tcp::socket socket) {
+  boost::system::error_code ignored;
+  if (front.stopping || (connections.size() >= cap && !Evict())) {
     socket.close(ignored);
+    --open;
     return;
   }
-  boost::system::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);
   auto connection = std::make_shared<Connection>(*this, std::move(socket));
   connections.push_back(connection);
   connection->Register(std::prev(connections.end()));
-  connection->Begin();
+  connection->Begin(Connection::Phase::New);
 }
 
-bool HttpFront::Impl::Evict() {
-  for (const auto phase : {Connection::Phase::Idle, Connection::Phase::Head}) {
-    std::shared_ptr<Connection> oldest;
-    for (const auto& connection : connections) {
-      if (connection->CurrentPhase() != phase) continue;
-      if (!oldest || connection->Since() < oldest->Since()) oldest = connection;
-    }
-    if (oldest) {
-      oldest->Close();
-      return true;
-    }
+bool HttpFront::Impl::Shard::Evict() {
+  std::shared_ptr<Connection> first;
+  for (const auto& connection : connections) {
+    if (connection->Evictable() && (!first || connection->EvictBefore(*first))) first = connection;
   }
-  return false;
+  if (!first) return false;
+  first->Close();
+  return true;
 }
 
-HttpFront::HttpFront(FrontLimits limits, size_t workers, RequestHandler handler, RefusalHandler refusal)
-    : impl_(std::make_unique<Impl>(limits, workers, std::move(handler), std::move(refusal))) {}
+size_t ConnectionCap(const FrontLimits& limits, size_t threads) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return limits.max_connections;
+  size_t open_now = 0;
+  std::error_code failed;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", failed);
+       !failed && it != std::filesystem::directory_iterator(); it.increment(failed)) {
+    ++open_now;
+  }
+  // Each network thread polls through a few descriptors of its own.
+  const size_t needed = open_now + limits.reserved_descriptors + 3 * threads;
+  const size_t room = files.rlim_cur > needed ? static_cast<size_t>(files.rlim_cur) - needed : 0;
+  return std::max<size_t>(1, std::min(limits.max_connections, room));
+}
+
+void RaiseDescriptorLimit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == files.rlim_max) return;
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+}
+
+HttpFront::HttpFront(FrontLimits limits, size_t threads, RequestHandler handler, RefusalHandler refusal)
+    : impl_(std::make_unique<Impl>(limits, threads, std::move(handler), std::move(refusal))) {}
 
 HttpFront::~HttpFront() { Stop(); }
 
@@ -488,34 +587,45 @@ int HttpFront::Bind(const std::string& address, int port) {
 
 void HttpFront::Start() {
   Impl& impl = *impl_;
-  if (impl.thread.joinable() || impl.stopped) return;
-  impl.guard.emplace(impl.io.get_executor());
-  asio::post(impl.io, [&impl] { impl.Accept(); });
-  impl.thread = std::thread([&impl] { impl.io.run(); });
+  if (impl.started || impl.stopped) return;
+  impl.started = true;
+  impl.cap = ConnectionCap(impl.limits, impl.shards.size());
+  // Connections go to the shard with fewest, so each holds about its share of the cap.
+  for (size_t i = 0; i < impl.shards.size(); ++i) {
+    Impl::Shard& shard = *impl.shards[i];
+    shard.cap = std::max<size_t>(1, impl.cap / impl.shards.size() + (i < impl.cap % impl.shards.size() ? 1 : 0));
+    shard.guard.emplace(shard.io.get_executor());
+  }
+  asio::post(impl.shards.front()->io, [&impl] { impl.Accept(); });
+  for (auto& shard : impl.shards) shard->thread = std::thread([&io = shard->io] { io.run(); });
 }
+
+size_t HttpFront::Capacity() const { return impl_->cap; }
 
 void HttpFront::Stop() {
   Impl& impl = *impl_;
   if (impl.stopped) return;
   impl.stopped = true;
-  if (!impl.thread.joinable()) {
+  if (!impl.started) {
     boost::system::error_code ignored;
     impl.acceptor.close(ignored);
-    impl.workers.join();
     return;
   }
-  asio::post(impl.io, [&impl] {
-    impl.stopping = true;
+  impl.stopping = true;
+  asio::post(impl.shards.front()->io, [&impl] {
     boost::system::error_code ignored;
     impl.acceptor.close(ignored);
     impl.accept_retry.cancel();
-    const auto open = impl.connections;
-    for (const auto& connection : open) connection->Close();
   });
-  // Calls in progress finish; their answers find their connections closed.
-  impl.workers.join();
-  impl.guard.reset();
-  impl.thread.join();
+  for (auto& shard : impl.shards) {
+    asio::post(shard->io, [&shard = *shard] {
+      const auto open = shard.connections;
+      for (const auto& connection : open) connection->Close();
+    });
+  }
+  // A call in progress finishes first; its answer finds its connection closed.
+  for (auto& shard : impl.shards) shard->guard.reset();
+  for (auto& shard : impl.shards) shard->thread.join();
 }
 
 }  // namespace exitrow::server

@@ -34,37 +34,46 @@ struct HttpResponse {
 // What one connection may cost. A slow or idle connection holds only a socket and these bytes,
 // never a thread.
 struct FrontLimits {
-  size_t max_connections = 1000;                  // past it, the oldest idle connection is closed first
+  // Open connections at most, and fewer when the descriptor limit leaves less room (see
+  // ConnectionCap). Past it, the connection slowest in its exchange is closed first.
+  size_t max_connections = 10000;
+  // Descriptors the rest of the process may still open (the database's files, say), kept out of
+  // the connections' reach.
+  size_t reserved_descriptors = 64;
   size_t max_head_bytes = 16 * 1024;              // request line and header fields: 431 past it
   size_t max_header_count = 100;                  // 431 past it
   size_t max_target_bytes = 4096;                 // 414 past it
   size_t max_body_bytes = 64 * 1024;              // 413 past it, however the body is framed
-  std::chrono::milliseconds idle_timeout{5000};   // a kept-alive connection with no request yet
+  std::chrono::milliseconds idle_timeout{5000};   // a new or kept-alive connection with no request yet
   std::chrono::milliseconds head_timeout{10000};  // from a request's first byte to its blank line: 408
   std::chrono::milliseconds body_timeout{10000};  // from the blank line to the body's last byte: 408
   std::chrono::milliseconds write_timeout{10000};
 };
 
-// Runs on a worker with a complete request; may block (it runs the call against the database).
+// Runs on a network thread with a complete request; may block (it runs the call against the
+// database), holding up that thread's other connections meanwhile.
 using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
-// The answer for a request the front refuses itself (400, 408, 411, 413, 414, 431), on the network
-// thread; the request holds what was read of its head, perhaps nothing.
+// The answer for a request the front refuses itself (400, 408, 411, 413, 414, 431, 501), on the
+// network thread; the request holds what was read of its head, perhaps nothing.
 using RefusalHandler = std::function<HttpResponse(int status, const HttpRequest& head)>;
 
-// The title server's HTTP/1.1 front: event-driven on one network thread, requests answered in
-// order per connection (pipelined ones included), handlers run on a small pool of workers.
+// The title server's HTTP/1.1 front: event-driven on a few threads, each serving its share of the
+// connections and running their calls; requests answered in order per connection (pipelined ones
+// included). A slow or idle connection holds no thread.
 class HttpFront {
  public:
-  HttpFront(FrontLimits limits, size_t workers, RequestHandler handler, RefusalHandler refusal);
+  HttpFront(FrontLimits limits, size_t threads, RequestHandler handler, RefusalHandler refusal);
   ~HttpFront();
   HttpFront(const HttpFront&) = delete;
   HttpFront& operator=(const HttpFront&) = delete;
 
   // Binds and listens; returns the port. Throws std::runtime_error.
   int Bind(const std::string& address, int port);
-  // Serves on a thread of its own until Stop(); Bind() first.
+  // Serves on threads of its own until Stop(); Bind() first.
   void Start();
-  // Stops accepting, closes every connection, lets handlers in progress finish and joins every
+  // How many connections it keeps open at most, once started.
+  size_t Capacity() const;
+  // Stops accepting, lets calls in progress finish, closes every connection and joins every
   // thread. Idempotent.
   void Stop();
 
@@ -72,6 +81,13 @@ class HttpFront {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The connections a front may hold: limits.max_connections, or what the descriptor limit leaves
+// after those already open, the reserve and the threads' own, if that is less.
+size_t ConnectionCap(const FrontLimits& limits, size_t threads);
+// Raises the process's soft limit on open descriptors to its hard limit, as a server that holds
+// many connections should at its start.
+void RaiseDescriptorLimit();
 
 // How the front reads a stream of bytes: each complete request in order, then the refusal that
 // ends the stream if one does (0 if the bytes simply ran out). For tests and the fuzzer; the

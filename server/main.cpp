@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   // A client that hangs up while its answer is written must not end the server.
   signal(SIGPIPE, SIG_IGN);
+  exitrow::server::RaiseDescriptorLimit();
 
   try {
     options.title = exitrow::server::LoadTitleConfig(title_file.empty() ? exitrow::server::DefaultTitleFile()

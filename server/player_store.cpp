@@ -32,6 +32,7 @@ CREATE TABLE IF NOT EXISTS sessions (
   expires_ms INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires_ms);
+CREATE INDEX IF NOT EXISTS sessions_player ON sessions(player_id, expires_ms);
 CREATE TABLE IF NOT EXISTS balances (
   player_id TEXT NOT NULL REFERENCES players(id),
   code TEXT NOT NULL,
@@ -170,6 +171,15 @@ LoginOutcome PlayerStore::LoginWithDevice(const std::string& device_digest, bool
         .Bind(1, ticket_digest)
         .Bind(2, outcome.account.id)
         .Bind(3, expires_ms)
+        .Run();
+    // The new session stays whatever the clock says; of the rest, those that expire last.
+    c.Prepare(
+         "DELETE FROM sessions WHERE player_id = ?1 AND ticket_digest <> ?2 AND ticket_digest NOT IN "
+         "(SELECT ticket_digest FROM sessions WHERE player_id = ?1 AND ticket_digest <> ?2 "
+         "ORDER BY expires_ms DESC LIMIT ?3)")
+        .Bind(1, outcome.account.id)
+        .Bind(2, ticket_digest)
+        .Bind(3, int64_t{kMaxSessionsPerPlayer - 1})
         .Run();
     return outcome;
   });

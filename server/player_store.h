@@ -73,8 +73,11 @@ class PlayerStore {
   // The database file of a title in a data folder.
   static std::filesystem::path FileFor(const std::filesystem::path& data_dir, const TitleConfig& title);
 
+  // A player's sessions kept at most: each login adds one, and past these the oldest goes.
+  static constexpr int kMaxSessionsPerPlayer = 10;
+
   // Logs in (and, if asked and allowed, creates) the account linked to a device, and records a new
-  // session that expires at expires_ms.
+  // session that expires at expires_ms; the player's oldest session goes past kMaxSessionsPerPlayer.
   LoginOutcome LoginWithDevice(const std::string& device_digest, bool create_account, int64_t now_ms,
                                const std::string& ticket_digest, int64_t expires_ms);
 

@@ -21,6 +21,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -29,9 +31,50 @@ namespace {
 
 using nlohmann::json;
 
+// Finds the first key an object of a JSON text repeats. The parser keeps the last of two equal
+// keys, so a body could carry one value past a check that read the other.
+class RepeatedKeyFinder : public nlohmann::json_sax<json> {
+ public:
+  std::optional<std::string> repeated;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    keys_.emplace_back();
+    return true;
+  }
+  bool key(string_t& key) override {
+    if (keys_.back().insert(key).second) return true;
+    repeated = key;
+    return false;  // stops the walk
+  }
+  bool end_object() override {
+    keys_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  std::vector<std::set<std::string>> keys_;  // of each object open at this point
+};
+
 json ParseBody(const std::string& body, int max_depth) {
   try {
-    return eng::ParseJsonText(body, max_depth);
+    json parsed = eng::ParseJsonText(body, max_depth);
+    RepeatedKeyFinder finder;
+    json::sax_parse(body, &finder);
+    if (finder.repeated) {
+      throw ApiException(errors::InvalidJsonContent(
+          fmt::format("The request body gives the key \"{}\" more than once", finder.repeated->substr(0, 64))));
+    }
+    return parsed;
   } catch (const eng::JsonTextError& error) {
     if (error.kind() == eng::JsonTextError::Kind::TooDeep) {
       throw ApiException(
@@ -107,6 +150,9 @@ struct TitleServer::Impl {
     request_prefix = RandomHex(4);
     FrontLimits limits = options.limits;
     limits.max_body_bytes = options.title.max_body_bytes;
+    // Each thread may hold a database connection of its own: the file and its log, and a few for
+    // the index, the backups and the session-only copies besides.
+    limits.reserved_descriptors = std::max(limits.reserved_descriptors, 2 * options.worker_threads + 32);
     front = std::make_unique<HttpFront>(
         limits, options.worker_threads, [this](const HttpRequest& request) { return Handle(request); },
         [this](int status, const HttpRequest& head) { return Refuse(status, head); });
@@ -347,6 +393,8 @@ struct TitleServer::Impl {
         return "The request's URL is too long";
       case 431:
         return "The request's headers are too many or too large";
+      case 501:
+        return "The request's transfer coding is not supported";
       default:
         return "Malformed HTTP request";
     }

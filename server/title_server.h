@@ -42,10 +42,11 @@ struct ServerOptions {
   std::filesystem::path data_dir;
   TitleConfig title;
   Clock clock;  // empty: the system clock
-  // Threads that run calls against the database; a connection holds one only while its call runs,
-  // and the writes among those calls are group-committed.
+  // Threads that serve the connections and run their calls against the database; a connection
+  // holds one only while its call runs, and the writes among concurrent calls are group-committed.
   size_t worker_threads = 16;
-  // Per-connection limits of the HTTP front; the body limit comes from the title.
+  // Per-connection limits of the HTTP front; the body limit comes from the title, and the
+  // descriptors kept from the connections are the database's.
   FrontLimits limits;
   FaultHook faults;  // tests only; empty in the program
   // For the game's own server: a damaged database is set aside and a fresh one started, and one

@@ -103,6 +103,11 @@ TEST_F(CurrencyTest, BadChangesAreRefusedAndChangeNothing) {
         EXPECT_TRUE(answer.body["errorDetails"].contains(c.detail)) << answer.body.dump();
       }
     }
+    // A key given twice: whichever value a check read, the other must not be applied.
+    const Answer twice = Raw(std::string("/Client/") + call, R"({"VirtualCurrency":"DM","Amount":7,"Amount":1000000})",
+                             "application/json", {{"X-Authorization", ticket_}});
+    EXPECT_EQ(twice.http_status, 400) << call;
+    EXPECT_EQ(twice.Error(), "InvalidJSONContent") << call;
   }
   EXPECT_EQ(Balances()["DM"], 0);
 }

@@ -121,6 +121,14 @@ TEST(HttpStream, HeadsAndLengthsAreCheckedBeforeTheBodyIsRead) {
       {"a long URL", "POST /Client/" + std::string(200, 'a') + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 414},
       {"a URL past the head limit", "POST /" + std::string(5000, 'a'), 414},
       {"not HTTP", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 400},
+      {"a blank line first", "\r\n" + start + "Content-Length: 2\r\n\r\n{}", 0},
+      {"a bare line feed first", "\n" + start + "Content-Length: 2\r\n\r\n{}", 0},
+      {"two blank lines first", "\r\n\r\n" + start + "Content-Length: 2\r\n\r\n{}", 400},
+      {"a compressed chunked body", start + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 501},
+      {"codings over two fields",
+       start + "Transfer-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 501},
+      {"chunked in capitals", start + "Transfer-Encoding: CHUNKED\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 0},
+      {"chunks not last", start + "Transfer-Encoding: chunked, gzip\r\n\r\n", 400},
   };
   for (const auto& c : cases) {
     const ParsedStream parsed = ParseHttpStream(c.bytes, limits);
@@ -130,7 +138,8 @@ TEST(HttpStream, HeadsAndLengthsAreCheckedBeforeTheBodyIsRead) {
 }
 
 TEST(HttpStream, PipelinedRequestsComeOutWholeAndInOrder) {
-  const std::string stream = Post("A", "{\"n\":1}") + Post("B", "{\"n\":2}") + Post("C", "{\"n\":3}");
+  // A client may end a body with a line break of its own.
+  const std::string stream = Post("A", "{\"n\":1}") + "\r\n" + Post("B", "{\"n\":2}") + Post("C", "{\"n\":3}");
   const ParsedStream parsed = ParseHttpStream(stream, FrontLimits{});
   ASSERT_EQ(parsed.requests.size(), 3u);
   EXPECT_EQ(parsed.refusal, 0);
@@ -153,6 +162,7 @@ class FrontTest : public ::testing::Test {
     options.limits.idle_timeout = std::chrono::milliseconds(5000);
     options.limits.head_timeout = std::chrono::milliseconds(300);
     options.limits.body_timeout = std::chrono::milliseconds(300);
+    Configure(options);
     server_ = std::make_unique<TitleServer>(options);
     port_ = server_->Bind();
     server_->Start();
@@ -164,6 +174,7 @@ class FrontTest : public ::testing::Test {
                   "application/json"));
     ticket_ = login.Data().at("SessionTicket");
   }
+  virtual void Configure(ServerOptions&) {}
   int Stars() {
     httplib::Client client = NewClient(server_->BaseUrl());
     return ToAnswer(client.Post("/Client/GetUserInventory", {{"X-Authorization", ticket_}}, "{}", "application/json"))
@@ -215,6 +226,7 @@ TEST_F(FrontTest, LyingLengthsAreRefusedAtOnce) {
       {"negative", "Content-Length: -1\r\n", 400},
       {"a gigabyte", "Content-Length: 1073741824\r\n", 413},
       {"none", "", 411},
+      {"compressed, then chunked", "Transfer-Encoding: gzip, chunked\r\n", 501},
   };
   for (const auto& c : cases) {
     RawConnection connection(port_);
@@ -259,23 +271,73 @@ TEST_F(FrontTest, StreamedHeadersAreRefusedWithoutGrowingTheServer) {
   EXPECT_TRUE(Answers());
 }
 
-TEST_F(FrontTest, PastTheConnectionCapTheOldestIdleConnectionGoes) {
+// One network thread, so which connection goes first is exactly known, and deadlines far longer
+// than the test: only eviction can make room.
+class DoorTest : public FrontTest {
+ protected:
+  static constexpr int kCap = 16;
+  void Configure(ServerOptions& options) override {
+    options.worker_threads = 1;
+    options.limits.max_connections = kCap;
+    options.limits.idle_timeout = std::chrono::seconds(60);
+    options.limits.head_timeout = std::chrono::seconds(60);
+    options.limits.body_timeout = std::chrono::seconds(60);
+  }
+  // A connection that has sent part of a head, or a whole head and part of its body.
+  std::unique_ptr<RawConnection> Slow(bool in_body) {
+    auto connection = std::make_unique<RawConnection>(port_);
+    const std::string head = "POST /Client/GetTitleData HTTP/1.1\r\nHost: h\r\nX-Authorization: " + ticket_ + "\r\n";
+    EXPECT_TRUE(
+        connection->Send(in_body ? head + "Content-Type: application/json\r\nContent-Length: 1000\r\n\r\n{" : head));
+    return connection;
+  }
+  // Whether the connection's answers so far, read whole, are `answers` 200s.
+  static bool Answered(RawConnection& connection, size_t answers) {
+    const std::string got = connection.Read(
+        [answers](const std::string& read) { return Count(read, "HTTP/1.1 ") >= answers && read.back() == '}'; });
+    return Statuses(got) == std::vector<int>(answers, 200);
+  }
+};
+
+TEST_F(DoorTest, SlowHeadsAndBodiesGoBeforeANewOrKeptAliveClient) {
+  // Kept alive between two calls, and idle for longer than any slow exchange below has lasted.
+  RawConnection kept(port_);
+  ASSERT_TRUE(kept.Send(Post("GetTitleData", "{}", ticket_)));
+  ASSERT_TRUE(Answered(kept, 1));
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < kCap; ++i) slow.push_back(Slow(i % 2 == 1));
+  // Connected, nothing sent yet: newer than these slow exchanges.
+  RawConnection fresh(port_);
+  // Half as many slow ones again, each needing a slot: the oldest slow ones make room.
+  for (int i = 0; i < kCap / 2; ++i) slow.push_back(Slow(i % 2 == 1));
+  for (int i = 0; i < kCap / 2; ++i) {
+    slow[static_cast<size_t>(i)]->Read(nullptr, std::chrono::seconds(5));
+    EXPECT_TRUE(slow[static_cast<size_t>(i)]->Closed()) << "slow connection " << i;
+  }
+  ASSERT_TRUE(kept.Send(Post("GetTitleData", "{}", ticket_)));
+  EXPECT_TRUE(Answered(kept, 2));
+  ASSERT_TRUE(fresh.Send(Post("GetTitleData", "{}", ticket_)));
+  EXPECT_TRUE(Answered(fresh, 1));
+  for (size_t i = kCap / 2; i < slow.size(); ++i) {
+    slow[i]->Read(nullptr, std::chrono::milliseconds(1));
+    EXPECT_FALSE(slow[i]->Closed()) << "slow connection " << i;
+  }
+}
+
+TEST_F(DoorTest, PastTheCapTheConnectionIdleLongestGoes) {
   std::vector<std::unique_ptr<RawConnection>> idle;
-  for (int i = 0; i < 64; ++i) idle.push_back(std::make_unique<RawConnection>(port_));
+  for (int i = 0; i < kCap; ++i) idle.push_back(std::make_unique<RawConnection>(port_));
   // Each was accepted once it has been answered.
   for (auto& connection : idle) {
     ASSERT_TRUE(connection->Send(Post("GetTitleData", "{}", ticket_)));
-    ASSERT_EQ(Statuses(connection->Read([](const std::string& got) { return got.find("}") != std::string::npos; })),
-              std::vector<int>{200});
+    ASSERT_TRUE(Answered(*connection, 1));
   }
   EXPECT_TRUE(Answers());
-  idle.front()->Read(nullptr, std::chrono::milliseconds(2000));
+  idle.front()->Read(nullptr, std::chrono::seconds(5));
   EXPECT_TRUE(idle.front()->Closed());
   // The most recent ones are still open and still served.
   ASSERT_TRUE(idle.back()->Send(Post("GetTitleData", "{}", ticket_)));
-  EXPECT_EQ(
-      Count(idle.back()->Read([](const std::string& got) { return Count(got, "HTTP/1.1 200") == 2; }), "HTTP/1.1 200"),
-      2u);
+  EXPECT_TRUE(Answered(*idle.back(), 2));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // LoginWithAndroidDeviceID: accounts by device id, what the result holds, and what it refuses.
 #include "engine/log.h"
+#include "server/player_store.h"
 #include "server_fixture.h"
 
 namespace exitrow::server::testing {
@@ -160,6 +161,37 @@ TEST_F(LoginTest, PlayerCreationCanBeSwitchedOff) {
   EXPECT_EQ(refused.Error(), "PlayerCreationDisabled");
   EXPECT_EQ(refused.ErrorCode(), 22000);
   EXPECT_FALSE(LoginData("device-existing")["NewlyCreated"].get<bool>());
+}
+
+TEST_F(LoginTest, LoginsAreLimitedPerDeviceSoAnotherDeviceCannotLockAPlayerOut) {
+  TitleConfig title = ShippedTitle();
+  title.rate_limit_calls = 3;
+  title.rate_limit_window = std::chrono::seconds(60);
+  Restart(title);
+  const json attacker = {{"TitleId", title.title_id}, {"AndroidDeviceId", "device-attacker"}, {"CreateAccount", true}};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).http_status, 200);
+  EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).Error(), "APIClientRequestRateLimitExceeded");
+  // Logins naming no device share a window of their own.
+  EXPECT_EQ(Call("LoginWithAndroidDeviceID", {{"TitleId", title.title_id}}).Error(), "InvalidParams");
+  EXPECT_FALSE(Login("device-player").empty());
+  clock_.Advance(std::chrono::seconds(60));
+  EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).http_status, 200);
+}
+
+TEST_F(LoginTest, APlayerKeepsOnlyItsLatestSessions) {
+  constexpr size_t kKept = PlayerStore::kMaxSessionsPerPlayer;
+  const std::string other = Login("device-other");
+  std::vector<std::string> tickets;
+  for (size_t i = 0; i < 2 * kKept; ++i) {
+    tickets.push_back(Login("device-many-logins"));
+    // The last two in the same millisecond: the newer stays all the same.
+    if (i + 2 < 2 * kKept) clock_.Advance(std::chrono::milliseconds(1));
+  }
+  for (size_t i = 0; i < tickets.size(); ++i) {
+    EXPECT_EQ(Call("GetUserInventory", json::object(), tickets[i]).http_status, i + kKept >= tickets.size() ? 200 : 401)
+        << "login " << i;
+  }
+  EXPECT_EQ(Call("GetUserInventory", json::object(), other).http_status, 200);
 }
 
 TEST_F(LoginTest, DeviceIdsAndTicketsAreNeverLoggedInFull) {

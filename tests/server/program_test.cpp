@@ -2,10 +2,13 @@
 // across a SIGKILL.
 #include "server_fixture.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +25,10 @@ namespace {
 // The running program, its standard output, and its first line once read.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> args) {
+  // `launcher` runs the program, as in "prlimit --nofile=256 --"; found on the PATH.
+  explicit ServerProcess(std::vector<std::string> args, std::vector<std::string> launcher = {}) {
     args.insert(args.begin(), EXITROW_SERVER_PROGRAM);
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -33,7 +38,7 @@ class ServerProcess {
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
     out_ = pipe_fds[0];
@@ -124,6 +129,42 @@ TEST_F(ProgramTest, HelpAndBadArgumentsAreReported) {
     ServerProcess bad(args);
     EXPECT_NE(bad.Wait(), 0);
   }
+}
+
+TEST_F(ProgramTest, IdleConnectionsPastTheDescriptorLimitLeaveRoomForCallsAndTheDatabase) {
+  constexpr int kLimit = 256;
+  ServerProcess server({"--data", data_.string(), "--port", "0"},
+                       {"prlimit", "--nofile=" + std::to_string(kLimit), "--"});
+  const std::string base = BaseUrlOf(server.ReadLine());
+  ASSERT_FALSE(base.empty());
+  const int port = std::stoi(base.substr(base.rfind(':') + 1));
+  std::vector<int> idle;
+  for (int i = 0; i < 2 * kLimit; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    idle.push_back(fd);
+  }
+  // Each call on a connection of its own, a login and a write among them: each needs descriptors
+  // for its connection and the database's.
+  httplib::Client client = NewClient(base);
+  client.set_keep_alive(false);
+  client.set_read_timeout(std::chrono::seconds(5));
+  const Answer login = Post(client, "LoginWithAndroidDeviceID",
+                            {{"TitleId", LoadTitleConfig(DefaultTitleFile()).title_id},
+                             {"AndroidDeviceId", "device-crowded"},
+                             {"CreateAccount", true}});
+  ASSERT_EQ(login.http_status, 200) << login.body.dump();
+  const std::string ticket = login.Data()["SessionTicket"];
+  EXPECT_EQ(Post(client, "AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 3}}, ticket).http_status,
+            200);
+  EXPECT_EQ(Post(client, "GetUserInventory", json::object(), ticket).Data()["VirtualCurrency"]["DM"], 3);
+  for (const int fd : idle) close(fd);
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.Wait(), 0);
 }
 
 TEST_F(ProgramTest, NoAnsweredChangeIsLostWhenKilledMidWrite) {
