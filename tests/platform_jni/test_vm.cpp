@@ -58,3 +58,10 @@ std::string VmOutput() {
 }
 
 }  // namespace platform::jni::testing
+
+// Under the leak checker (the asan preset): what the VM allocates for itself, and the zip reader of
+// its class path, it keeps until the process ends. Only their own allocators are named, so a leak of
+// the bridge's is still reported.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:os::malloc\nleak:os::strdup\nleak:os::realloc\nleak:libzip.so\nleak:libz.so\n";
+}
