@@ -98,6 +98,13 @@ function(exitrow_test name)
                        PROPERTIES LABELS ${name} ENVIRONMENT "EXITROW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
+# exitrow_claim_sources(path...)
+# Sources that this configuration leaves out and another compiles (absolute paths): they count as in
+# a target for exitrow_list_target_sources.
+function(exitrow_claim_sources)
+  set_property(GLOBAL APPEND PROPERTY EXITROW_CLAIMED_SOURCES ${ARGN})
+endfunction()
+
 # exitrow_list_target_sources(FILE)
 # Writes the absolute path of every source file of every target, one a line, so that a test can
 # find a source file that no target compiles.
@@ -121,6 +128,8 @@ function(exitrow_list_target_sources file)
       endforeach()
     endforeach()
   endwhile()
+  get_property(claimed GLOBAL PROPERTY EXITROW_CLAIMED_SOURCES)
+  list(APPEND sources ${claimed})
   list(REMOVE_DUPLICATES sources)
   list(SORT sources)
   list(JOIN sources "\n" text)

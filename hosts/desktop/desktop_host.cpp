@@ -151,6 +151,14 @@ struct DesktopHost::Impl {
   std::string StorageNotice() const;
   void UpdateSizes();
   void SetPaused(bool pause);
+  // The renderer lost its GL context, and every texture with it (an Android app sent to the
+  // background, a graphics driver reset): what is cached is made again and the frame drawn anew.
+  void RebuildTextures(const char* why) {
+    drawing->DropTextures();
+    adTexts->DropTextures();
+    redraw = true;
+    eng::Log::Info("Renderer: {0}; the text textures are made again.", why);
+  }
   double NextDeltaTime();
   void Pace(uint64_t frameStart, bool presented) const;
   // The simulated notch over the drawn frame.
@@ -501,6 +509,12 @@ bool DesktopHost::Frame() {
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         s.SetPaused(false);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        s.RebuildTextures("the device was reset");
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        s.RebuildTextures("the render targets were reset");
         break;
       case SDL_WINDOWEVENT:
         s.redraw = true;  // exposed, resized, restored: the window's picture may be gone

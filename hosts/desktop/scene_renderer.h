@@ -38,6 +38,8 @@ class SceneRenderer {
   bool Prepare(const eng::Engine& engine);
   // Clears to the background and draws what Prepare found; the caller presents it.
   void Render();
+  // After the renderer lost its textures: the texts are made again when next drawn.
+  void DropTextures() { texts_.DropTextures(); }
   // Both in one.
   void Draw(const eng::Engine& engine) {
     Prepare(engine);

@@ -65,6 +65,11 @@ SDL_Texture* TextCache::Get(const std::string& text, int pixelSize, SDL_Color co
   return found->second.texture;
 }
 
+void TextCache::DropTextures() {
+  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+  entries_.clear();
+}
+
 void TextCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (!it->second.used) {

@@ -30,6 +30,9 @@ class TextCache {
 
   // Drops the textures not asked for since the previous call.
   void EndFrame();
+  // Drops every texture (the renderer lost them with its GL context); the next Get makes each anew
+  // from the fonts, which live in memory and stay.
+  void DropTextures();
 
  private:
   struct Entry {

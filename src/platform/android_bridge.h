@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -19,9 +20,10 @@ class AndroidObject {
 };
 using AndroidRef = std::shared_ptr<AndroidObject>;  // nullptr: Java null
 
-// A value passed to or returned from Java: nothing (void or null), a boolean, an int, a string or an
-// object reference.
-using AndroidValue = std::variant<std::monostate, bool, int, std::string, AndroidRef>;
+// A value passed to or returned from Java: nothing (void or null), a boolean, an int, a string, an
+// object reference, an int[] or a String[].
+using AndroidValue =
+    std::variant<std::monostate, bool, int, std::string, AndroidRef, std::vector<int>, std::vector<std::string>>;
 
 // Any failure on the Java side (class or member not found, a thrown exception, a wrong type).
 class AndroidError : public std::runtime_error {
@@ -29,12 +31,12 @@ class AndroidError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The value as T (bool, int, std::string or AndroidRef); a Java null reads as an empty AndroidRef or
-// an empty string. Any other mismatch throws AndroidError.
+// The value as T (one of AndroidValue's kinds); a Java null reads as an empty AndroidRef, string or
+// array. Any other mismatch throws AndroidError.
 template <typename T>
 T AndroidAs(const AndroidValue& value) {
   if (std::holds_alternative<std::monostate>(value)) {
-    if constexpr (std::is_same_v<T, AndroidRef> || std::is_same_v<T, std::string>) return T{};
+    if constexpr (!std::is_same_v<T, bool> && !std::is_same_v<T, int>) return T{};
   }
   if (const T* held = std::get_if<T>(&value)) return *held;
   throw AndroidError("unexpected Java value type");

@@ -6,11 +6,13 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -333,6 +336,33 @@ TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {
   host->Frame();
   EXPECT_EQ(host->Engine().ScreenWidth(), 360);
   EXPECT_EQ(host->PresentedFrames(), before + 1);
+}
+
+// A phone's GL context goes with the app into the background, and every texture with it; SDL says so
+// with these events, and the frame after shows what it showed before, texts included.
+TEST_F(WindowTest, AfterTheRendererLosesItsTexturesTheFrameIsDrawnAgainWithItsTexts) {
+  ASSERT_TRUE(FramesUntil(OnTitle));
+  AnswerConsent();
+  Frames(90);
+  SDL_Surface* before = host->CaptureFrame();
+  ASSERT_NE(before, nullptr);
+  for (const Uint32 reset : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+    eng::LogCapture log;
+    const uint64_t presented = host->PresentedFrames();
+    SDL_Event event{};
+    event.type = reset;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    host->Frame();
+    EXPECT_EQ(host->PresentedFrames(), presented + 1) << "a still screen is drawn again after a reset";
+    EXPECT_EQ(log.CountContaining("the text textures are made again"), 1u);
+    SDL_Surface* after = host->CaptureFrame();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->h * after->pitch, before->h * before->pitch);
+    EXPECT_EQ(std::memcmp(after->pixels, before->pixels, static_cast<size_t>(after->h * after->pitch)), 0)
+        << "the frame after the reset differs from the one before";
+    SDL_FreeSurface(after);
+  }
+  SDL_FreeSurface(before);
 }
 
 TEST_F(WindowTest, TheRewardedVideoOverlayEarnsAHint) {

@@ -90,13 +90,17 @@ TEST_F(Pointer, TouchCountAndTheBackKey) {
 TEST_F(Pointer, TheMainCameraMapsScreenPixelsToWorldUnitsAndBack) {
   engine.SetScreenSize(1080, 1920);  // the camera sits at (2.5, 2.5) with size 5
   ASSERT_EQ(engine.MainCamera(), camera);
+  // A processor may fuse a multiply and an add into one step (arm64 does, as compilers for it do by
+  // default), which moves a result by a few float steps; a hundred-thousandth of a cell is a
+  // five-hundredth of a pixel here, and nothing the game decides depends on a difference that small.
+  constexpr float kTolerance = 1e-5f;
   EXPECT_EQ(camera->ScreenToWorldPoint(eng::Vec2{540, 960}), (eng::Vec3{2.5f, 2.5f, -10}));
-  EXPECT_EQ(camera->ScreenToWorldPoint(eng::Vec2{540, 1920}).y, 7.5f);
-  EXPECT_EQ(camera->ScreenToWorldPoint(eng::Vec2{0, 0}).x, 2.5f - 5 * 1080.0f / 1920.0f);
+  EXPECT_NEAR(camera->ScreenToWorldPoint(eng::Vec2{540, 1920}).y, 7.5f, kTolerance);
+  EXPECT_NEAR(camera->ScreenToWorldPoint(eng::Vec2{0, 0}).x, 2.5f - 5 * 1080.0f / 1920.0f, kTolerance);
   const eng::Vec3 world{4.25f, 1.5f, 0};
   const eng::Vec3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world));
-  EXPECT_NEAR(back.x, world.x, 1e-5);
-  EXPECT_NEAR(back.y, world.y, 1e-5);
+  EXPECT_NEAR(back.x, world.x, kTolerance);
+  EXPECT_NEAR(back.y, world.y, kTolerance);
   EXPECT_NEAR(camera->aspect(), 0.5625f, 1e-6);
 
   camera->gameObject()->tag = "Untagged";

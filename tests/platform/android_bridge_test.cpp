@@ -51,6 +51,8 @@ TEST(FakeAndroidBridge, MissingMembersAndWrongTypesThrowAndroidError) {
   EXPECT_THROW(bridge.CallStatic(uri, "parse", {}), AndroidError);  // the script's own check
   EXPECT_THROW(AndroidAs<int>(AndroidValue{std::string("3")}), AndroidError);
   EXPECT_EQ(AndroidAs<AndroidRef>(AndroidValue{}), nullptr);
+  EXPECT_EQ(AndroidAs<std::vector<int>>(AndroidValue{}), std::vector<int>{}) << "a Java null reads as an empty array";
+  EXPECT_THROW(AndroidAs<bool>(AndroidValue{}), AndroidError) << "but not as false";
 }
 
 TEST(FakeYoumiLibrary, RecordsInitAndOfferwallThroughTheBridge) {

@@ -51,8 +51,15 @@ std::string Describe(const FakeValue& value) {
           return std::to_string(held);
         } else if constexpr (std::is_same_v<T, std::string>) {
           return "\"" + held + "\"";
-        } else {
+        } else if constexpr (std::is_same_v<T, FakeJavaRef>) {
           return held ? held->text : "null";
+        } else {
+          std::string list = "[";
+          for (size_t i = 0; i < held.size(); ++i) {
+            if (i > 0) list += ", ";
+            list += Describe(FakeValue(held[i]));
+          }
+          return list + "]";
         }
       },
       value);

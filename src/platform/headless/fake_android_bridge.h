@@ -15,7 +15,8 @@ struct FakeJavaObject;
 using FakeJavaRef = std::shared_ptr<FakeJavaObject>;
 // A value inside the fake Java world. Scripts hold these, never AndroidRefs, so holding a fake object
 // does not count as the game holding a reference.
-using FakeValue = std::variant<std::monostate, bool, int, std::string, FakeJavaRef>;
+using FakeValue =
+    std::variant<std::monostate, bool, int, std::string, FakeJavaRef, std::vector<int>, std::vector<std::string>>;
 using FakeMethod = std::function<FakeValue(const std::vector<FakeValue>& args)>;
 
 // An object or a class of the fake Java world. For a class, `methods` are its static methods,

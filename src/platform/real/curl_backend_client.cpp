@@ -483,9 +483,14 @@ void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCa
   job.call = std::string(call.name);
   job.body = std::move(body);
   job.authenticated = authenticated;
-  // Only the login's completion uses `this`.
-  // NOLINTNEXTLINE(clang-diagnostic-unused-lambda-capture)
-  job.finish = [this, endpoint = std::move(endpoint), onSuccess = std::move(onSuccess), onError = std::move(onError)](
+  if constexpr (std::is_same_v<Result, LoginResult>) {
+    // A login that succeeds marks the client logged in before the game hears of it.
+    onSuccess.run = [this, run = std::move(onSuccess.run)](const std::any& result) {
+      loggedIn_ = true;
+      run(result);
+    };
+  }
+  job.finish = [endpoint = std::move(endpoint), onSuccess = std::move(onSuccess), onError = std::move(onError)](
                    const Answer& answer, std::string& ticket) -> std::function<void()> {
     auto fail = [&onError](BackendError error) -> std::function<void()> {
       return [onError, error = std::move(error)] {
@@ -495,16 +500,8 @@ void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCa
     std::string newTicket;
     auto read = ReadAnswer<Result>(answer, endpoint, newTicket);
     if (auto* error = std::get_if<BackendError>(&read)) return fail(std::move(*error));
-    Result result = std::move(std::get<Result>(read));
-    if constexpr (std::is_same_v<Result, LoginResult>) {
-      ticket = std::move(newTicket);
-      return [this, onSuccess, result = std::move(result)] {
-        loggedIn_ = true;
-        onSuccess.run(std::any(result));
-      };
-    } else {
-      return [onSuccess, result = std::move(result)] { onSuccess.run(std::any(result)); };
-    }
+    if constexpr (std::is_same_v<Result, LoginResult>) ticket = std::move(newTicket);
+    return [onSuccess, result = std::move(std::get<Result>(read))] { onSuccess.run(std::any(result)); };
   };
   Enqueue(std::move(job));
 }

@@ -3,8 +3,8 @@
 #include <any>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,7 +82,9 @@ class CurlBackendClient : public BackendClient {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Job> jobs_;
+  // A list, not a deque: the standard lets a list be declared with an element type that is only
+  // declared here (libc++ refuses a deque of one).
+  std::list<Job> jobs_;
   std::atomic<bool> stopping_{false};
   std::thread worker_;
 };
