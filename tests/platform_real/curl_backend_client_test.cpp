@@ -396,7 +396,7 @@ namespace {
 
 // Answers read through the calls' wire field lists, nested members included.
 std::variant<std::any, BackendError> ReadAs(platform::Call call, const std::string& data) {
-  return platform::real::ReadBackendAnswer(platform::backend_api::Describe(call), 200,
+  return platform::ReadBackendAnswer(platform::backend_api::Describe(call), 200,
                                            R"({"code":200,"status":"OK","data":)" + data + "}");
 }
 
