@@ -1,0 +1,20 @@
+# The browser build (emscripten, configured by scripts/web): the libraries the desktop finds as
+# Debian packages come from EXITROW_WEB_PREFIX, where scripts/web has built SDL and friends and
+# copied the header-only JSON reader and fmt.
+set(EXITROW_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the browser's libraries")
+if(NOT EXITROW_WEB_PREFIX)
+  message(FATAL_ERROR "the browser build needs EXITROW_WEB_PREFIX (scripts/web sets it)")
+endif()
+list(APPEND CMAKE_PREFIX_PATH ${EXITROW_WEB_PREFIX})
+list(APPEND CMAKE_FIND_ROOT_PATH ${EXITROW_WEB_PREFIX})
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${EXITROW_WEB_PREFIX}/include)
+add_library(fmt::fmt INTERFACE IMPORTED)
+target_include_directories(fmt::fmt INTERFACE ${EXITROW_WEB_PREFIX}/include)
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
+# The page runs on one thread: the engine's queue needs no real lock, and nothing starts a thread.
+add_library(Threads::Threads INTERFACE IMPORTED)
+# This libc++ has only <experimental/coroutine>; cmake/web/coroutine names its parts in std.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
