@@ -7,6 +7,8 @@ if(NOT EXITROW_WEB_PREFIX)
 endif()
 list(APPEND CMAKE_PREFIX_PATH ${EXITROW_WEB_PREFIX})
 list(APPEND CMAKE_FIND_ROOT_PATH ${EXITROW_WEB_PREFIX})
+# emscripten's sysroot has an SDL2 package of its own that would download SDL from its ports.
+set(SDL2_DIR ${EXITROW_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "SDL2 built by scripts/web" FORCE)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${EXITROW_WEB_PREFIX}/include)

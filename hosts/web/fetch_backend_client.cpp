@@ -15,8 +15,8 @@ namespace exitrow::web {
 struct FetchBackendClient::Job {
   platform::CallInfo call;
   std::string body;
-  AnyResultCallback onSuccess;
-  ErrorCallback onError;
+  platform::AnyResultCallback onSuccess;
+  platform::ErrorCallback onError;
 };
 
 // The request the browser is sending, and what its callbacks need: the fetch API keeps pointers
@@ -74,8 +74,8 @@ void FetchBackendClient::Shutdown() {
   inFlight_.reset();
 }
 
-void FetchBackendClient::Send(const platform::CallInfo& call, std::any request, AnyResultCallback onSuccess,
-                              ErrorCallback onError) {
+void FetchBackendClient::Send(const platform::CallInfo& call, std::any request, platform::AnyResultCallback onSuccess,
+                              platform::ErrorCallback onError) {
   if (!alive_) return;
   if (call.needsTicket && !loggedIn_) {
     mainThread_.Post(alive_, [onError = std::move(onError),

@@ -47,8 +47,8 @@ class FetchBackendClient : public platform::BackendClient {
  private:
   struct Job;
 
-  void Send(const platform::CallInfo& call, std::any request, AnyResultCallback onSuccess,
-            ErrorCallback onError) override;
+  void Send(const platform::CallInfo& call, std::any request, platform::AnyResultCallback onSuccess,
+            platform::ErrorCallback onError) override;
   void StartNext();
 
   const FetchBackendSettings settings_;
