@@ -20,3 +20,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # This libc++ has only <experimental/coroutine>; cmake/web/coroutine names its parts in std.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The game's readers report bad input with exceptions: they must be caught, not abort the page.
+# WebAssembly's own exception handling is the smaller and faster form every current browser has.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -6,9 +6,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "automation_probe.h"
 #include "desktop_host.h"
-#include "engine/log.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void exitrow_back() {
   SDL_PushEvent(&event);
 }
 
+// The game's state for browser tests (automation_probe.h); "{}" before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* exitrow_probe() {
+  static std::string json;
+  json = host ? exitrow::web::ProbeJson(*host) : std::string("{}");
+  return json.c_str();
+}
+
 int main() {
   exitrow::desktop::HostOptions options;
   options.contentDir = "/content";
@@ -56,6 +64,7 @@ int main() {
     return 1;
   }
   // 0: the browser's animation frame paces the loop; it never blocks the page.
+  EM_ASM({ Module.exitrowStarted(); });
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

@@ -29,3 +29,19 @@ Module['preRun'].push(function () {
     });
   };
 })();
+
+// SDL's audio asks for this helper of newer emscripten releases: browsers start an audio context
+// suspended until the player touches the page, so the first touch, click or key resumes it.
+function autoResumeAudioContext(context) {
+  ['touchend', 'mousedown', 'keydown'].forEach(function (name) {
+    document.addEventListener(name, function resume() {
+      if (context.state === 'suspended') context.resume();
+      document.removeEventListener(name, resume);
+    });
+  });
+}
+
+// SDL's audio calls its mixing callback through this helper, which this emscripten leaves out.
+function dynCall(signature, pointer, args) {
+  return wasmTable.get(pointer).apply(null, args || []);
+}
