@@ -29,6 +29,8 @@ std::string ProbeJson(desktop::DesktopHost& host) {
   json probe = json::object();
   const eng::ScreenManager* screens = eng::ScreenManager::Instance();
   probe["screen"] = screens != nullptr ? screens->CurrentId() : std::string();
+  // The size the scenes are laid out for, in device pixels.
+  probe["pixels"] = json::array({engine.ScreenWidth(), engine.ScreenHeight()});
   json popups = json::array();
   if (const eng::PopupManager* manager = eng::PopupManager::Instance()) {
     for (const char* id : {"gdpr", "win", "alert", "hint", "message", "setting", "quit"}) {

@@ -47,7 +47,7 @@ function findChromium() {
 // The title server on a port the system picks, serving the page from the same origin.
 async function startServer(dataDir) {
   const server = spawn(serverProgram, ['--data', dataDir, '--title', path.join(root, 'content/title.json'),
-    '--port', '0', '--web', site], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--port', '0', '--web', site], { stdio: ['ignore', 'pipe', 'ignore'] });
   const url = await new Promise((resolve, reject) => {
     let seen = '';
     server.stdout.on('data', (chunk) => {
@@ -215,6 +215,14 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   await tap(page, again.buttons.PlayButton);
   const after = await until(page, 'level 2 on the list', (p) => p.levels?.some((l) => l.stage === 2));
   assert.equal(after.levels.find((l) => l.stage === 2).locked, false, 'level 2 is open after the reload');
+
+  // The page turned to another phone's shape: the game follows its size and pixel ratio.
+  assert.deepEqual(after.pixels, [Math.floor(412 * 2.625), Math.floor(915 * 2.625)]);
+  await page.setViewport({ ...phone, width: 360, height: 640, deviceScaleFactor: 3 });
+  await until(page, 'the game at the new size', (p) => p.pixels[0] === 1080 && p.pixels[1] === 1920);
+  // The browser's back is the game's back key: from the level list to the title.
+  await page.goBack();
+  await until(page, 'the title after going back', (p) => p.screen === 'main');
 
   assert.deepEqual(errors, [], 'the page logged errors');
   console.log(`page load to title screen: ${titleMs} ms; to a playable board: ${boardMs} ms; screenshots in ${shotDir}`);
