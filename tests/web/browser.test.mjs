@@ -173,11 +173,15 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
     await browser.close();
     server.kill('SIGTERM');
   });
-  const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
   const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-  page.on('pageerror', (error) => errors.push(String(error)));
+  const openTab = async () => {
+    const tab = await browser.newPage();
+    await tab.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+    tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    return tab;
+  };
+  const page = await openTab();
 
   const start = Date.now();
   await page.goto(url);
@@ -190,9 +194,11 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
 
   await tap(page, title.buttons.PlayButton);
   const list = await until(page, 'level 1 on the list', (p) => p.levels?.some((l) => l.stage === 1 && !l.locked));
+  const tapped = Date.now();
   await tap(page, list.levels.find((l) => l.stage === 1).at);
   const board = await until(page, 'the board of level 1', (p) => p.inputOpen && p.level === 1);
   const boardMs = Date.now() - start;
+  const openMs = Date.now() - tapped;
   await expectLikeReference(page, 'board');
 
   for (const step of board.solution) {
@@ -224,6 +230,16 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   await page.goBack();
   await until(page, 'the title after going back', (p) => p.screen === 'main');
 
+  // A closed tab loses nothing either: a new one opens on the same progress.
+  await page.close();
+  const tab = await openTab();
+  await tab.goto(url);
+  const title2 = await until(tab, 'the title in a new tab', (p) => p.screen === 'main' && p.buttons?.PlayButton);
+  await tap(tab, title2.buttons.PlayButton);
+  const list2 = await until(tab, 'level 2 in a new tab', (p) => p.levels?.some((l) => l.stage === 2));
+  assert.equal(list2.levels.find((l) => l.stage === 2).locked, false, 'level 2 is open in a new tab');
+
   assert.deepEqual(errors, [], 'the page logged errors');
-  console.log(`page load to title screen: ${titleMs} ms; to a playable board: ${boardMs} ms; screenshots in ${shotDir}`);
+  console.log(`page load to title screen: ${titleMs} ms; to a playable board: ${boardMs} ms (the consent, a ` +
+    `screenshot and two taps included; level tapped to board playable: ${openMs} ms); screenshots in ${shotDir}`);
 });
