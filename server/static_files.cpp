@@ -102,12 +102,27 @@ HttpResponse ServeStaticFile(const std::filesystem::path& root, const HttpReques
   if (error || !std::filesystem::is_regular_file(file, error)) return Plain(404, "not found\n");
   const auto [rootEnd, fileAt] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
   if (rootEnd != base.end()) return Plain(404, "not found\n");
-  std::ifstream in(file, std::ios::binary);
+  // A copy compressed beforehand ("<file>.gz" beside it, as scripts/web writes them) goes to a
+  // browser that takes gzip: a third of the bytes for the program and its data.
+  std::filesystem::path sent = file;
+  bool compressed = false;
+  if (request.Header("Accept-Encoding").find("gzip") != std::string::npos) {
+    std::filesystem::path packed = file;
+    packed += ".gz";
+    const std::filesystem::path real = std::filesystem::canonical(packed, error);
+    if (!error && std::filesystem::is_regular_file(real, error) && real.parent_path() == file.parent_path()) {
+      sent = real;
+      compressed = true;
+    }
+  }
+  std::ifstream in(sent, std::ios::binary);
   std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return Plain(500, "cannot read the file\n");
   HttpResponse response;
   response.content_type = ContentTypeOf(file);
   response.body = std::move(body);
+  if (compressed) response.headers.emplace_back("Content-Encoding", "gzip");
+  response.headers.emplace_back("Vary", "Accept-Encoding");
   // The page and its files change with every build: the browser asks again each time.
   response.headers.emplace_back("Cache-Control", "no-cache");
   response.headers.emplace_back("X-Content-Type-Options", "nosniff");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,27 @@ TEST_F(StaticFilesTest, ServesThePageAndItsFilesWithTheirTypes) {
     EXPECT_EQ(response.content_type, c.type) << c.target;
     EXPECT_EQ(response.body, c.body) << c.target;
   }
+}
+
+TEST_F(StaticFilesTest, ABrowserThatTakesGzipGetsTheCompressedCopy) {
+  Write(site / "index.wasm.gz", "packed");
+  HttpRequest request;
+  request.method = "GET";
+  request.target = "/index.wasm";
+  request.headers = {{"Accept-Encoding", "br, gzip, deflate"}};
+  const auto packed = ServeStaticFile(site, request);
+  EXPECT_EQ(packed.body, "packed");
+  EXPECT_EQ(packed.content_type, "application/wasm") << "the type is the file's, not the archive's";
+  EXPECT_NE(std::find(packed.headers.begin(), packed.headers.end(), std::pair<std::string, std::string>(
+                          "Content-Encoding", "gzip")),
+            packed.headers.end());
+  request.headers.clear();
+  EXPECT_EQ(ServeStaticFile(site, request).body, std::string("\0asm", 4)) << "no gzip asked, none sent";
+  // A compressed copy that is a link out of the folder is not taken.
+  std::filesystem::create_symlink(base / "secret.txt", site / "index.js.gz");
+  request.target = "/index.js";
+  request.headers = {{"Accept-Encoding", "gzip"}};
+  EXPECT_EQ(ServeStaticFile(site, request).body, "js");
 }
 
 TEST_F(StaticFilesTest, NothingOutsideTheFolderOrHiddenInItIsServed) {
