@@ -19,7 +19,7 @@ namespace {
 
 class DesktopFacilities final : public HostFacilities {
  public:
-  DesktopFacilities(const HostOptions& options)
+  explicit DesktopFacilities(const HostOptions& options)
       : store_(options.dataDir / "game.sqlite"),
         app_(options.dataDir),
         attribution_(options.dataDir / "attribution.jsonl") {}

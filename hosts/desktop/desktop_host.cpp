@@ -233,8 +233,7 @@ bool DesktopHost::Impl::StartWindow() {
   ttfStarted = true;
   FitWindowToDisplay();
   window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height,
-                            SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+                            options.height, SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (window == nullptr) {
     eng::Log::Error("Window: cannot open a {0} x {1} window: {2}", options.width, options.height, SDL_GetError());
     return false;

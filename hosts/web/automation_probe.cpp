@@ -36,7 +36,8 @@ std::string ProbeJson(desktop::DesktopHost& host) {
     for (const char* id : {"gdpr", "win", "alert", "hint", "message", "setting", "quit"}) {
       if (manager->IsShowing(id)) popups.push_back(id);
     }
-    if (const auto* win = dynamic_cast<const PopupWin*>(manager->Get("win")); win != nullptr && manager->IsShowing("win")) {
+    if (const auto* win = dynamic_cast<const PopupWin*>(manager->Get("win"));
+        win != nullptr && manager->IsShowing("win")) {
       probe["winStars"] = win->myStars;
       // Stars that have popped in to their full size.
       int shown = 0;
@@ -81,8 +82,8 @@ std::string ProbeJson(desktop::DesktopHost& host) {
     probe["level"] = level.levelStage;
     json blocks = json::array();
     for (const BlockObj* block : play->blockObjsInGame) {
-      blocks.push_back({{"x", block->GetIntPositionX()}, {"y", block->GetIntPositionY()},
-                        {"horizontal", block->GetHorizontal()}});
+      blocks.push_back(
+          {{"x", block->GetIntPositionX()}, {"y", block->GetIntPositionY()}, {"horizontal", block->GetHorizontal()}});
     }
     probe["blocks"] = std::move(blocks);
     json solution = json::array();

@@ -97,8 +97,8 @@ void FetchBackendClient::StartNext() {
   jobs_.pop_front();
   f.client = this;
   f.url = baseUrl_ + "/Client/" + std::string(f.job.call.name);
-  f.headers = {"Content-Type", "application/json; charset=utf-8", "X-PlayFabSDK", "ExitRow-1.0",
-               "X-ReportErrorAsSuccess", "true"};
+  f.headers = {"Content-Type", "application/json; charset=utf-8", "X-PlayFabSDK",
+               "ExitRow-1.0",  "X-ReportErrorAsSuccess",          "true"};
   if (f.job.call.needsTicket) {
     f.authorization = ticket_;
     f.headers.push_back("X-Authorization");
@@ -132,11 +132,11 @@ void FetchBackendClient::Finish(platform::BackendAnswer answer) {
   } else {
     const bool login = job.call.id == platform::Call::LoginWithAndroidDeviceID;
     if (login) ticket_ = std::move(newTicket);
-    mainThread_.Post(alive_, [this, login, onSuccess = std::move(job.onSuccess),
-                              result = std::move(std::get<std::any>(read))] {
-      if (login) loggedIn_ = true;
-      onSuccess.run(result);
-    });
+    mainThread_.Post(alive_,
+                     [this, login, onSuccess = std::move(job.onSuccess), result = std::move(std::get<std::any>(read))] {
+                       if (login) loggedIn_ = true;
+                       onSuccess.run(result);
+                     });
   }
   StartNext();
 }

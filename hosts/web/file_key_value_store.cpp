@@ -33,11 +33,10 @@ bool TakeBytes(std::string_view& text, size_t length, char stop, std::string& ou
 
 }  // namespace
 
-std::optional<std::map<std::string, std::variant<int, std::string>, std::less<>>> ReadStoreText(
-    std::string_view text) {
+std::optional<StoreValues> ReadStoreText(std::string_view text) {
   if (!text.starts_with(kHeader)) return std::nullopt;
   text.remove_prefix(kHeader.size());
-  std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+  StoreValues values;
   size_t records = 0;
   for (;;) {
     if (text.starts_with("end ")) {
@@ -66,7 +65,7 @@ std::optional<std::map<std::string, std::variant<int, std::string>, std::less<>>
   }
 }
 
-std::string WriteStoreText(const std::map<std::string, std::variant<int, std::string>, std::less<>>& values) {
+std::string WriteStoreText(const StoreValues& values) {
   std::string text(kHeader);
   for (const auto& [key, value] : values) {
     if (const int* number = std::get_if<int>(&value)) {

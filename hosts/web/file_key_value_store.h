@@ -11,6 +11,9 @@
 
 namespace exitrow::web {
 
+// A store's values by key.
+using StoreValues = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+
 // The key-value store as one file, written whole: Save writes the values to "<file>.new" and renames
 // it over the file, so the file always holds one complete save. In the browser the file lives in
 // emscripten's IndexedDB-backed folder, and `persist` then copies the folder to IndexedDB in one
@@ -34,8 +37,6 @@ class FileKeyValueStore : public platform::KeyValueStore {
   bool LastSaveWritten() const { return lastSaveWritten_; }
 
  private:
-  using Value = std::variant<int, std::string>;
-
   int DoGetInt(std::string_view key, int defaultValue) const override;
   void DoSetInt(std::string_view key, int value) override;
   std::string DoGetString(std::string_view key, std::string_view defaultValue) const override;
@@ -50,7 +51,7 @@ class FileKeyValueStore : public platform::KeyValueStore {
 
   const std::filesystem::path file_;
   const std::function<void()> persist_;
-  std::map<std::string, Value, std::less<>> values_;
+  StoreValues values_;
   std::optional<std::filesystem::path> setAside_;
   bool unsaved_ = false;
   bool lastSaveWritten_ = true;
@@ -58,8 +59,7 @@ class FileKeyValueStore : public platform::KeyValueStore {
 };
 
 // The records of a store file; nullopt when the text is not a complete store file.
-std::optional<std::map<std::string, std::variant<int, std::string>, std::less<>>> ReadStoreText(
-    std::string_view text);
-std::string WriteStoreText(const std::map<std::string, std::variant<int, std::string>, std::less<>>& values);
+std::optional<StoreValues> ReadStoreText(std::string_view text);
+std::string WriteStoreText(const StoreValues& values);
 
 }  // namespace exitrow::web

@@ -106,7 +106,8 @@ class WebFacilities final : public HostFacilities {
   platform::InternetChecker& Internet() override { return internet_; }
   platform::Attribution& Attribution() override { return attribution_; }
   std::string StorageNotice() const override {
-    if (store_.SetAside()) return "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
+    if (store_.SetAside())
+      return "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
     return {};
   }
   // A hidden tab may be closed or discarded without a word.
@@ -144,7 +145,8 @@ std::unique_ptr<HostFacilities> StartHostFacilities(HostOptions& options, const 
   web::FetchBackendSettings backend;
   backend.baseUrl = options.backendUrl;
   backend.titleId = options.titleId;
-  const std::string probe = settings.Get("INTERNET_PROBE_URL", platform::WithoutTrailingSlashes(options.backendUrl) + "/");
+  const std::string probe =
+      settings.Get("INTERNET_PROBE_URL", platform::WithoutTrailingSlashes(options.backendUrl) + "/");
   return std::make_unique<WebFacilities>(options, backend, probe, mainThread);
 }
 

@@ -38,7 +38,6 @@ BackendError ConnectionError(const std::string& endpoint, long status, std::stri
   return error;
 }
 
-
 int ToInt(const json& value) {
   if (value.is_number_integer()) {
     const bool fits = value.is_number_unsigned()
@@ -279,7 +278,6 @@ json Encode(const LoginWithAndroidDeviceIDRequest& request) {
   }
   return body;
 }
-
 
 // Text the game passes through as given; bytes that are not UTF-8 are replaced, not thrown on.
 std::string Dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }

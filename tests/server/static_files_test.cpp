@@ -77,8 +77,8 @@ TEST_F(StaticFilesTest, ABrowserThatTakesGzipGetsTheCompressedCopy) {
   const auto packed = ServeStaticFile(site, request);
   EXPECT_EQ(packed.body, "packed");
   EXPECT_EQ(packed.content_type, "application/wasm") << "the type is the file's, not the archive's";
-  EXPECT_NE(std::find(packed.headers.begin(), packed.headers.end(), std::pair<std::string, std::string>(
-                          "Content-Encoding", "gzip")),
+  EXPECT_NE(std::find(packed.headers.begin(), packed.headers.end(),
+                      std::pair<std::string, std::string>("Content-Encoding", "gzip")),
             packed.headers.end());
   request.headers.clear();
   EXPECT_EQ(ServeStaticFile(site, request).body, std::string("\0asm", 4)) << "no gzip asked, none sent";
@@ -90,10 +90,10 @@ TEST_F(StaticFilesTest, ABrowserThatTakesGzipGetsTheCompressedCopy) {
 }
 
 TEST_F(StaticFilesTest, NothingOutsideTheFolderOrHiddenInItIsServed) {
-  for (const char* target : {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt",
-                             "/sub/%2e%2e/index.html", "/./index.html", "/.hidden", "/link.txt", "/index.html%00.png",
-                             "/sub\\..\\..\\secret.txt", "//etc/passwd", "/%zz", "/sub", "/missing.js", "secret.txt",
-                             ""}) {
+  for (const char* target :
+       {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt",
+        "/sub/%2e%2e/index.html", "/./index.html", "/.hidden", "/link.txt", "/index.html%00.png",
+        "/sub\\..\\..\\secret.txt", "//etc/passwd", "/%zz", "/sub", "/missing.js", "secret.txt", ""}) {
     const auto response = Get(target);
     EXPECT_EQ(response.status, 404) << target;
     EXPECT_EQ(response.body.find("secret"), std::string::npos) << target;
@@ -115,9 +115,9 @@ TEST_F(StaticFilesTest, TheTitleServerServesThePageBesideItsCalls) {
   EXPECT_EQ(page->body, "<html>page</html>");
   EXPECT_EQ(client.Get("/../secret.txt")->status, 404);
   // The backend's calls are answered as before.
-  const auto login = client.Post("/Client/LoginWithAndroidDeviceID",
-                                 R"({"TitleId":")" + server.TitleId() + R"(","AndroidDeviceId":"web","CreateAccount":true})",
-                                 "application/json");
+  const auto login = client.Post(
+      "/Client/LoginWithAndroidDeviceID",
+      R"({"TitleId":")" + server.TitleId() + R"(","AndroidDeviceId":"web","CreateAccount":true})", "application/json");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->status, 200);
   EXPECT_NE(login->body.find("SessionTicket"), std::string::npos);

@@ -76,11 +76,10 @@ TEST_F(FileStoreTest, EveryCutOrAlteredFileReadsAsDamagedNeverAsFewerValues) {
   for (size_t cut = 0; cut < whole.size(); ++cut) {
     EXPECT_FALSE(ReadStoreText(whole.substr(0, cut)).has_value()) << "cut at " << cut;
   }
-  for (const std::string& bad : {whole + "x", std::string("exitrow-store 2\nend 0\n"),
-                                 std::string("exitrow-store 1\ni 1 a 99999999999\nend 1\n"),
-                                 std::string("exitrow-store 1\ni 1 a 1\nend 2\n"),
-                                 std::string("exitrow-store 1\ns 9 a 1 x\nend 1\n"),
-                                 std::string("exitrow-store 1\nq 1 a 1\nend 1\n")}) {
+  for (const std::string& bad :
+       {whole + "x", std::string("exitrow-store 2\nend 0\n"),
+        std::string("exitrow-store 1\ni 1 a 99999999999\nend 1\n"), std::string("exitrow-store 1\ni 1 a 1\nend 2\n"),
+        std::string("exitrow-store 1\ns 9 a 1 x\nend 1\n"), std::string("exitrow-store 1\nq 1 a 1\nend 1\n")}) {
     EXPECT_FALSE(ReadStoreText(bad).has_value()) << bad;
   }
 }

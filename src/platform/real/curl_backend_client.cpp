@@ -182,7 +182,6 @@ void CurlBackendClient::Run(const eng::WeakLifetime& owner) {
   }
 }
 
-
 void CurlBackendClient::Post(const CallInfo& call, std::string body, AnyResultCallback onSuccess,
                              ErrorCallback onError) {
   if (!alive_) return;  // shut down: nothing runs any more
