@@ -201,11 +201,13 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   const openMs = Date.now() - tapped;
   await expectLikeReference(page, 'board');
 
-  for (const step of board.solution) {
+  // Each move is kept as a picture too: the sequence shows the level played by touch.
+  for (const [move, step] of board.solution.entries()) {
     const now = await until(page, 'the board open for the next move', (p) => p.inputOpen);
     const block = now.blocks[step.blockIndex];
     const to = block.horizontal ? [block.x + step.numberMove, block.y] : [block.x, block.y + step.numberMove];
     await drag(page, cell(now, block.x, block.y), cell(now, to[0], to[1]));
+    if (move + 1 < board.solution.length) await settledShot(page, `move-${move + 1}`);
   }
   const won = await until(page, 'the win popup with its stars', (p) => p.popups.includes('win') &&
     p.winStarsShown === p.winStars);
@@ -221,6 +223,7 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   await tap(page, again.buttons.PlayButton);
   const after = await until(page, 'level 2 on the list', (p) => p.levels?.some((l) => l.stage === 2));
   assert.equal(after.levels.find((l) => l.stage === 2).locked, false, 'level 2 is open after the reload');
+  await settledShot(page, 'levels-after-reload');
 
   // The page turned to another phone's shape: the game follows its size and pixel ratio.
   assert.deepEqual(after.pixels, [Math.floor(412 * 2.625), Math.floor(915 * 2.625)]);
