@@ -83,7 +83,7 @@ void BackendAnswer(std::string_view text) {
   if (text.empty()) return;
   const platform::CallInfo& call =
       platform::backend_api::kCalls[static_cast<unsigned char>(text[0]) % platform::backend_api::kCalls.size()];
-  platform::real::ReadBackendAnswer(call, 200, std::string(text.substr(1)));
+  platform::ReadBackendAnswer(call, 200, std::string(text.substr(1)));
 }
 
 void TitleConfiguration(std::string_view text) {

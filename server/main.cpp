@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
                  "threads running calls against the database (connections hold none while they wait)")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
+  app.add_option("--web", options.web_dir, "serve the browser build's page from this folder (GET outside /Client/)")
+      ->check(CLI::ExistingDirectory);
   CLI11_PARSE(app, argc, argv);
 
   // Signals are taken by sigwait below, so every thread the server starts must have them blocked.

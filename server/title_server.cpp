@@ -7,6 +7,7 @@
 #include "server/http_front.h"
 #include "server/player_store.h"
 #include "server/secrets.h"
+#include "server/static_files.h"
 
 #include <fmt/format.h>
 
@@ -328,6 +329,7 @@ struct TitleServer::Impl {
   }
 
   HttpResponse Handle(const HttpRequest& req) {
+    if (!options.web_dir.empty() && req.method == "GET") return ServeStaticFile(options.web_dir, req);
     const std::string call = CallOf(req);
     try {
       if (call.empty() || !ClientApi::IsCall(call)) throw ApiException(errors::InvalidApiEndpoint());

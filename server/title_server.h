@@ -49,6 +49,9 @@ struct ServerOptions {
   // descriptors kept from the connections are the database's.
   FrontLimits limits;
   FaultHook faults;  // tests only; empty in the program
+  // Non-empty: GET requests outside /Client/ are answered with the files of this folder (the
+  // browser build's page), so the page and its backend share one origin.
+  std::filesystem::path web_dir;
   // For the game's own server: a damaged database is set aside and a fresh one started, and one
   // that cannot be written (read-only or full folder, locked file) gives way to a database for
   // this session only. Off, the server refuses to start instead.

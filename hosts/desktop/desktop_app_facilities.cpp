@@ -103,6 +103,10 @@ int DesktopAppFacilities::LaunchOpener(std::string_view url) {
     return -1;
   }
   if (opener.empty()) return -1;
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; the browser's facilities open links in a tab instead.
+  return -1;
+#else
   std::vector<std::string> args = opener;
   args.emplace_back(url);
   std::vector<char*> argv;
@@ -117,6 +121,7 @@ int DesktopAppFacilities::LaunchOpener(std::string_view url) {
     return -1;
   }
   return child;
+#endif
 }
 
 void DesktopAppFacilities::OpenURL(std::string_view url) {

@@ -20,15 +20,12 @@
 #include "engine/json_text.h"
 #include "engine/log.h"
 #include "file_text_resources.h"
+#include "host_facilities.h"
 #include "library_pins.h"
 #include "platform/headless/headless_http_client.h"
 #include "platform/headless/headless_web_view.h"
 #include "platform/headless/memory_files.h"
 #include "platform/no_android_bridge.h"
-#include "platform/real/curl_backend_client.h"
-#include "platform/real/curl_internet_checker.h"
-#include "platform/real/file_attribution.h"
-#include "platform/real/sqlite_key_value_store.h"
 #include "platform/relogin_backend_client.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -37,7 +34,6 @@
 #include "scene_renderer.h"
 #include "scenes/start_scene.h"
 #include "sdl_audio_output.h"
-#include "server/embedded_server.h"
 #include "system_wall_clock.h"
 
 #ifndef EXITROW_CONTENT_DIR
@@ -70,6 +66,8 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   }
 }
 
+}  // namespace
+
 std::string TitleIdOf(const std::filesystem::path& titleFile) {
   const nlohmann::json title = ReadJsonFile(titleFile);
   if (!title.is_object() || !title.contains("TitleId") || !title["TitleId"].is_string()) {
@@ -77,8 +75,6 @@ std::string TitleIdOf(const std::filesystem::path& titleFile) {
   }
   return title["TitleId"].get<std::string>();
 }
-
-}  // namespace
 
 std::filesystem::path NextScreenshotFile(const std::filesystem::path& dir) {
   // Numbers continue after the highest one present, so no launch overwrites an earlier picture.
@@ -117,17 +113,13 @@ struct DesktopHost::Impl {
   int windowHeight = 1;
 
   std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<platform::real::SqliteKeyValueStore> store;
+  // The store, the backend's transport, the connection check and attribution of this build.
+  std::unique_ptr<HostFacilities> facilities;
+  DesktopAppFacilities* app = nullptr;
   std::unique_ptr<FileTextResources> texts;
-  std::unique_ptr<DesktopAppFacilities> app;
   std::unique_ptr<SdlAudioOutput> audio;
-  std::unique_ptr<server::EmbeddedServer> server;
-  std::unique_ptr<platform::real::CurlBackendClient> backend;
-  // What the game talks to: the client above, logging in again when the session has expired.
+  // What the game talks to: the backend client, logging in again when the session has expired.
   std::unique_ptr<platform::ReloginBackendClient> session;
-  std::unique_ptr<platform::real::CurlInternetChecker> internet;
-  // Events that would go to the attribution services, as JSON lines in the data folder.
-  std::unique_ptr<platform::real::FileAttribution> attribution;
   platform::Settings gameSettings;
   SystemWallClock clock;
   // Facilities this build has no desktop form of yet: present, and quiet.
@@ -147,8 +139,6 @@ struct DesktopHost::Impl {
   ~Impl();
   void FitWindowToDisplay();
   bool StartWindow();
-  bool StartBackend();
-  std::string StorageNotice() const;
   void UpdateSizes();
   void SetPaused(bool pause);
   // The renderer lost its GL context, and every texture with it (an Android app sent to the
@@ -174,19 +164,15 @@ DesktopHost::Impl::~Impl() {
   // Whatever SDL loaded since the start stays too, so the leak report at exit can name it.
   PinLoadedLibrariesForLeakReports();
   // The client posts to the engine's queue: it goes quiet before the engine goes.
-  if (backend) backend->Shutdown();
-  if (internet) internet->Shutdown();
+  if (facilities) facilities->Shutdown();
   engine.reset();
   PlayFabManager::Reset();
   MainManager::ResetEvents();
   services.reset();
   session.reset();
-  backend.reset();
-  internet.reset();
-  server.reset();
   audio.reset();
   ads.reset();
-  store.reset();
+  facilities.reset();
   adTexts.reset();
   drawing.reset();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -255,7 +241,7 @@ bool DesktopHost::Impl::StartWindow() {
   ttfStarted = true;
   FitWindowToDisplay();
   window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, SDL_WINDOW_RESIZABLE);
+                            options.height, SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (window == nullptr) {
     eng::Log::Error("Window: cannot open a {0} x {1} window: {2}", options.width, options.height, SDL_GetError());
     return false;
@@ -298,78 +284,6 @@ platform::Settings LoadSettings(const std::filesystem::path& file) {
   return settings;
 }
 
-bool DesktopHost::Impl::StartBackend() {
-  platform::real::CurlBackendSettings settings;
-  if (options.backendUrl.empty()) options.backendUrl = gameSettings.Get("BACKEND_URL");
-  if (options.titleId.empty()) options.titleId = gameSettings.Get("BACKEND_TITLE_ID");
-  if (options.backendUrl.empty()) {
-    server::EmbeddedOptions embedded;
-    embedded.data_dir = options.dataDir / "server";
-    const std::filesystem::path titleFile = options.contentDir / "title.json";
-    std::error_code error;
-    if (std::filesystem::is_regular_file(titleFile, error)) embedded.title_file = titleFile;
-    try {
-      server = std::make_unique<server::EmbeddedServer>(std::move(embedded));
-    } catch (const std::exception& e) {
-      eng::Log::Error("Backend: the local title server did not start: {0}", e.what());
-      return false;
-    }
-    settings.baseUrl = server->BaseUrl();
-    settings.titleId = server->TitleId();
-    eng::Log::Info("Backend: local title server at {0}, players kept in {1}", server->BaseUrl(),
-                   (options.dataDir / "server").string());
-  } else {
-    settings.baseUrl = options.backendUrl;
-    settings.titleId = options.titleId.empty() ? TitleIdOf(options.contentDir / "title.json") : options.titleId;
-    if (settings.titleId.empty()) {
-      eng::Log::Error("Backend: no title id: pass one, or ship content/title.json with a \"TitleId\".");
-      return false;
-    }
-    eng::Log::Info("Backend: {0}, title {1}", settings.baseUrl, settings.titleId);
-  }
-  backend = std::make_unique<platform::real::CurlBackendClient>(settings, engine->MainThread());
-  session = std::make_unique<platform::ReloginBackendClient>(*backend);
-  internet = std::make_unique<platform::real::CurlInternetChecker>(
-      gameSettings.Get("INTERNET_PROBE_URL", backend->BaseUrl() + "/"), engine->MainThread());
-  return true;
-}
-
-// What the player is told when saved progress could not be read, or new progress cannot be kept.
-std::string DesktopHost::Impl::StorageNotice() const {
-  const std::optional<server::StorageNotice>& serverNotice =
-      server ? server->Notice() : std::optional<server::StorageNotice>();
-  using Kind = server::StorageNotice::Kind;
-  const bool damaged = store->SetAside().has_value() || (serverNotice && serverNotice->kind == Kind::SetAside);
-  const bool locked = serverNotice && serverNotice->kind == Kind::Locked;
-  const bool unusable = serverNotice && serverNotice->kind == Kind::Unusable;
-  const bool serverEmpty = serverNotice && serverNotice->kind == Kind::SessionOnly;
-  const bool serverCopied = serverNotice && serverNotice->kind == Kind::ReadOnly;
-  const bool unsaved = !store->IsPersistent() || serverEmpty || serverCopied;
-  // Loaded: nothing saved is hidden, on the device or on the game's server.
-  const bool loaded = (store->IsPersistent() || store->IsReadOnly()) && !serverEmpty;
-  std::string notice;
-  if (damaged) notice = "Your saved progress could not be read. It was kept aside, and the game starts afresh.";
-  if (locked) {
-    // Most likely the game is open twice; the other copy keeps the saved progress safe.
-    if (!notice.empty()) notice += " ";
-    notice +=
-        "Your saved progress is in use by another copy of the game. You can play on here, but "
-        "progress made now is kept only while this copy runs.";
-  } else if (unusable) {
-    if (!notice.empty()) notice += " ";
-    notice +=
-        "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
-        "play on, but progress made now is kept only while the game runs.";
-  } else if (unsaved) {
-    if (!notice.empty()) notice += " ";
-    notice += loaded ? "Your progress is loaded, but new progress cannot be saved: "
-                       "the game's folder is read-only or full."
-                     : "Progress cannot be saved: the game's folder is read-only or full. "
-                       "You can play on; progress is kept while the game runs.";
-  }
-  return notice;
-}
-
 bool DesktopHost::Start() {
   Impl& s = *impl_;
   const HostOptions& o = s.options;
@@ -384,31 +298,32 @@ bool DesktopHost::Start() {
   if (!s.StartWindow()) return false;
 
   s.engine = std::make_unique<eng::Engine>();
-  s.store = std::make_unique<platform::real::SqliteKeyValueStore>(o.dataDir / "game.sqlite");
+  s.gameSettings = LoadSettings(o.contentDir / "settings.json");
+  s.facilities = StartHostFacilities(s.options, s.gameSettings, s.engine->MainThread());
+  if (!s.facilities) return false;
+  platform::KeyValueStore& store = s.facilities->Store();
+  s.app = &s.facilities->App();
+  s.session = std::make_unique<platform::ReloginBackendClient>(s.facilities->Backend());
   s.texts = std::make_unique<FileTextResources>(o.contentDir);
-  s.app = std::make_unique<DesktopAppFacilities>(o.dataDir);
   if (!o.openLinks) s.app->opener.clear();
   s.engine->GetApp().platform = s.app->Platform();
   s.audio = std::make_unique<SdlAudioOutput>(o.contentDir, o.audio);
-  s.gameSettings = LoadSettings(o.contentDir / "settings.json");
-  if (!s.StartBackend()) return false;
-  s.app->SetNotice(s.StorageNotice());
+  s.app->SetNotice(s.facilities->StorageNotice());
 
   platform::Services services;
-  services.keyValueStore = s.store.get();
+  services.keyValueStore = &store;
   services.textResources = s.texts.get();
   services.backendClient = s.session.get();
-  services.internetChecker = s.internet.get();
-  s.ads = std::make_unique<DesktopAdLayer>(s.engine->MainThread(), *s.store);
+  services.internetChecker = &s.facilities->Internet();
+  s.ads = std::make_unique<DesktopAdLayer>(s.engine->MainThread(), store);
   services.adLayer = s.ads.get();
-  s.attribution = std::make_unique<platform::real::FileAttribution>(o.dataDir / "attribution.jsonl");
-  services.attribution = s.attribution.get();
+  services.attribution = &s.facilities->Attribution();
   services.webViews = &s.webViews;
   services.androidBridge = &s.android;
   services.audioOutput = s.audio.get();
   services.httpClient = &s.http;
   services.files = &s.files;
-  services.app = s.app.get();
+  services.app = s.app;
   services.wallClock = &s.clock;
   services.settings = &s.gameSettings;
   s.services = std::make_unique<platform::ScopedServices>(services);
@@ -418,7 +333,7 @@ bool DesktopHost::Start() {
   // The one saver of the running game; the scenes' controllers find it and add none of their own.
   eng::GameObject* saver = s.engine->CreateObject("StoreSaver");
   s.engine->DontDestroyOnLoad(saver);
-  saver->AddComponent<platform::StoreSaver>(*s.store);
+  saver->AddComponent<platform::StoreSaver>(store);
 
   RegisterScenes(*s.engine);
   if (!s.engine->LoadScene(StartScene::kBuildIndex)) return false;
@@ -466,8 +381,7 @@ void DesktopHost::Impl::SetPaused(bool pause) {
   if (pause == paused) return;
   paused = pause;
   engine->SetApplicationPaused(pause);
-  // A phone may end a game in the background without a stop: keep what the session earned.
-  if (pause && server) server->SaveSession();
+  if (pause) facilities->OnPause();
 }
 
 double DesktopHost::Impl::NextDeltaTime() {
@@ -480,7 +394,7 @@ double DesktopHost::Impl::NextDeltaTime() {
 
 void DesktopHost::Impl::Pace(uint64_t frameStart, bool presented) const {
   // A virtual clock does not pace. A presented frame under vsync has already waited for the display.
-  if (options.fixedDeltaTime > 0) return;
+  if (options.fixedDeltaTime > 0 || !options.paced) return;
   SDL_RendererInfo info;
   const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   if (presented && vsync) return;

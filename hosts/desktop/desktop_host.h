@@ -36,6 +36,12 @@ struct HostOptions {
   // > 0: a virtual clock that moves this many seconds per frame (tests, recordings), with no frame
   // pacing. 0: the wall clock, paced by vsync or to 60 frames a second.
   double fixedDeltaTime = 0;
+  // Frame waits out the rest of a frame's time (or vsync). Off, the caller paces the frames (a
+  // browser calls each one from its animation frame, and a page must never block).
+  bool paced = true;
+  // Draw at the display's own pixels where the window's units are larger (a browser's device
+  // pixel ratio); the scenes get the pixel size.
+  bool highDpi = false;
   // SDL's software renderer (no GPU; what the window tests use).
   bool softwareRenderer = false;
   bool audio = true;

@@ -396,8 +396,8 @@ namespace {
 
 // Answers read through the calls' wire field lists, nested members included.
 std::variant<std::any, BackendError> ReadAs(platform::Call call, const std::string& data) {
-  return platform::real::ReadBackendAnswer(platform::backend_api::Describe(call), 200,
-                                           R"({"code":200,"status":"OK","data":)" + data + "}");
+  return platform::ReadBackendAnswer(platform::backend_api::Describe(call), 200,
+                                     R"({"code":200,"status":"OK","data":)" + data + "}");
 }
 
 TEST(CurlBackendAnswerTest, NestedMembersAreReadAndNullsLeftEmpty) {

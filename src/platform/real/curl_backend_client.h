@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/backend_client.h"
+#include "platform/backend_wire.h"
 
 namespace eng {
 class MainThreadQueue;
@@ -44,10 +45,6 @@ struct CurlBackendSettings {
 // Shutdown (or destruction) stops the worker: a transfer in progress is aborted, queued requests are
 // dropped, and no callback runs afterwards, not even one already posted. Shut the client down before
 // the queue it posts to goes away.
-// How the client reads one delivered answer (HTTP status and body) to a call: the typed result, or
-// the error the game would hear. The client's own path, open to the fuzzer.
-std::variant<std::any, BackendError> ReadBackendAnswer(const CallInfo& call, long status, std::string body);
-
 class CurlBackendClient : public BackendClient {
  public:
   CurlBackendClient(CurlBackendSettings settings, eng::MainThreadQueue& mainThread);
@@ -67,7 +64,6 @@ class CurlBackendClient : public BackendClient {
   class Transport;
 
   void Send(const CallInfo& call, std::any request, AnyResultCallback onSuccess, ErrorCallback onError) override;
-  template <typename Result>
   void Post(const CallInfo& call, std::string body, AnyResultCallback onSuccess, ErrorCallback onError);
   void Enqueue(Job job);
   void PostToMain(std::function<void()> completion);
