@@ -333,7 +333,7 @@ std::string DesktopHost::Impl::StorageNotice() const {
   using Kind = server::StorageNotice::Kind;
   const bool damaged = store->SetAside().has_value() || (serverNotice && serverNotice->kind == Kind::SetAside);
   const bool locked = serverNotice && serverNotice->kind == Kind::Locked;
-  const bool unusable = serverNotice && serverNotice->kind == Kind::Unusable;
+  const bool unusable = store->IsNewer() || (serverNotice && serverNotice->kind == Kind::Unusable);
   const bool serverEmpty = serverNotice && serverNotice->kind == Kind::SessionOnly;
   const bool serverCopied = serverNotice && serverNotice->kind == Kind::ReadOnly;
   const bool unsaved = !store->IsPersistent() || serverEmpty || serverCopied;
@@ -568,9 +568,18 @@ SDL_Surface* DesktopHost::CaptureFrame() {
   s.drawing->Draw(*s.engine);
   s.DrawAds();
   s.DrawNotch();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.pixelWidth, s.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  // The renderer's size now, which a resize in the same burst of events may have changed since the
+  // frame began; and the read is bounded by the surface it fills, whatever the renderer's size.
+  int width = s.pixelWidth;
+  int height = s.pixelHeight;
+  if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+    width = s.pixelWidth;
+    height = s.pixelHeight;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return nullptr;
-  if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+  const SDL_Rect area{0, 0, width, height};
+  if (SDL_RenderReadPixels(s.renderer, &area, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
     eng::Log::Error("Screenshot: cannot read the frame back: {0}", SDL_GetError());
     SDL_FreeSurface(surface);
     return nullptr;

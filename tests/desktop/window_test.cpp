@@ -275,6 +275,27 @@ TEST_F(WindowTest, F12ScreenshotsNeverOverwriteOnesAlreadyTaken) {
   EXPECT_EQ(NextScreenshotFile(dir / "none-yet"), dir / "none-yet" / "exitrow-1.bmp");
 }
 
+// A screenshot asked for in the same burst of events as a resize: the window has its new size before
+// the frame that handles the key has caught up with it. The picture is read whole at that size.
+TEST_F(WindowTest, AScreenshotTakenWhileTheWindowIsResizedHasTheNewSize) {
+  Frames(2);
+  for (const auto& [width, height] :
+       {std::pair{645 / 2, 998 / 2}, std::pair{1300 / 2, 1400 / 2}, std::pair{200, 300}}) {
+    SDL_SetWindowSize(host->Window(), width, height);
+    const std::filesystem::path file = NextScreenshotFile(host->Options().screenshotDir);
+    ASSERT_TRUE(host->SaveScreenshot(file));
+    SDL_Surface* picture = SDL_LoadBMP(file.c_str());
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetRendererOutputSize(host->Renderer(), &pixelWidth, &pixelHeight);
+    EXPECT_EQ(picture->w, pixelWidth);
+    EXPECT_EQ(picture->h, pixelHeight);
+    SDL_FreeSurface(picture);
+    host->Frame();
+  }
+}
+
 // The data folder cannot be made: the game runs, says progress cannot be saved, and plays.
 class UnwritableDataWindowTest : public WindowTest {
   void SetUp() override {

@@ -129,14 +129,16 @@ TEST_F(StoreSaveTest, SavesOnceAtTheEndOfEveryFrameThatWrote) {
   game->CurrentLevel = &game->AllLevels[0][0];
   game->PlayGame();
   game->UpdateMove();
-  game->WinGame();       // best moves and the mode mirror
+  game->WinGame();  // best moves and the mode mirror, saved before the change of "LV" is sent
+  EXPECT_EQ(platform.store.SaveCount(), base + 1);
+  EXPECT_FALSE(platform.store.HasUnsavedWrites());
   game->StarClaimed(3);  // stars and the star mirror
   EXPECT_TRUE(platform.store.HasUnsavedWrites());
   StepFrame();
-  EXPECT_EQ(platform.store.SaveCount(), base + 1);
+  EXPECT_EQ(platform.store.SaveCount(), base + 2);
   EXPECT_FALSE(platform.store.HasUnsavedWrites());
   StepFrame();
-  EXPECT_EQ(platform.store.SaveCount(), base + 1);
+  EXPECT_EQ(platform.store.SaveCount(), base + 2);
 }
 
 TEST_F(StoreSaveTest, SavesWhenTheAppIsPausedOrTheSceneGoes) {
