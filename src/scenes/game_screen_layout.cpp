@@ -36,14 +36,14 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   parts.screen->playingObj = playingObj;
 
   BackButton(ui, root);
-  ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause", [] { Popups::ShowPause(); });
+  GameScreen* screen = parts.screen;
+  ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause", [screen] { screen->OnPauseButtonClicked(); });
   parts.pack =
       ui.Label(ui.Element("PackText", root, {0.5f, 1}, {0.5f, 1}, {0, -22}, {220, 46}), "", 30, UiBuilder::kLabelColor);
   parts.level = StatBox(ui, root, "Level", -172, "LEVEL");
   parts.moves = StatBox(ui, root, "Moves", 0, "MOVES");
   parts.best = StatBox(ui, root, "Best", 172, "BEST");
 
-  GameScreen* screen = parts.screen;
   eng::Button* skip = ui.Button("SkipButton", root, {0.5f, 0}, {-110, 190}, {200, 70}, "Skip (1 skip)",
                                 [screen] { screen->OnSkipButtonClicked(); });
   eng::Button* skipVideo =

@@ -29,6 +29,10 @@ class GameScreen : public eng::ScreenBase {
   void VisibleBoardBG(bool visible);
   void OnSkipButtonClicked();
   void OnSkipByVideoButtonClicked();
+  // The pause button: the pause popup, except while a win's slide-out runs.
+  void OnPauseButtonClicked();
+  // Not while a win's slide-out runs: the win popup comes first.
+  bool CanGoBack() const override;
 
  private:
   void SkipToNextLevel();
