@@ -239,7 +239,9 @@ class Session {
     const bool won = playing != nullptr && playing->isWinGame && game != nullptr && game->CurrentLevel != nullptr;
     if (won && !winSeen_) {
       const Level& level = *game->CurrentLevel;
-      const int reached = game->gameModeInfors.at(static_cast<size_t>(level.gameMode)).currentLevel;
+      // The level the win opens (the last level's win opens none past it).
+      const auto count = static_cast<int>(game->gameModeInfors.at(static_cast<size_t>(level.gameMode)).datas.size());
+      const int reached = level.levelStage + 1 > count ? count - 1 : level.levelStage + 1;
       Say("W " + std::to_string(level.gameMode) + " " + std::to_string(level.levelStage) + " " +
           std::to_string(game->bestMove) + " " + std::to_string(reached));
       winFrame = frame_;
