@@ -9,6 +9,7 @@
 //
 // CI runs a short form; scripts/monkey takes the sessions (EXITROW_MONKEY_RUNS), the frames per
 // session (EXITROW_MONKEY_FRAMES) and a seed (EXITROW_MONKEY_SEED; a new one each run otherwise).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -132,7 +134,8 @@ class Session {
 
   int winFrame = -1;
   int claimFrame = -1;
-  bool claimPressed = false;
+  // Read by the log sink, which other threads call too.
+  std::atomic<bool> claimPressed{false};
 
  private:
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -423,8 +426,10 @@ void Check(const Progress& before, const Seen& seen, const Progress& now) {
   for (const Seen::Win& win : seen.wins) {
     const auto found = now.best.find(win.level);
     ASSERT_NE(found, now.best.end()) << "the win of level " << win.level.first << "." << win.level.second << " is lost";
-    EXPECT_GT(found->second, 0);
-    EXPECT_LE(found->second, win.best);
+    EXPECT_GT(found->second, 0) << "the win of level " << win.level.first << "." << win.level.second
+                                << " has a best of 0";
+    EXPECT_LE(found->second, win.best) << "the win of level " << win.level.first << "." << win.level.second
+                                       << " kept a worse best";
     EXPECT_GE(now.reached.count(win.level.first) != 0 ? now.reached.at(win.level.first) : 0, win.reached)
         << "the level reached in mode " << win.level.first << " went back";
   }
@@ -473,8 +478,13 @@ Outcome RunSession(const std::filesystem::path& data, unsigned seed, int frames,
   for (auto& e : env) envp.push_back(e.data());
   argv.push_back(nullptr);
   envp.push_back(nullptr);
+  // The session's own test report is noise; its error output (a sanitizer's report) is kept.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  EXPECT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  EXPECT_EQ(posix_spawn(&child, self.c_str(), &quiet, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&quiet);
   close(lines[1]);
 
   Outcome outcome;

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
-#include "scenes/game_scene.h"
 #include "screens_fixture.h"
-#include "ui/screens/daily_bonus_screen.h"
+#include "ui/screens/level_list_item.h"
 
 namespace exitrow::testing {
 namespace {
