@@ -226,7 +226,7 @@ void GameManager::RecordWin() {
   // The device's record of the level reached comes before the change of "LV": the change saves the
   // store before it is sent, so a kill can leave the counter behind the device (which the next
   // start catches up) but never ahead of it. The record is written whether or not the level was
-  // raised: a skip raises it in memory only, and the win must not rest on that skip's change.
+  // raised here: a skip raises it in memory only, and the win must not rest on that skip's change.
   if (GameModeInfor* mode = ModeOf(*CurrentLevel)) {
     const int count = static_cast<int>(mode->datas.size());
     int next = stage + 1;

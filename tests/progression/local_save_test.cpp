@@ -154,6 +154,23 @@ TEST_F(StoreSaveTest, SavesWhenTheAppIsPausedOrTheSceneGoes) {
   EXPECT_EQ(platform.store.SaveCount(), base + 2);
 }
 
+// The device's record of the level reached is what a lost "LV" change is caught up from: a win in a
+// run whose counter is still behind it never lowers it.
+TEST_F(StoreSaveTest, TheRecordOfTheLevelReachedNeverGoesDown) {
+  platform.store.SetInt("Mode_0", 10);
+  PlayFabManager::CurrencyData = {{"LV", 5}, {"DM", 0}};
+  BuildGame({Mode("Easy", 40)});
+  game->CurrentLevel = &game->AllLevels[0][4];
+  game->PlayGame();
+  game->UpdateMove();
+  game->WinGame();
+  EXPECT_EQ(game->gameModeInfors[0].currentLevel, 6);
+  EXPECT_EQ(platform.store.GetInt("Mode_0"), 10);
+  game->gameModeInfors[0].currentLevel = 12;
+  game->gameModeInfors[0].SaveLevel();
+  EXPECT_EQ(platform.store.GetInt("Mode_0"), 12);
+}
+
 TEST_F(StoreSaveTest, CountersComeFromTheBackendWhateverTheMirrorsHold) {
   platform.store.SetInt("Mode_0", 30);
   platform.store.SetInt("TotalStar_0", 90);
