@@ -35,9 +35,10 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   parts.screen->id = std::string(screen_ids::kGame);
   parts.screen->playingObj = playingObj;
 
-  BackButton(ui, root);
   GameScreen* screen = parts.screen;
-  ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause", [screen] { screen->OnPauseButtonClicked(); });
+  screen->backButton = BackButton(ui, root);
+  screen->pauseButton = ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause",
+                                  [screen] { screen->OnPauseButtonClicked(); });
   parts.pack =
       ui.Label(ui.Element("PackText", root, {0.5f, 1}, {0.5f, 1}, {0, -22}, {220, 46}), "", 30, UiBuilder::kLabelColor);
   parts.level = StatBox(ui, root, "Level", -172, "LEVEL");

@@ -101,8 +101,9 @@ TEST_F(GameSceneTest, EveryDoorStaysShutDuringTheWinsSlideOutAndTheListShowsTheW
   StepFrames(3);
   int stage = 1;
   for (const char* door : {"back key", "Back button", "Pause", "another level"}) {
-    for (const double moment : {0.0, 0.3, 0.6, 0.95}) {
-      SCOPED_TRACE(::testing::Message() << door << " " << moment << " s into the slide-out, level " << stage);
+    // From the winning drag's release: the win was found while it was under way.
+    for (const double moment : {0.0, 0.25, 0.5, 0.75}) {
+      SCOPED_TRACE(::testing::Message() << door << " " << moment << " s after the release, level " << stage);
       ASSERT_EQ(Current(), "levels");
       eng::GameObject* item = LevelItemOf(stage);
       eng::GameObject* other = LevelItemOf(stage + 1);
@@ -115,6 +116,8 @@ TEST_F(GameSceneTest, EveryDoorStaysShutDuringTheWinsSlideOutAndTheListShowsTheW
       DragCells({1, 3}, {3.6f, 3});
       ASSERT_TRUE(PlayingManager::instance->isWinGame);
       StepSeconds(moment);
+      const auto& screen = dynamic_cast<const GameScreen&>(*Screens().Get("game"));
+      EXPECT_FALSE(screen.backButton->interactable || screen.pauseButton->interactable) << "shown shut";
       const std::string which = door;
       if (which == "back key") {
         Back();
@@ -149,6 +152,8 @@ TEST_F(GameSceneTest, EveryDoorStaysShutDuringTheWinsSlideOutAndTheListShowsTheW
   EXPECT_FALSE(Screens().Get("game")->CanGoBack());
   ASSERT_TRUE(FramesUntil([this] { return Popups().IsShowing("win"); }, 90));
   EXPECT_TRUE(Screens().Get("game")->CanGoBack());
+  StepFrame();
+  EXPECT_TRUE(dynamic_cast<const GameScreen&>(*Screens().Get("game")).backButton->interactable);
 }
 
 TEST_F(GameSceneTest, TheButtonsUndoReplayAndHintThroughThePlayController) {

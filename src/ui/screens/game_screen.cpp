@@ -29,6 +29,13 @@ void GameScreen::Awake() {
   RegisterOperation("EnableButtons", [this] { EnableButtons(); });
 }
 
+void GameScreen::Update() {
+  const bool open = CanGoBack();
+  for (eng::Button* button : {backButton, pauseButton}) {
+    if (button != nullptr) button->interactable = open;
+  }
+}
+
 void GameScreen::Show(bool back, bool immediate) {
   SetUpBoard();
   ScreenBase::Show(back, immediate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/screen_base.h"
 
@@ -18,8 +19,12 @@ class GameScreen : public eng::ScreenBase {
   eng::GameObject* playingObj = nullptr;
   eng::GameObject* skipButton = nullptr;
   eng::GameObject* skipVideo = nullptr;
+  // Shown shut while they do nothing (a win's slide-out).
+  eng::Button* backButton = nullptr;
+  eng::Button* pauseButton = nullptr;
 
   void Awake() override;
+  void Update() override;
   void Show(bool back, bool immediate) override;
   void Hide(bool back, bool immediate) override;
 
