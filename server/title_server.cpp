@@ -97,29 +97,22 @@ bool IsJsonContentType(const std::string& value) {
   return type == "application/json";
 }
 
-// One state of a file: another program's write changes its size, time or (renamed over) inode,
-// and, with `with_content`, its bytes, where a coarse clock might keep the time as it was.
+// What a file holds: another program's write changes its bytes. Only the bytes count: the server's
+// own SQLite connections may give the log and its index new inodes and times without changing what
+// they hold, and an empty log is the same as none.
 struct FileStamp {
   bool exists = false;
   int64_t size = 0;
-  int64_t mtime_ns = 0;
-  uint64_t inode = 0;
   size_t content = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp StampOf(const std::filesystem::path& file, bool with_content = false) {
+FileStamp StampOf(const std::filesystem::path& file) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return {};
-  FileStamp stamp{true, static_cast<int64_t>(st.st_size),
-                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                  static_cast<uint64_t>(st.st_ino)};
-  if (with_content) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stamp.content = std::hash<std::string>{}(bytes);
-  }
-  return stamp;
+  if (::stat(file.c_str(), &st) != 0 || st.st_size == 0) return {};
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return {true, static_cast<int64_t>(bytes.size()), std::hash<std::string>{}(bytes)};
 }
 
 std::filesystem::path WalOf(const std::filesystem::path& file) { return file.string() + "-wal"; }
@@ -254,7 +247,7 @@ struct TitleServer::Impl {
   std::unique_ptr<PlayerStore> CopyOfSaved(const std::filesystem::path& saved, const std::filesystem::path& dir,
                                            const std::string& why) {
     const std::filesystem::path copy = PlayerStore::FileFor(dir, options.title);
-    const SavedStamp stamp{StampOf(saved, /*with_content=*/true), StampOf(WalOf(saved))};
+    const SavedStamp stamp{StampOf(saved), StampOf(WalOf(saved))};
     try {
       CopyDatabase(saved, copy);
       auto session = std::make_unique<PlayerStore>(dir, options.title);
@@ -291,9 +284,9 @@ struct TitleServer::Impl {
     if (!at_stop && ::access(options.data_dir.c_str(), W_OK) != 0) return false;
     const FileStamp wal = StampOf(WalOf(saved));
     const char* refusal = nullptr;
-    if (StampOf(saved, /*with_content=*/true) != saved_stamp.file || wal != saved_stamp.wal) {
+    if (StampOf(saved) != saved_stamp.file || wal != saved_stamp.wal) {
       refusal = "was changed by another program during the session";
-    } else if (wal.exists && wal.size > 0) {
+    } else if (wal.exists && !FoldLog(saved)) {
       refusal = "has unfinished commits in its log";
     }
     if (refusal != nullptr) {
@@ -308,7 +301,7 @@ struct TitleServer::Impl {
       CopyDatabase(session, temp);
       std::filesystem::rename(temp, saved);
       SyncFolder(options.data_dir);
-      saved_stamp = {StampOf(saved, /*with_content=*/true), StampOf(WalOf(saved))};
+      saved_stamp = {StampOf(saved), StampOf(WalOf(saved))};
       session_stamp = progress;
       last_write_back_error.clear();
       eng::Log::Info("title server: this session's progress was saved to {}", saved.string());
@@ -326,6 +319,19 @@ struct TitleServer::Impl {
       }
       return false;
     }
+  }
+
+  // Folds the commits a crash left in the saved file's log into the file, as SQLite's own next
+  // open would. The session's copy was read through that log, so it holds them already; the
+  // log must be gone before the copy replaces the file, or it would be replayed over it.
+  static bool FoldLog(const std::filesystem::path& saved) {
+    try {
+      Connection(saved).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& error) {
+      eng::Log::Warning("title server: cannot fold the log of {} into it: {}", saved.string(), error.what());
+      return false;
+    }
+    return !StampOf(WalOf(saved)).exists;
   }
 
   HttpResponse Handle(const HttpRequest& req) {

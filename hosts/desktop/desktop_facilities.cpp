@@ -95,7 +95,7 @@ std::string DesktopFacilities::StorageNotice() const {
   using Kind = server::StorageNotice::Kind;
   const bool damaged = store_.SetAside().has_value() || (serverNotice && serverNotice->kind == Kind::SetAside);
   const bool locked = serverNotice && serverNotice->kind == Kind::Locked;
-  const bool unusable = serverNotice && serverNotice->kind == Kind::Unusable;
+  const bool unusable = store_.IsNewer() || (serverNotice && serverNotice->kind == Kind::Unusable);
   const bool serverEmpty = serverNotice && serverNotice->kind == Kind::SessionOnly;
   const bool serverCopied = serverNotice && serverNotice->kind == Kind::ReadOnly;
   const bool unsaved = !store_.IsPersistent() || serverEmpty || serverCopied;

@@ -496,9 +496,18 @@ SDL_Surface* DesktopHost::CaptureFrame() {
   s.drawing->Draw(*s.engine);
   s.DrawAds();
   s.DrawNotch();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.pixelWidth, s.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  // The renderer's size now, which a resize in the same burst of events may have changed since the
+  // frame began; and the read is bounded by the surface it fills, whatever the renderer's size.
+  int width = s.pixelWidth;
+  int height = s.pixelHeight;
+  if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+    width = s.pixelWidth;
+    height = s.pixelHeight;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return nullptr;
-  if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+  const SDL_Rect area{0, 0, width, height};
+  if (SDL_RenderReadPixels(s.renderer, &area, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
     eng::Log::Error("Screenshot: cannot read the frame back: {0}", SDL_GetError());
     SDL_FreeSurface(surface);
     return nullptr;

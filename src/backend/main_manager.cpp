@@ -183,10 +183,13 @@ void MainManager::RetryMissingData() {
 }
 
 void MainManager::DataLoaded(int loaded) {
-  // A level counter that has to catch up first: the game scene reads it when it is built.
-  if (loaded == 60 && ReconcileLevelCounter() && !sceneLoadStarted()) {
-    balancesShareHeld_ = true;
-    return;
+  // Balances that have to catch up first: the game scene reads them when it is built.
+  if (loaded == 60) {
+    const int sent = (ReconcileLevelCounter() ? 1 : 0) + PlayFabManager::ReconcileLedger(CatchUpAnswered());
+    if (sent > 0 && !sceneLoadStarted()) {
+      catchUpsUnanswered_ += sent;
+      return;
+    }
   }
   CountShare(loaded);
 }
@@ -241,12 +244,15 @@ bool MainManager::ReconcileLevelCounter() {
   if (behind <= 0) return false;
   eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.", saved,
                     known->second, behind);
-  PlayFabManager::AddCurrency("LV", behind, WhileAlive(*this, [this] {
-                                if (!balancesShareHeld_) return;
-                                balancesShareHeld_ = false;
-                                CountShare(60);
-                              }));
+  PlayFabManager::AddCurrency("LV", behind, CatchUpAnswered());
   return true;
+}
+
+std::function<void()> MainManager::CatchUpAnswered() {
+  return WhileAlive(*this, [this] {
+    if (catchUpsUnanswered_ == 0 || --catchUpsUnanswered_ > 0) return;
+    CountShare(60);
+  });
 }
 
 // --- Ads ----------------------------------------------------------------------------------------

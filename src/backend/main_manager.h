@@ -145,6 +145,7 @@ class MainManager : public Singleton<MainManager> {
   void OnLoadFailed(const platform::BackendError& error);
   void SetStatus(const std::string& text);
   void CountShare(int loaded);
+  std::function<void()> CatchUpAnswered();
 
   PlayFabAuthService* auth_ = nullptr;
   bool subscribed_ = false;
@@ -156,8 +157,9 @@ class MainManager : public Singleton<MainManager> {
   bool balancesCounted_ = false;
   int loadFailures_ = 0;
   bool retryPending_ = false;
-  // The balances' share waits for the level counter's catching up.
-  bool balancesShareHeld_ = false;
+  // The balances' share waits for the answers of the catch-ups sent at start (ReconcileLevelCounter,
+  // PlayFabManager::ReconcileLedger).
+  int catchUpsUnanswered_ = 0;
   std::shared_ptr<const eng::AsyncOperation> sceneLoad_;
 };
 

@@ -1,8 +1,11 @@
 #include "backend/playfab_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "backend/country_codes.h"
 #include "backend/main_manager.h"
@@ -11,6 +14,8 @@
 #include "backend/playfab_tiers.h"
 #include "backend/title_data_format_error.h"
 #include "engine/log.h"
+#include "platform/backend_retry.h"
+#include "platform/key_value_store.h"
 #include "platform/services.h"
 #include "progression/game_manager.h"
 
@@ -210,11 +215,46 @@ void LogChangeFailure(const BackendError& error) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kLedgered[] = {"DM", "HT", "HU"};
+
+std::string LedgerKey(std::string_view code) { return fmt::format("Ledger_{0}", code); }
+
+platform::KeyValueStore* InstalledStore() { return platform::Services::Current().keyValueStore; }
+
+// Moves a code's ledger by `change`; from the table's balance when the device has none yet.
+void MoveLedger(std::string_view code, int change) {
+  platform::KeyValueStore* store = InstalledStore();
+  if (store == nullptr) return;
+  const std::string key = LedgerKey(code);
+  int base = 0;
+  if (store->HasKey(key)) {
+    base = store->GetInt(key, 0);
+  } else if (const auto known = PlayFabManager::CurrencyData.find(std::string(code));
+             known != PlayFabManager::CurrencyData.end()) {
+    base = known->second;
+  }
+  store->SetInt(key, base + change);
+}
+
+}  // namespace
+
+bool PlayFabManager::Ledgered(std::string_view code) {
+  return std::find(std::begin(kLedgered), std::end(kLedgered), code) != std::end(kLedgered);
+}
+
 // One body for both changes: the answer's balance goes into the table, a failure is only logged.
 template <platform::Call C>
-void PlayFabManager::ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered) {
+void PlayFabManager::ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered,
+                                    bool ledgered) {
   platform::BackendClient* client = ClientFor(platform::backend_api::Describe(C).name);
   if (client == nullptr) return;
+  const int change = C == platform::Call::AddUserVirtualCurrency ? amount : -amount;
+  ledgered = ledgered && Ledgered(currency);
+  if (ledgered) MoveLedger(currency, change);
+  // What the device wrote for this change is durable before the backend can apply it.
+  if (platform::KeyValueStore* store = InstalledStore(); store != nullptr && store->HasUnsavedWrites()) store->Save();
   ++changes_[currency].unanswered;
   const auto answered = [currency] {
     ChangesOf& changes = changes_[currency];
@@ -228,11 +268,40 @@ void PlayFabManager::ChangeCurrency(const std::string& currency, int amount, std
         ApplyBalance(currency, result.Balance, C == platform::Call::AddUserVirtualCurrency);
         if (onAnswered) onAnswered();
       },
-      [onAnswered, answered](const BackendError& error) {
+      [currency, change, ledgered, onAnswered, answered](const BackendError& error) {
         answered();
         LogChangeFailure(error);
+        // Refused for good: it was not applied and never will be.
+        if (ledgered && platform::ClassifyFailure(error) == platform::FailureKind::Permanent) {
+          MoveLedger(currency, -change);
+        }
         if (onAnswered) onAnswered();
       });
+}
+
+int PlayFabManager::ReconcileLedger(const std::function<void()>& onAnswered) {
+  platform::KeyValueStore* store = InstalledStore();
+  if (store == nullptr) return 0;
+  int sent = 0;
+  for (const std::string_view code : kLedgered) {
+    const std::string name(code);
+    if (!BalanceSettled(name)) continue;
+    const auto known = CurrencyData.find(name);
+    if (known == CurrencyData.end()) continue;
+    const std::string key = LedgerKey(code);
+    const int ledger = store->GetInt(key, known->second);
+    if (!store->HasKey(key) || ledger < known->second) {
+      store->SetInt(key, known->second);
+      continue;
+    }
+    const int behind = ledger - known->second;
+    if (behind == 0) continue;
+    eng::Log::Warning("Balances: the device has sent changes of \"{}\" up to {} but the backend holds {}; adding {}.",
+                      code, ledger, known->second, behind);
+    ChangeCurrency<platform::Call::AddUserVirtualCurrency>(name, behind, onAnswered, /*ledgered=*/false);
+    ++sent;
+  }
+  return sent;
 }
 
 bool PlayFabManager::BalanceSettled(const std::string& code) {

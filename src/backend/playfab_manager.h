@@ -62,6 +62,19 @@ class PlayFabManager {
   // table's balance without counting something twice.
   static bool BalanceSettled(const std::string& code);
 
+  // --- Ledger. For the balances the game pays into ("DM", "HT", "HU"), the device keeps the balance
+  // the backend holds once every change it sent has been applied: "Ledger_{0}" with the code. Each
+  // change moves it and saves the store before the request leaves, together with whatever the same
+  // action wrote before it (a level's stars, a day marked collected). A kill can then leave the
+  // backend behind the device, never ahead of it, and the next start pays what it lacks
+  // (ReconcileLedger). A change the backend refused for good is taken back out.
+  static bool Ledgered(std::string_view code);
+  // On a balance answer that holds every change of a ledgered code sent (BalanceSettled): raises each
+  // code the backend holds less of than the ledger by the difference, without moving the ledger; a
+  // ledger below the backend's balance (another device, a grant, a lost subtraction) takes the
+  // balance. `onAnswered` runs once per change sent; returns how many were sent.
+  static int ReconcileLedger(const std::function<void()>& onAnswered);
+
   // --- Player data.
   static inline bool IsUserDataLoaded = false;
   static inline int currentStage = 0;
@@ -95,7 +108,8 @@ class PlayFabManager {
   };
   static inline std::map<std::string, ChangesOf, std::less<>> changes_;
   template <platform::Call C>
-  static void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered);
+  static void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered,
+                             bool ledgered = true);
   static inline std::map<std::string, std::string, std::less<>> TitleData;
   static inline std::optional<std::map<std::string, platform::UserDataRecord, std::less<>>> UserData;
 };

@@ -125,6 +125,9 @@ class PlayingManager : public MonoHandler {
   void NewPositionSelectedBlock();
   bool CheckWinGame(BlockObj* block);
   void WinGame();
+  // From the win until its win step has run (the main block's slide-out): the game screen holds
+  // its doors (back, pause) shut meanwhile.
+  bool WinUnderWay() const { return isWinGame && winStep_ != 0; }
 
   // --- Hints.
   // A board is up to show a hint on: laid out, and not won. A hint pressed otherwise is no hint.

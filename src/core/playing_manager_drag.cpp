@@ -177,6 +177,8 @@ bool PlayingManager::CheckWinGame(BlockObj* block) {
   // The drag that takes the main block out is a move like any other, though it leaves nothing to
   // undo; a drop that won has counted it already.
   if (!drag.moveCounted) CountMove();
+  // Saved in this frame: the player has seen the block leave, whatever happens during the slide-out.
+  if (GameManager* game = GameManager::instance) game->RecordWin();
   // Nothing may reset the board under the win: the buttons stay shut until the next level starts.
   VisibleButton(false);
   block->WinGame();

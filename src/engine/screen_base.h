@@ -21,6 +21,9 @@ class ScreenBase : public Component {
   virtual void Initialize() {}
   virtual void Show(bool back, bool immediate);
   virtual void Hide(bool back, bool immediate);
+  // False while the screen may not be left by going back (the back key, a back button): Back() then
+  // does nothing. Showing another screen by id is the screen's own business and is not held.
+  virtual bool CanGoBack() const { return true; }
 
   bool IsShowing() const { return showing_; }
   // The arguments of the last transition, for hosts that animate it.

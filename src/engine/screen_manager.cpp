@@ -70,7 +70,7 @@ bool ScreenManager::Show(std::string_view id, bool immediate) {
 }
 
 bool ScreenManager::Back(bool immediate) {
-  if (current_ == nullptr) return false;
+  if (current_ == nullptr || !current_->CanGoBack()) return false;
   // Screens destroyed since they were left are skipped.
   while (!stack_.empty() && stack_.back()->IsDestroying()) stack_.pop_back();
   if (stack_.empty()) {

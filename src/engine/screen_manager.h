@@ -17,7 +17,7 @@ namespace eng {
 //     is already on the stack returns to it (the stack is cut there); showing home empties the stack.
 //   - Back(): the current screen's Hide(true, ...) and the previous one's Show(true, ...); with an
 //     empty stack, a screen other than home goes home, and on the home screen the app is ended
-//     (Application::Quit).
+//     (Application::Quit). Nothing at all while the current screen's CanGoBack() is false.
 //   - The Android back key goes to the popup manager first (an open popup takes it); otherwise Back().
 // One manager per world: Instance() is the one created first and still alive.
 class ScreenManager : public Component {

@@ -178,6 +178,7 @@ void GameManager::PlayGame() {
   SetLabel(packText, GAME_MODE);
   SetLabel(moveText, "0");
   move = 0;
+  winRecorded_ = false;
   bestMove = CurrentLevel->LoadBestMove();
   SetLabel(bestMoveText,
            fmt::format("{0}/{1}", bestMove == 0 ? std::string("--") : std::to_string(bestMove), SolutionLength()));
@@ -213,27 +214,39 @@ GameModeInfor* GameManager::ModeOf(const Level& level) {
   return &gameModeInfors[static_cast<size_t>(level.gameMode)];
 }
 
+void GameManager::RecordWin() {
+  if (CurrentLevel == nullptr) {
+    eng::Log::Warning("GameManager: a win without a current level.");
+    return;
+  }
+  if (winRecorded_) return;
+  winRecorded_ = true;
+  const int stage = CurrentLevel->levelStage;
+  SetBestMove();
+  // The device's record of the level reached comes before the change of "LV": the change saves the
+  // store before it is sent, so a kill can leave the counter behind the device (which the next
+  // start catches up) but never ahead of it. The record is written whether or not the level was
+  // raised here: a skip raises it in memory only, and the win must not rest on that skip's change.
+  if (GameModeInfor* mode = ModeOf(*CurrentLevel)) {
+    const int count = static_cast<int>(mode->datas.size());
+    int next = stage + 1;
+    if (next > count) next = count - 1;
+    if (mode->currentLevel < next) mode->currentLevel = next;
+    mode->SaveLevel();
+  }
+  if (stage >= PlayFabManager::GetCurrency("LV")) {
+    PlayFabManager::AddCurrency("LV", 1);
+    if (MainManager::instance != nullptr) MainManager::instance->SendTenjinEvents(stage);
+  }
+}
+
 void GameManager::WinGame() {
   if (CurrentLevel == nullptr) {
     eng::Log::Warning("GameManager: WinGame without a current level.");
     return;
   }
-  const int stage = CurrentLevel->levelStage;
-  SetBestMove();
+  RecordWin();
   Popups::ShowWin(CaculatorStarLevel(), move, bestMove);
-  if (stage >= PlayFabManager::GetCurrency("LV")) {
-    PlayFabManager::AddCurrency("LV", 1);
-    if (MainManager::instance != nullptr) MainManager::instance->SendTenjinEvents(stage);
-  }
-  GameModeInfor* mode = ModeOf(*CurrentLevel);
-  if (mode == nullptr) return;
-  const int count = static_cast<int>(mode->datas.size());
-  int next = stage + 1;
-  if (next > count) next = count - 1;
-  if (mode->currentLevel < next) {
-    mode->currentLevel = next;
-    mode->SaveLevel();
-  }
 }
 
 void GameManager::StarClaimed(int star) {

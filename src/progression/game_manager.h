@@ -79,6 +79,11 @@ class GameManager : public MonoHandler {
   void UpdateMove();
   void SetBestMove();
   int CaculatorStarLevel() const;
+  // Records a won attempt: its best move count, the level it opens and the level counter "LV". The
+  // play controller calls it in the frame the board is found solved, so the win is saved before the
+  // slide-out; once per attempt.
+  void RecordWin();
+  // Ends a won attempt: records it (unless already done) and shows the win popup.
   void WinGame();
   void StarClaimed(int star);
   void NextLevel();
@@ -100,6 +105,8 @@ class GameManager : public MonoHandler {
   void ClearBoardGrid();
 
   exitrow::DataInGame dataInGame_;
+  // The current attempt's win has been recorded.
+  bool winRecorded_ = false;
   // Levels whose refusal has been logged, so passing one again stays quiet.
   std::set<const Level*> refusedReported_;
   eng::Signal<platform::ConnectionResult>::ListenerId internetListener_ = 0;

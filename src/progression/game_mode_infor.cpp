@@ -11,7 +11,13 @@ namespace exitrow {
 
 void GameModeInfor::LoadLevel() { currentLevel = PlayFabManager::GetCurrency("LV"); }
 
-void GameModeInfor::SaveLevel() const { platform::Store().SetInt(fmt::format("Mode_{0}", idGameMode), currentLevel); }
+void GameModeInfor::SaveLevel() const {
+  // The record is what the next start raises "LV" to when a win's change was lost: it never goes
+  // down, also when this run's counter came from a backend that has not caught up yet.
+  platform::KeyValueStore& store = platform::Store();
+  const std::string key = fmt::format("Mode_{0}", idGameMode);
+  if (store.GetInt(key, 0) < currentLevel) store.SetInt(key, currentLevel);
+}
 
 void GameModeInfor::LoadTotalStar() {
   totalStarInMode = PlayFabManager::GetCurrency("DM");

@@ -84,8 +84,10 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   parts.screen->playingObj = playingObj;
   parts.boardArea = BoardArea(ui, root);
 
-  BackButton(ui, root);
-  ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause", [] { Popups::ShowPause(); });
+  GameScreen* screen = parts.screen;
+  screen->backButton = BackButton(ui, root);
+  screen->pauseButton = ui.Button("PauseButton", root, {1, 1}, {-62, -40}, {100, 56}, "Pause",
+                                  [screen] { screen->OnPauseButtonClicked(); });
   eng::GameObject* pack = ui.Element("PackText", root, {0.5f, 1}, {0.5f, 1}, {0, -22}, {220, 46});
   parts.pack = ui.Label(pack, "", 30, UiBuilder::kLabelColor);
   InColumn(pack, -1, 210);
@@ -93,7 +95,6 @@ GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::Gam
   parts.moves = StatBox(ui, root, "Moves", 0, 0, "MOVES");
   parts.best = StatBox(ui, root, "Best", 172, -120, "BEST");
 
-  GameScreen* screen = parts.screen;
   eng::Button* skip = ui.Button("SkipButton", root, {0.5f, 0}, {-110, 190}, {200, 70}, "Skip (1 skip)",
                                 [screen] { screen->OnSkipButtonClicked(); });
   InColumn(skip->gameObject(), 1, -100);

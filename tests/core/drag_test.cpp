@@ -319,16 +319,19 @@ TEST_F(DragTest, AWinShutsTheButtonsAndAResetCancelsItsWinStep) {
   ASSERT_FALSE(arrow->activeSelf());  // won
   for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
 
+  // The win is recorded in the frame it is found: the one-move best and the level counter.
+  EXPECT_EQ(level.LoadBestMove(), 1);
+  EXPECT_EQ(platform.backend.Pending(), pending + 1);
+
   playing->ReplayGame(true);
   StepSeconds(PlayingManager::kWinDelay + 0.5);
   EXPECT_EQ(ActiveBlocks(), 2);  // the board stays, back at its start
   EXPECT_EQ(At(0), (eng::Vec3{0, 3, 0}));
   EXPECT_FALSE(Contains(Sounds(), "win"));
-  EXPECT_EQ(platform.backend.Pending(), pending);  // no level raised
-  EXPECT_EQ(level.LoadBestMove(), 2);
+  EXPECT_EQ(platform.backend.Pending(), pending + 1);  // the win's change only
   // Not even a win step called with no moves replaces a best record.
   game->WinGame();
-  EXPECT_EQ(level.LoadBestMove(), 2);
+  EXPECT_EQ(level.LoadBestMove(), 1);
 
   // A win inside the input lock of a hint's reset: that reset's delayed step leaves the buttons shut.
   playing->HideAllBlock();

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstring>
@@ -278,6 +279,27 @@ TEST_F(WindowTest, F12ScreenshotsNeverOverwriteOnesAlreadyTaken) {
   EXPECT_EQ(NextScreenshotFile(dir / "none-yet"), dir / "none-yet" / "exitrow-1.bmp");
 }
 
+// A screenshot asked for in the same burst of events as a resize: the window has its new size before
+// the frame that handles the key has caught up with it. The picture is read whole at that size.
+TEST_F(WindowTest, AScreenshotTakenWhileTheWindowIsResizedHasTheNewSize) {
+  Frames(2);
+  for (const auto& [width, height] :
+       {std::pair{645 / 2, 998 / 2}, std::pair{1300 / 2, 1400 / 2}, std::pair{200, 300}}) {
+    SDL_SetWindowSize(host->Window(), width, height);
+    const std::filesystem::path file = NextScreenshotFile(host->Options().screenshotDir);
+    ASSERT_TRUE(host->SaveScreenshot(file));
+    SDL_Surface* picture = SDL_LoadBMP(file.c_str());
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetRendererOutputSize(host->Renderer(), &pixelWidth, &pixelHeight);
+    EXPECT_EQ(picture->w, pixelWidth);
+    EXPECT_EQ(picture->h, pixelHeight);
+    SDL_FreeSurface(picture);
+    host->Frame();
+  }
+}
+
 // The data folder cannot be made: the game runs, says progress cannot be saved, and plays.
 class UnwritableDataWindowTest : public WindowTest {
   void SetUp() override {
@@ -317,6 +339,37 @@ TEST_F(DamagedServerDataWindowTest, TheGameStartsAfreshAndSaysSo) {
   ASSERT_TRUE(FramesUntil([] { return PopupMessage::instance != nullptr && PopupMessage::instance->IsShowing(); }));
   EXPECT_THAT(LabelText(PopupMessage::instance->textLabel), ::testing::HasSubstr("could not be read"));
   EXPECT_TRUE(std::filesystem::exists(host->Options().dataDir / "server" / (file + ".corrupt-1")));
+}
+
+// The device's store was written by a newer version of the game (the player went back to an older
+// one): it is left as it was, and the player is told that this session's progress is not kept.
+class NewerStoreWindowTest : public WindowTest {
+ protected:
+  std::string original;
+
+ private:
+  void SetUp() override {
+    const HostOptions options = Options();
+    std::filesystem::create_directories(options.dataDir);
+    const std::filesystem::path file = options.dataDir / "game.sqlite";
+    { platform::real::SqliteKeyValueStore(file).SetInt("Star_0_1", 3); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=9", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::ifstream in(file, std::ios::binary);
+    original.assign(std::istreambuf_iterator<char>(in), {});
+    StartHost(options);
+  }
+};
+
+TEST_F(NewerStoreWindowTest, TheStoreIsLeftInPlaceAndThePlayerIsTold) {
+  ASSERT_TRUE(FramesUntil([] { return PopupMessage::instance != nullptr && PopupMessage::instance->IsShowing(); }));
+  EXPECT_THAT(LabelText(PopupMessage::instance->textLabel), ::testing::HasSubstr("cannot be read by this version"));
+  host.reset();
+  std::ifstream in(Options().dataDir / "game.sqlite", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+  EXPECT_FALSE(std::filesystem::exists(Options().dataDir / "game.sqlite.corrupt-1"));
 }
 
 TEST_F(WindowTest, AStillScreenIsNotRedrawnAndAResizeIsFollowedAtOnce) {

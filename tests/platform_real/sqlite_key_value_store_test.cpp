@@ -129,6 +129,34 @@ TEST_F(StoreTest, ABadFileIsKeptAsideAndAFreshStoreStarts) {
   }
 }
 
+// A downgrade must not hide the player's progress from the newer game they go back to.
+TEST_F(StoreTest, ANewerGamesStoreIsLeftInPlaceAndTheSessionRunsInMemory) {
+  {
+    SqliteKeyValueStore store(file);
+    store.SetInt("Star_0_1", 3);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=2", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  const std::string original = ReadAll(file);
+  {
+    SqliteKeyValueStore store(file);
+    EXPECT_TRUE(store.IsNewer());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.SetAside().has_value());
+    ASSERT_EQ(log.Texts(eng::LogLevel::Error).size(), 1u);
+    EXPECT_THAT(log.Texts(eng::LogLevel::Error)[0], HasSubstr("newer version"));
+    EXPECT_EQ(store.GetInt("Star_0_1", -1), -1) << "nothing is read from it";
+    store.SetInt("Star_0_1", 1);
+    EXPECT_FALSE(store.Commit());
+    EXPECT_EQ(store.GetInt("Star_0_1"), 1) << "the session's progress is kept in memory";
+  }
+  EXPECT_EQ(ReadAll(file), original);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+}
+
 TEST_F(StoreTest, AStoreThatCannotBeCreatedKeepsWorkingInMemory) {
   std::ofstream(dir / "a-file") << "x";
   SqliteKeyValueStore store(dir / "a-file" / "store.db");

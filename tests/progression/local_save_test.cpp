@@ -129,14 +129,16 @@ TEST_F(StoreSaveTest, SavesOnceAtTheEndOfEveryFrameThatWrote) {
   game->CurrentLevel = &game->AllLevels[0][0];
   game->PlayGame();
   game->UpdateMove();
-  game->WinGame();       // best moves and the mode mirror
+  game->WinGame();  // best moves and the mode mirror, saved before the change of "LV" is sent
+  EXPECT_EQ(platform.store.SaveCount(), base + 1);
+  EXPECT_FALSE(platform.store.HasUnsavedWrites());
   game->StarClaimed(3);  // stars and the star mirror
   EXPECT_TRUE(platform.store.HasUnsavedWrites());
   StepFrame();
-  EXPECT_EQ(platform.store.SaveCount(), base + 1);
+  EXPECT_EQ(platform.store.SaveCount(), base + 2);
   EXPECT_FALSE(platform.store.HasUnsavedWrites());
   StepFrame();
-  EXPECT_EQ(platform.store.SaveCount(), base + 1);
+  EXPECT_EQ(platform.store.SaveCount(), base + 2);
 }
 
 TEST_F(StoreSaveTest, SavesWhenTheAppIsPausedOrTheSceneGoes) {
@@ -150,6 +152,23 @@ TEST_F(StoreSaveTest, SavesWhenTheAppIsPausedOrTheSceneGoes) {
   game->AllLevels[0][1].SaveBestMove(6);
   SceneFixture::TearDown();
   EXPECT_EQ(platform.store.SaveCount(), base + 2);
+}
+
+// The device's record of the level reached is what a lost "LV" change is caught up from: a win in a
+// run whose counter is still behind it never lowers it.
+TEST_F(StoreSaveTest, TheRecordOfTheLevelReachedNeverGoesDown) {
+  platform.store.SetInt("Mode_0", 10);
+  PlayFabManager::CurrencyData = {{"LV", 5}, {"DM", 0}};
+  BuildGame({Mode("Easy", 40)});
+  game->CurrentLevel = &game->AllLevels[0][4];
+  game->PlayGame();
+  game->UpdateMove();
+  game->WinGame();
+  EXPECT_EQ(game->gameModeInfors[0].currentLevel, 6);
+  EXPECT_EQ(platform.store.GetInt("Mode_0"), 10);
+  game->gameModeInfors[0].currentLevel = 12;
+  game->gameModeInfors[0].SaveLevel();
+  EXPECT_EQ(platform.store.GetInt("Mode_0"), 12);
 }
 
 TEST_F(StoreSaveTest, CountersComeFromTheBackendWhateverTheMirrorsHold) {

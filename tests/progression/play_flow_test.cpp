@@ -107,7 +107,7 @@ TEST_F(PlayFlowTest, WinningTheLastLevelNeverLowersTheCounter) {
   WinIn(*game, 0, 40, 3);
   EXPECT_EQ(PendingAdds("LV"), std::vector<int>{1});
   EXPECT_EQ(game->gameModeInfors[0].currentLevel, 40);
-  EXPECT_FALSE(platform.store.HasKey("Mode_0"));
+  EXPECT_EQ(platform.store.GetInt("Mode_0"), 40) << "the device's record, unchanged";
 
   // Below the counter it is raised to one less than the count, not to the count.
   game->gameModeInfors[0].currentLevel = 12;

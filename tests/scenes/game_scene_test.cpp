@@ -9,6 +9,7 @@
 #include "progression/game_manager.h"
 #include "screens_fixture.h"
 #include "ui/play_popups/popup_win.h"
+#include "ui/screens/level_list_item.h"
 
 namespace exitrow::testing {
 namespace {
@@ -88,6 +89,71 @@ TEST_F(GameSceneTest, TheSkipButtonsAreShutFromTheWinUntilTheNextLevel) {
   EXPECT_EQ(PendingChanges("LV"), std::vector<int>{1});
   EXPECT_TRUE(PendingChanges("SL").empty());
   EXPECT_EQ(Current(), "game");
+}
+
+// From the win until the win popup, no door leads off the board: the back key, the Back button and
+// Pause do nothing, so no other level can be opened either, at any moment of the slide-out; the
+// popup then comes, and the level list it leads to shows the win.
+TEST_F(GameSceneTest, EveryDoorStaysShutDuringTheWinsSlideOutAndTheListShowsTheWin) {
+  ShipModes({40});
+  Start(1);
+  Tap("PlayButton");
+  StepFrames(3);
+  int stage = 1;
+  for (const char* door : {"back key", "Back button", "Pause", "another level"}) {
+    // From the winning drag's release: the win was found while it was under way.
+    for (const double moment : {0.0, 0.25, 0.5, 0.75}) {
+      SCOPED_TRACE(::testing::Message() << door << " " << moment << " s after the release, level " << stage);
+      ASSERT_EQ(Current(), "levels");
+      eng::GameObject* item = LevelItemOf(stage);
+      eng::GameObject* other = LevelItemOf(stage + 1);
+      ASSERT_NE(item, nullptr);
+      ASSERT_NE(other, nullptr);
+      const eng::Vec2 otherAt = CanvasLayout::BoxOf(*other)->Center();
+      TapObject(*item);
+      ASSERT_TRUE(FramesUntil(InputOpen));
+      DragCells({4, 3}, {4, 1});
+      DragCells({1, 3}, {3.6f, 3});
+      ASSERT_TRUE(PlayingManager::instance->isWinGame);
+      StepSeconds(moment);
+      const auto& screen = dynamic_cast<const GameScreen&>(*Screens().Get("game"));
+      EXPECT_FALSE(screen.backButton->interactable || screen.pauseButton->interactable) << "shown shut";
+      const std::string which = door;
+      if (which == "back key") {
+        Back();
+      } else if (which == "Back button") {
+        Tap("BackButton");
+      } else if (which == "Pause") {
+        Tap("PauseButton");
+      } else {
+        Tap("BackButton");
+        TapScreen(otherAt);
+      }
+      EXPECT_EQ(Current(), "game");
+      EXPECT_FALSE(Popups().IsShowing("pause"));
+      EXPECT_EQ(game->CurrentLevel->levelStage, stage);
+      ASSERT_TRUE(FramesUntil([this] { return Popups().IsShowing("win"); }, 90));
+      AnswerCurrencies();
+      Tap("NextButton");
+      ASSERT_EQ(Current(), "levels");
+      StepFrames(3);
+      ++stage;
+      eng::GameObject* next = LevelItemOf(stage);
+      ASSERT_NE(next, nullptr);
+      EXPECT_TRUE(next->GetComponent<LevelListItem>()->current);
+      EXPECT_FALSE(next->GetComponent<LevelListItem>()->lockedObj->activeSelf());
+    }
+  }
+  // Once the popup has shown, the screen's doors are open again (the popup itself keeps the back key).
+  TapObject(*LevelItemOf(stage));
+  ASSERT_TRUE(FramesUntil(InputOpen));
+  DragCells({4, 3}, {4, 1});
+  DragCells({1, 3}, {3.6f, 3});
+  EXPECT_FALSE(Screens().Get("game")->CanGoBack());
+  ASSERT_TRUE(FramesUntil([this] { return Popups().IsShowing("win"); }, 90));
+  EXPECT_TRUE(Screens().Get("game")->CanGoBack());
+  StepFrame();
+  EXPECT_TRUE(dynamic_cast<const GameScreen&>(*Screens().Get("game")).backButton->interactable);
 }
 
 TEST_F(GameSceneTest, TheButtonsUndoReplayAndHintThroughThePlayController) {

@@ -147,6 +147,41 @@ TEST_F(StorageRecoveryTest, ASavedFileChangedDuringTheSessionIsNotWrittenOver) {
   EXPECT_EQ(AddDm(*Start(data_dir), 0), 40);
 }
 
+// A crash left commits in the saved file's log, and the disk refused writes at the next start: the
+// session, which read those commits, is saved over the file once it can be written, the server's
+// own handling of the log (new inodes for the same bytes) being no other program's change.
+TEST_F(StorageRecoveryTest, ASessionStartedOnACrashesLogIsSavedOnceTheFolderCanBeWritten) {
+  const std::filesystem::path saved = SavedFolder("crashed");
+  const std::filesystem::path data_dir = root_ / "crash-left";
+  std::filesystem::create_directories(data_dir);
+  const std::filesystem::path file = PlayerStore::FileFor(data_dir, title_);
+  {
+    // The files as a kill leaves them: a commit in the log, not yet folded into the file.
+    Connection open(PlayerStore::FileFor(saved, title_));
+    open.Exec("PRAGMA wal_autocheckpoint=0");
+    open.Exec("UPDATE balances SET balance = 9 WHERE code = 'DM'");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::filesystem::copy_file(PlayerStore::FileFor(saved, title_).string() + suffix, file.string() + suffix);
+    }
+  }
+  ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+  exitrow::testing::ReadOnlyMedium medium(data_dir);
+  auto server = Start(data_dir);
+  ASSERT_EQ(server->Notice()->kind, StorageNotice::Kind::ReadOnly);
+  EXPECT_EQ(AddDm(*server, 5), 14) << "the session starts from the log's commit";
+  medium.Lift();
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string companion = file.string() + suffix;
+    std::filesystem::copy_file(companion, companion + ".new");
+    std::filesystem::rename(companion + ".new", companion);
+  }
+  eng::LogCapture log;
+  server.reset();
+  EXPECT_EQ(log.CountContaining("progress was saved to"), 1u);
+  EXPECT_EQ(log.CountContaining("this session's progress was not written over it"), 0u);
+  EXPECT_EQ(AddDm(*Start(data_dir), 0), 14);
+}
+
 TEST_F(StorageRecoveryTest, ALockedDatabaseIsReportedAndLeftInPlace) {
   const std::filesystem::path data_dir = root_ / "locked";
   Start(data_dir).reset();

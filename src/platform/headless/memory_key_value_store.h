@@ -18,6 +18,8 @@ class MemoryKeyValueStore : public KeyValueStore {
   std::optional<Value> Peek(std::string_view key) const;
   const std::map<std::string, Value, std::less<>>& Contents() const { return values_; }
   int SaveCount() const { return saves_; }
+  // What the last Save made durable: what a device killed now would find at its next start.
+  const std::map<std::string, Value, std::less<>>& Saved() const { return saved_; }
 
  private:
   int DoGetInt(std::string_view key, int defaultValue) const override;
@@ -29,10 +31,12 @@ class MemoryKeyValueStore : public KeyValueStore {
   void DoSave() override {
     ++saves_;
     unsaved_ = false;
+    saved_ = values_;
   }
   bool DoHasUnsavedWrites() const override { return unsaved_; }
 
   std::map<std::string, Value, std::less<>> values_;
+  std::map<std::string, Value, std::less<>> saved_;
   int saves_ = 0;
   bool unsaved_ = false;
 };

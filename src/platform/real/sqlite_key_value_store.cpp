@@ -29,6 +29,12 @@ class StoreError : public std::runtime_error {
   int code_;
 };
 
+// A store of a newer game: this one could misread it, and writing could damage it.
+class NewerStore : public StoreError {
+ public:
+  NewerStore() : StoreError(SQLITE_MISMATCH, "it was written by a newer version of the game") {}
+};
+
 std::string Describe(sqlite3* db, int code) {
   return db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code));
 }
@@ -142,6 +148,9 @@ void SqliteKeyValueStore::Open() {
   try {
     OpenAndLoad(Access::Write, values_);
     return;
+  } catch (const NewerStore& error) {
+    LeaveNewer(error.what());
+    return;
   } catch (const StoreError& error) {
     Close();
     values_.clear();
@@ -168,6 +177,15 @@ void SqliteKeyValueStore::Open() {
   }
 }
 
+void SqliteKeyValueStore::LeaveNewer(const std::string& reason) {
+  Close();
+  values_.clear();
+  newer_ = true;
+  keepOff_ = true;
+  eng::Log::Error("Key-value store {}: {}; it is left as it was, and progress is kept in memory only", file_.string(),
+                  reason);
+}
+
 void SqliteKeyValueStore::ReadOnlyMedium(const std::string& reason) {
   // A read-only mount cannot hold the log's index either, so a plain read-only open may fail where
   // an immutable one (no locks, no index) reads the same saved values.
@@ -181,6 +199,9 @@ void SqliteKeyValueStore::ReadOnlyMedium(const std::string& reason) {
           "Key-value store {}: it cannot be written ({}); its {} saved values are read, new progress is kept "
           "in memory only until it can be written",
           file_.string(), reason, values_.size());
+      return;
+    } catch (const NewerStore& error) {
+      LeaveNewer(error.what());
       return;
     } catch (const StoreError& error) {
       Close();
@@ -277,6 +298,8 @@ void SqliteKeyValueStore::OpenAndLoad(Access access, Values& into, bool waitForL
     std::string verdict = check.Step() ? check.Blob(0) : std::string();
     if (verdict != "ok") throw StoreError(SQLITE_CORRUPT, "it is damaged: " + verdict);
   }
+  // Before anything is written to it, not even the journal mode.
+  if (!empty && PragmaInt(db_, "PRAGMA user_version") > kSchemaVersion) throw NewerStore();
   if (access == Access::Write) {
     Exec(db_, "PRAGMA journal_mode=WAL");
     Exec(db_, "PRAGMA synchronous=FULL");
@@ -289,9 +312,6 @@ void SqliteKeyValueStore::OpenAndLoad(Access access, Values& into, bool waitForL
     Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
     Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     Exec(db_, "COMMIT");
-  } else if (PragmaInt(db_, "PRAGMA user_version") > kSchemaVersion) {
-    // A newer game's store: reading it could misread, writing it could damage it.
-    throw StoreError(SQLITE_MISMATCH, "it was written by a newer version of the game");
   }
 
   Statement rows(db_, "SELECT key, value FROM kv");

@@ -26,6 +26,9 @@ namespace platform::real {
 // over: it is renamed to "<file>.corrupt-N" (with its -wal and -shm), one error line says so, and a
 // fresh store starts. If even that fails, the store logs one error line and keeps working in memory.
 //
+// A store written by a newer version of the game is left exactly as it is: nothing is read from it
+// or written to it, one error line says so, and the store works in memory for the session.
+//
 // A file that cannot be written (a read-only mount or file, a full disk) is opened read-only: every
 // saved value is read, one error line says new progress cannot be saved, and writes are kept in
 // memory. A store in memory tries its file again at the first save after each new write, and once
@@ -45,6 +48,8 @@ class SqliteKeyValueStore : public KeyValueStore {
   // True while the saved values were read from a file that cannot be written.
   bool IsReadOnly() const { return readOnly_; }
   const std::filesystem::path& File() const { return file_; }
+  // True when the file is a newer game's store, left untouched.
+  bool IsNewer() const { return newer_; }
   // Where a damaged file was moved at open, if one was.
   const std::optional<std::filesystem::path>& SetAside() const { return setAside_; }
 
@@ -67,6 +72,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   void Open();
   void OpenAndLoad(Access access, Values& into, bool waitForLocks = true);
   void ReadOnlyMedium(const std::string& reason);
+  void LeaveNewer(const std::string& reason);
   bool Reopen();
   void Close();
   void SetFileAside(const std::string& reason);
@@ -83,6 +89,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool retryOpen_ = false;
   // The file is damaged and could not be moved aside: it is never opened for writing.
   bool keepOff_ = false;
+  bool newer_ = false;
 };
 
 }  // namespace platform::real

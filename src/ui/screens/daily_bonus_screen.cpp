@@ -166,9 +166,12 @@ std::chrono::seconds DailyBonusScreen::GetRemainTime() { return Now() - StoredNe
 
 void DailyBonusScreen::OnDailyRewardPressed() {
   if (Locked() || pressButtonCollect || pressButtonCollectx2) return;
-  PlayFabManager::AddCurrency("HT", RewardOfDay());
+  const int amount = RewardOfDay();
+  // The day is marked collected before the hints are sent: the change saves the store before it
+  // leaves, so a kill can never leave the day collectable with its hints paid.
   CompleteEarnReward(false);
   pressButtonCollect = true;
+  PlayFabManager::AddCurrency("HT", amount);
 }
 
 void DailyBonusScreen::OnDailyDoubleRewardPressed() {
@@ -187,9 +190,9 @@ void DailyBonusScreen::OnDailyDoubleRewardPressed() {
     if (screen == nullptr) return;
     screen->videoPending_ = false;
     if (screen->pressButtonCollectx2) return;
-    PlayFabManager::AddCurrency("HT", amount);
     screen->CompleteEarnReward(true);
     screen->pressButtonCollectx2 = true;
+    PlayFabManager::AddCurrency("HT", amount);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "progression/game_manager.h"
+#include "ui/popups/popups.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {
@@ -34,6 +35,14 @@ void ShowLevels() {
 
 void GameScreen::Awake() {
   RegisterOperation("EnableButtons", [this] { EnableButtons(); });
+}
+
+void GameScreen::Update() {
+  ShowSkipBalance();
+  const bool open = CanGoBack();
+  for (eng::Button* button : {backButton, pauseButton}) {
+    if (button != nullptr) button->interactable = open;
+  }
 }
 
 void GameScreen::Show(bool back, bool immediate) {
@@ -67,6 +76,15 @@ void GameScreen::SetButtons() { Invoke("EnableButtons", 0.1f); }
 
 void GameScreen::VisibleBoardBG(bool visible) {
   if (playingObj != nullptr) playingObj->SetActive(visible);
+}
+
+bool GameScreen::CanGoBack() const {
+  return PlayingManager::instance == nullptr || !PlayingManager::instance->WinUnderWay();
+}
+
+void GameScreen::OnPauseButtonClicked() {
+  if (!CanGoBack()) return;
+  Popups::ShowPause();
 }
 
 void GameScreen::SkipToNextLevel() {

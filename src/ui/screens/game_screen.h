@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/screen_base.h"
 #include "engine/text.h"
@@ -26,10 +27,14 @@ class GameScreen : public eng::ScreenBase {
   static constexpr const char* kSkipLabel = "Skip (1 skip)";
   static constexpr const char* kNoSkipLabel = "No skips left";
 
+  // Shown shut while they do nothing (a win's slide-out).
+  eng::Button* backButton = nullptr;
+  eng::Button* pauseButton = nullptr;
+
   void Awake() override;
+  void Update() override;
   void Show(bool back, bool immediate) override;
   void Hide(bool back, bool immediate) override;
-  void Update() override { ShowSkipBalance(); }
 
   void SetUpBoard();
   void EnableButtons();
@@ -37,6 +42,10 @@ class GameScreen : public eng::ScreenBase {
   void VisibleBoardBG(bool visible);
   void OnSkipButtonClicked();
   void OnSkipByVideoButtonClicked();
+  // The pause button: the pause popup, except while a win's slide-out runs.
+  void OnPauseButtonClicked();
+  // Not while a win's slide-out runs: the win popup comes first.
+  bool CanGoBack() const override;
 
  private:
   void SkipToNextLevel();
