@@ -171,6 +171,15 @@ struct JniAndroidBridge::Shared : std::enable_shared_from_this<JniAndroidBridge:
     return Text(env, name);
   }
 
+  // The class by its full name through the app's class loader, as a local reference.
+  jclass LoadClass(JNIEnv* env, std::string_view className) const {
+    jstring name = NewString(env, className);
+    auto found = static_cast<jclass>(env->CallObjectMethod(loader, loadClass, name));
+    env->DeleteLocalRef(name);
+    Check(env);
+    return found;
+  }
+
   AndroidRef Global(JNIEnv* env, jobject local) const;
   jobject Unwrap(const AndroidRef& ref) const;
 
@@ -282,6 +291,13 @@ struct JniAndroidBridge::Shared : std::enable_shared_from_this<JniAndroidBridge:
     return value;
   }
 
+  std::vector<jvalue> ToJava(JNIEnv* env, std::span<const AndroidValue> args) const {
+    std::vector<jvalue> values;
+    values.reserve(args.size());
+    for (const AndroidValue& arg : args) values.push_back(ToJava(env, arg));
+    return values;
+  }
+
   struct Chosen {
     std::vector<std::string> parameters;  // descriptors
     std::string result;                   // descriptor; "V" for a constructor
@@ -391,9 +407,7 @@ struct JniAndroidBridge::Shared : std::enable_shared_from_this<JniAndroidBridge:
     const jmethodID method = isStatic ? env->GetStaticMethodID(javaClass, nameText.c_str(), signature.c_str())
                                       : env->GetMethodID(javaClass, nameText.c_str(), signature.c_str());
     Check(env);
-    std::vector<jvalue> values;
-    values.reserve(args.size());
-    for (const AndroidValue& arg : args) values.push_back(ToJava(env, arg));
+    const std::vector<jvalue> values = ToJava(env, args);
     const jvalue* passed = values.data();
     auto cls = static_cast<jclass>(target);
     switch (kind) {
@@ -606,8 +620,7 @@ JniAndroidBridge::JniAndroidBridge(JavaVM* vm, jobject classLoader, eng::MainThr
   s.loader = env->NewGlobalRef(loader);
   s.globals.push_back(s.loader);
 
-  const AndroidRef callbackClass = FindClass(kCallbackClass);
-  s.callbackClass = static_cast<jclass>(env->NewGlobalRef(s.Unwrap(callbackClass)));
+  s.callbackClass = static_cast<jclass>(env->NewGlobalRef(s.LoadClass(env, kCallbackClass)));
   s.globals.push_back(s.callbackClass);
   s.callbackNew = s.Method(env, s.callbackClass, "<init>", "(J)V");
   s.callbackRelease = s.Method(env, s.callbackClass, "release", "()V");
@@ -623,9 +636,7 @@ AndroidRef JniAndroidBridge::FindClass(std::string_view className) {
   const Shared& s = *shared_;
   JNIEnv* env = s.Env();
   LocalFrame frame(env, 4);
-  jobject found = env->CallObjectMethod(s.loader, s.loadClass, s.NewString(env, className));
-  s.Check(env);
-  return s.Global(env, found);
+  return s.Global(env, s.LoadClass(env, className));
 }
 
 AndroidValue JniAndroidBridge::GetStatic(const AndroidRef& javaClass, std::string_view field) {
@@ -679,9 +690,7 @@ AndroidRef JniAndroidBridge::New(const AndroidRef& javaClass, std::span<const An
   const Shared::Chosen chosen = s.Choose(env, cls, {}, /*isStatic=*/false, args);
   const jmethodID constructor = env->GetMethodID(cls, "<init>", chosen.Signature().c_str());
   s.Check(env);
-  std::vector<jvalue> values;
-  values.reserve(args.size());
-  for (const AndroidValue& arg : args) values.push_back(s.ToJava(env, arg));
+  const std::vector<jvalue> values = s.ToJava(env, args);
   jobject made = env->NewObjectA(cls, constructor, values.data());
   s.Check(env);
   return s.Global(env, made);
