@@ -219,14 +219,17 @@ void GameManager::RecordWin() {
     eng::Log::Warning("GameManager: a win without a current level.");
     return;
   }
-  if (winRecorded_) return;
+  // No level is won without a move (the winning drag counts one): an attempt without one is no win
+  // to record, and records nothing a second time after a reset under a win.
+  if (winRecorded_ || move == 0) return;
   winRecorded_ = true;
   const int stage = CurrentLevel->levelStage;
   SetBestMove();
   // The device's record of the level reached comes before the change of "LV": the change saves the
   // store before it is sent, so a kill can leave the counter behind the device (which the next
-  // start catches up) but never ahead of it. The record is written whether or not the level was
-  // raised here: a skip raises it in memory only, and the win must not rest on that skip's change.
+  // start catches up) but never ahead of it. SaveLevel runs whether or not the level was raised
+  // here (it never lowers the record): a skip raises the level in memory only, and the win must not
+  // rest on that skip's change.
   if (GameModeInfor* mode = ModeOf(*CurrentLevel)) {
     const int count = static_cast<int>(mode->datas.size());
     int next = stage + 1;

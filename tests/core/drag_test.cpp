@@ -329,9 +329,10 @@ TEST_F(DragTest, AWinShutsTheButtonsAndAResetCancelsItsWinStep) {
   EXPECT_EQ(At(0), (eng::Vec3{0, 3, 0}));
   EXPECT_FALSE(Contains(Sounds(), "win"));
   EXPECT_EQ(platform.backend.Pending(), pending + 1);  // the win's change only
-  // Not even a win step called with no moves replaces a best record.
+  // Not even a win step called with no moves replaces a best record or raises the level again.
   game->WinGame();
   EXPECT_EQ(level.LoadBestMove(), 1);
+  EXPECT_EQ(platform.backend.Pending(), pending + 1);
 
   // A win inside the input lock of a hint's reset: that reset's delayed step leaves the buttons shut.
   playing->HideAllBlock();
