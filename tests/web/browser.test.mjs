@@ -212,6 +212,16 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   await until(page, 'the title screen', (p) => p.screen === 'main');
   const titleMs = Date.now() - start;
   const consent = await until(page, 'the consent question', (p) => p.popups?.includes('gdpr') && p.buttons?.AcceptButton);
+  // A link goes to a new tab, with no handle back on the game's page (the tab itself is not opened
+  // here: the address is a placeholder outside this machine).
+  await page.evaluate(() => {
+    window.opened = [];
+    window.open = (...args) => { window.opened.push(args); return null; };
+  });
+  await tap(page, consent.buttons.PrivacyButton);
+  await page.waitForFunction(() => window.opened.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.opened),
+    [[JSON.parse(fs.readFileSync(path.join(root, 'content/settings.json'), 'utf8')).PRIVACY_POLICY_URL, '_blank', 'noopener']]);
   await tap(page, consent.buttons.AcceptButton);
   const title = await until(page, 'the title after consent', (p) => !p.popups.includes('gdpr') && p.buttons.PlayButton);
   await expectLikeReference(page, 'title');
