@@ -60,7 +60,7 @@ async function startServer(dataDir, titleFile = path.join(root, 'content/title.j
   return { server, url };
 }
 
-async function launchChromium() {
+async function launchChromium(userDataDir) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   // Chromium refuses to start as root with its sandbox; nobody else needs it off.
@@ -68,7 +68,7 @@ async function launchChromium() {
   return puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-chromium-')),
+    userDataDir,
     args,
   });
 }
@@ -106,11 +106,14 @@ async function drag(page, from, to, steps = 12) {
 // errors are collected; both end with the test.
 async function startSession(t, titleFile) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-server-'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-chromium-'));
   const { server, url } = await startServer(dataDir, titleFile);
-  const browser = await launchChromium();
+  const browser = await launchChromium(profile);
   t.after(async () => {
     await browser.close();
     server.kill('SIGTERM');
+    await new Promise((resolve) => (server.exitCode !== null ? resolve() : server.once('exit', resolve)));
+    for (const dir of [dataDir, profile]) fs.rmSync(dir, { recursive: true, force: true });
   });
   const errors = [];
   const warnings = [];
@@ -278,7 +281,9 @@ test('a session that expires while the page is open: the page logs in again and 
     // Tickets that last two seconds: the level's moves outlive the first one.
     const title = JSON.parse(fs.readFileSync(path.join(root, 'content/title.json'), 'utf8'));
     title.SessionTicketLifetimeSeconds = 2;
-    const titleFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-title-')), 'title.json');
+    const titleDir = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-title-'));
+    t.after(() => fs.rmSync(titleDir, { recursive: true, force: true }));
+    const titleFile = path.join(titleDir, 'title.json');
     fs.writeFileSync(titleFile, JSON.stringify(title));
     const { url, errors, warnings, openTab } = await startSession(t, titleFile);
     const page = await openTab();
