@@ -53,7 +53,7 @@ std::string ProbeJson(desktop::DesktopHost& host) {
 
   // Named buttons that are showing, at their centres.
   json buttons = json::object();
-  for (const char* name : {"AcceptButton", "PlayButton", "ClaimButton", "NextButton", "BackButton"}) {
+  for (const char* name : {"AcceptButton", "PrivacyButton", "PlayButton", "ClaimButton", "NextButton", "BackButton"}) {
     const eng::GameObject* object = engine.Find(name);
     if (object == nullptr || !object->activeInHierarchy()) continue;
     if (const auto box = CanvasLayout::BoxOf(*object)) {

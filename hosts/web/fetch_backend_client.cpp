@@ -49,6 +49,8 @@ platform::BackendAnswer AnswerOf(const emscripten_fetch_t* fetch) {
 
 void Reported(emscripten_fetch_t* fetch) {
   auto* inFlight = static_cast<FetchBackendClient::InFlight*>(fetch->userData);
+  // Aborted by Shutdown, whose close frees the fetch and reports nothing.
+  if (inFlight->client == nullptr) return;
   platform::BackendAnswer answer = AnswerOf(fetch);
   emscripten_fetch_close(fetch);
   inFlight->fetch = nullptr;
@@ -69,7 +71,9 @@ void FetchBackendClient::Shutdown() {
   alive_.reset();
   jobs_.clear();
   if (inFlight_ && inFlight_->fetch != nullptr) {
-    emscripten_fetch_close(inFlight_->fetch);  // aborts it; neither callback runs
+    // Closing a fetch in flight aborts it and calls its error callback at once: told to ignore it.
+    inFlight_->client = nullptr;
+    emscripten_fetch_close(inFlight_->fetch);
   }
   inFlight_.reset();
 }

@@ -53,7 +53,7 @@ class FetchInternetChecker final : public platform::InternetChecker {
       : probeUrl_(std::move(probeUrl)), mainThread_(mainThread), alive_(std::make_shared<char>(0)) {}
 
   void CheckConnection(std::function<void(platform::ConnectionResult)> completion) override {
-    auto* check = new Check{this, std::move(completion)};
+    auto* check = new Check{this, alive_, std::move(completion)};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -68,13 +68,15 @@ class FetchInternetChecker final : public platform::InternetChecker {
  private:
   struct Check {
     FetchInternetChecker* checker;
+    // Gone with the checker (and the queue it posts to): a late answer is dropped.
+    std::weak_ptr<const void> alive;
     std::function<void(platform::ConnectionResult)> completion;
   };
   static void Reported(emscripten_fetch_t* fetch) {
     std::unique_ptr<Check> check(static_cast<Check*>(fetch->userData));
     const bool answered = fetch->status != 0;
     emscripten_fetch_close(fetch);
-    // The checker lives as long as the page; its queue drops the answer once it is gone.
+    if (check->alive.expired()) return;
     check->checker->mainThread_.Post(check->checker->alive_, [answered, completion = std::move(check->completion)] {
       if (completion) {
         completion(answered ? platform::ConnectionResult::Working : platform::ConnectionResult::WebsiteUnreachable);

@@ -45,8 +45,8 @@ function findChromium() {
 }
 
 // The title server on a port the system picks, serving the page from the same origin.
-async function startServer(dataDir) {
-  const server = spawn(serverProgram, ['--data', dataDir, '--title', path.join(root, 'content/title.json'),
+async function startServer(dataDir, titleFile = path.join(root, 'content/title.json')) {
+  const server = spawn(serverProgram, ['--data', dataDir, '--title', titleFile,
     '--port', '0', '--web', site], { stdio: ['ignore', 'pipe', 'ignore'] });
   const url = await new Promise((resolve, reject) => {
     let seen = '';
@@ -60,7 +60,7 @@ async function startServer(dataDir) {
   return { server, url };
 }
 
-async function launchChromium() {
+async function launchChromium(userDataDir) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   // Chromium refuses to start as root with its sandbox; nobody else needs it off.
@@ -68,7 +68,7 @@ async function launchChromium() {
   return puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-chromium-')),
+    userDataDir,
     args,
   });
 }
@@ -100,6 +100,47 @@ async function drag(page, from, to, steps = 12) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
   }
   await page.touchscreen.touchEnd();
+}
+
+// A browser with the title server, and tabs shaped like a phone whose console errors and page
+// errors are collected; both end with the test.
+async function startSession(t, titleFile) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-server-'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-chromium-'));
+  const { server, url } = await startServer(dataDir, titleFile);
+  const browser = await launchChromium(profile);
+  t.after(async () => {
+    await browser.close();
+    server.kill('SIGTERM');
+    await new Promise((resolve) => (server.exitCode !== null ? resolve() : server.once('exit', resolve)));
+    for (const dir of [dataDir, profile]) fs.rmSync(dir, { recursive: true, force: true });
+  });
+  const errors = [];
+  const warnings = [];
+  const openTab = async () => {
+    const tab = await browser.newPage();
+    await tab.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+    tab.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+      if (message.type() === 'warn') warnings.push(message.text());
+    });
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    return tab;
+  };
+  return { url, errors, warnings, openTab };
+}
+
+// Plays the open board along the level's stored solution with touch drags; `afterMove` runs after
+// every move but the last.
+async function solve(page, board, afterMove = async () => {}) {
+  for (const [move, step] of board.solution.entries()) {
+    const now = await until(page, 'the board open for the next move', (p) => p.inputOpen);
+    const block = now.blocks[step.blockIndex];
+    const to = block.horizontal ? [block.x + step.numberMove, block.y] : [block.x, block.y + step.numberMove];
+    await drag(page, cell(now, block.x, block.y), cell(now, to[0], to[1]));
+    if (move + 1 < board.solution.length) await afterMove(move + 1);
+  }
+  return until(page, 'the win popup with its stars', (p) => p.popups.includes('win') && p.winStarsShown === p.winStars);
 }
 
 function cell(probe, x, y) {
@@ -166,21 +207,7 @@ async function expectLikeReference(page, name) {
 }
 
 test('a new player plays level 1 by touch, and level 2 is open after a reload', async (t) => {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-server-'));
-  const { server, url } = await startServer(dataDir);
-  const browser = await launchChromium();
-  t.after(async () => {
-    await browser.close();
-    server.kill('SIGTERM');
-  });
-  const errors = [];
-  const openTab = async () => {
-    const tab = await browser.newPage();
-    await tab.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
-    tab.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-    tab.on('pageerror', (error) => errors.push(String(error)));
-    return tab;
-  };
+  const { url, errors, openTab } = await startSession(t);
   const page = await openTab();
 
   const start = Date.now();
@@ -188,6 +215,16 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   await until(page, 'the title screen', (p) => p.screen === 'main');
   const titleMs = Date.now() - start;
   const consent = await until(page, 'the consent question', (p) => p.popups?.includes('gdpr') && p.buttons?.AcceptButton);
+  // A link goes to a new tab, with no handle back on the game's page (the tab itself is not opened
+  // here: the address is a placeholder outside this machine).
+  await page.evaluate(() => {
+    window.opened = [];
+    window.open = (...args) => { window.opened.push(args); return null; };
+  });
+  await tap(page, consent.buttons.PrivacyButton);
+  await page.waitForFunction(() => window.opened.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.opened),
+    [[JSON.parse(fs.readFileSync(path.join(root, 'content/settings.json'), 'utf8')).PRIVACY_POLICY_URL, '_blank', 'noopener']]);
   await tap(page, consent.buttons.AcceptButton);
   const title = await until(page, 'the title after consent', (p) => !p.popups.includes('gdpr') && p.buttons.PlayButton);
   await expectLikeReference(page, 'title');
@@ -202,15 +239,7 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   await expectLikeReference(page, 'board');
 
   // Each move is kept as a picture too: the sequence shows the level played by touch.
-  for (const [move, step] of board.solution.entries()) {
-    const now = await until(page, 'the board open for the next move', (p) => p.inputOpen);
-    const block = now.blocks[step.blockIndex];
-    const to = block.horizontal ? [block.x + step.numberMove, block.y] : [block.x, block.y + step.numberMove];
-    await drag(page, cell(now, block.x, block.y), cell(now, to[0], to[1]));
-    if (move + 1 < board.solution.length) await settledShot(page, `move-${move + 1}`);
-  }
-  const won = await until(page, 'the win popup with its stars', (p) => p.popups.includes('win') &&
-    p.winStarsShown === p.winStars);
+  const won = await solve(page, board, (move) => settledShot(page, `move-${move}`));
   assert.equal(won.winStars, 3, 'the stored solution earns three stars');
   await expectLikeReference(page, 'win');
   // The level counter has moved on at the server, and the page's storage holds everything saved.
@@ -246,3 +275,44 @@ test('a new player plays level 1 by touch, and level 2 is open after a reload', 
   console.log(`page load to title screen: ${titleMs} ms; to a playable board: ${boardMs} ms (the consent, a ` +
     `screenshot and two taps included; level tapped to board playable: ${openMs} ms); screenshots in ${shotDir}`);
 });
+
+test('a session that expires while the page is open: the page logs in again and the win reaches the server',
+  async (t) => {
+    // Tickets that last two seconds: the level's moves outlive the first one.
+    const title = JSON.parse(fs.readFileSync(path.join(root, 'content/title.json'), 'utf8'));
+    title.SessionTicketLifetimeSeconds = 2;
+    const titleDir = fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-title-'));
+    t.after(() => fs.rmSync(titleDir, { recursive: true, force: true }));
+    const titleFile = path.join(titleDir, 'title.json');
+    fs.writeFileSync(titleFile, JSON.stringify(title));
+    const { url, errors, warnings, openTab } = await startSession(t, titleFile);
+    const page = await openTab();
+    await page.goto(url);
+    const consent = await until(page, 'the consent question', (p) => p.popups?.includes('gdpr') && p.buttons?.AcceptButton);
+    await tap(page, consent.buttons.AcceptButton);
+    const title1 = await until(page, 'the title', (p) => !p.popups.includes('gdpr') && p.buttons.PlayButton);
+    await tap(page, title1.buttons.PlayButton);
+    const list = await until(page, 'level 1 on the list', (p) => p.levels?.some((l) => l.stage === 1 && !l.locked));
+    await tap(page, list.levels.find((l) => l.stage === 1).at);
+    const board = await until(page, 'the board of level 1', (p) => p.inputOpen && p.level === 1);
+    // A ticket of the test's own, issued after the page's: once the server refuses it, the page's
+    // has expired too.
+    const call = async (name, body, ticket) => (await fetch(`${url}/Client/${name}`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', ...(ticket ? { 'X-Authorization': ticket } : {}) },
+      body: JSON.stringify(body),
+    })).json();
+    const login = await call('LoginWithAndroidDeviceID', { TitleId: title.TitleId, AndroidDeviceId: 'expiry-probe',
+      CreateAccount: true });
+    const ticket = login.data.SessionTicket;
+    const deadline = Date.now() + 30000;
+    while ((await call('GetUserInventory', {}, ticket)).code === 200) {
+      assert.ok(Date.now() < deadline, 'the server never let a ticket expire');
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));  // one ask a frame
+    }
+    await solve(page, board);
+    await until(page, 'the level counter past level 1', (p) => p.levelCounter >= 2);
+    assert.ok(warnings.some((w) => w.includes('the session has expired; logging in again')),
+      `the page logged in again: ${JSON.stringify(warnings)}`);
+    assert.deepEqual(errors, [], 'the page logged errors');
+  });
