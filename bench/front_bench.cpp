@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "server/embedded_server.h"
 
 namespace {

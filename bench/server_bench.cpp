@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "bench_support.h"
-#include "engine/log.h"
 #include "server/embedded_server.h"
 
 namespace {

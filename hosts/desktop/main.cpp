@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/log.h"
 #include "desktop_host.h"
-#include "engine/log.h"
 
 int main(int argc, char** argv) {
   exitrow::desktop::HostOptions options;

@@ -10,7 +10,7 @@
 #include "backend/playfab_tier_blockers.h"
 #include "backend/playfab_tiers.h"
 #include "backend/title_data_format_error.h"
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/services.h"
 #include "progression/game_manager.h"
 

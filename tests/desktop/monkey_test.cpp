@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
 #include "desktop_host.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "reference_image.h"

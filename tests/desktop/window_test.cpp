@@ -32,6 +32,7 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/block_obj.h"
 #include "core/level.h"
 #include "core/playing_manager.h"
@@ -39,7 +40,6 @@
 #include "desktop_ad_layer.h"
 #include "desktop_host.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "engine/text.h"

@@ -10,10 +10,10 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/playing_manager.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/canvas_layout.h"
 #include "scenes/start_scene.h"

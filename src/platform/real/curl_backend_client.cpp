@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/json_text.h"
-#include "engine/log.h"
+#include "base/json_text.h"
+#include "base/log.h"
 #include "engine/main_thread_queue.h"
 
 namespace platform::real {

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/popup_manager.h"
 #include "ui/popups/popup_lock.h"
 #include "ui/popups/popup_message.h"
