@@ -24,8 +24,8 @@
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "reference_image.h"
+#include "scenes/ui_table.h"
 #include "sdl_events.h"
-#include "ui/ui_ids.h"
 
 namespace exitrow::desktop {
 namespace {
@@ -67,8 +67,8 @@ bool OnTitle() {
 bool AnyPopup() {
   const auto* popups = eng::PopupManager::Instance();
   if (popups == nullptr) return false;
-  for (const std::string_view id : popup_ids::kAll) {
-    if (popups->IsShowing(id)) return true;
+  for (const PopupRow& row : PopupTable()) {
+    if (popups->IsShowing(row.id)) return true;
   }
   return false;
 }
@@ -77,8 +77,8 @@ bool AnyPopup() {
 void Note(std::set<std::string>& seen) {
   if (const auto* screens = eng::ScreenManager::Instance()) seen.insert("screen:" + std::string(screens->CurrentId()));
   if (const auto* popups = eng::PopupManager::Instance()) {
-    for (const std::string_view id : popup_ids::kAll) {
-      if (popups->IsShowing(id)) seen.insert("popup:" + std::string(id));
+    for (const PopupRow& row : PopupTable()) {
+      if (popups->IsShowing(row.id)) seen.insert("popup:" + std::string(row.id));
     }
   }
 }
