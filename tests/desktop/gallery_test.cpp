@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/level.h"
@@ -32,6 +32,7 @@
 #include "engine/screen_manager.h"
 #include "engine/text.h"
 #include "platform/app_facilities.h"
+#include "platform/internet_checker.h"
 #include "platform/services.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
@@ -88,6 +89,35 @@ bool PicturesToCompare() {
   return asked == nullptr || *asked == '\0';
 }
 
+// The host's connectivity checker, with its answers held while the gallery pictures a popup: an
+// answer that the connection works closes the no-connection popup, and when an answer comes depends
+// on the machine's load, not on the frames.
+class HeldInternetChecker : public platform::InternetChecker {
+ public:
+  explicit HeldInternetChecker(platform::InternetChecker& real) : real_(real) {}
+
+  void CheckConnection(std::function<void(platform::ConnectionResult)> completion) override {
+    real_.CheckConnection([this, completion = std::move(completion)](platform::ConnectionResult result) {
+      if (holding_) {
+        held_.emplace_back([completion, result] { completion(result); });
+      } else {
+        completion(result);
+      }
+    });
+  }
+  void Hold() { holding_ = true; }
+  // Gives the held answers, on the main thread between two frames.
+  void Release() {
+    holding_ = false;
+    for (auto& answer : std::exchange(held_, {})) answer();
+  }
+
+ private:
+  platform::InternetChecker& real_;
+  bool holding_ = false;
+  std::vector<std::function<void()>> held_;
+};
+
 class GalleryTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
@@ -109,8 +139,16 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     options.audio = false;
     host = std::make_unique<DesktopHost>(options);
     ASSERT_TRUE(host->Start());
+    platform::Services services = platform::Services::Current();
+    internet = std::make_unique<HeldInternetChecker>(*services.internetChecker);
+    services.internetChecker = internet.get();
+    installed = std::make_unique<platform::ScopedServices>(services);
   }
-  void TearDown() override { host.reset(); }
+  void TearDown() override {
+    installed.reset();
+    host.reset();
+    internet.reset();
+  }
 
   bool FramesUntil(const std::function<bool()>& done) {
     return testing::FramesUntil(done, [this] { return host->Frame(); });
@@ -227,6 +265,8 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
   }
 
   std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<HeldInternetChecker> internet;
+  std::unique_ptr<platform::ScopedServices> installed;
 };
 
 // Every row of the screen and popup tables, each form of each popup, where a player meets it.
@@ -236,10 +276,12 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
     for (const PopupRow& row : PopupTable()) {
       if (row.seen != seen) continue;
       for (const PopupForm& form : row.forms) {
+        internet->Hold();
         ASSERT_TRUE(form.show()) << form.name;
         Frames(settle);
         Look("popup-" + std::string(form.name));
         Popups::HideAll();
+        internet->Release();
         Frames(40);
       }
       pictured.insert(row.id);
