@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "bench_support.h"
 #include "core/level.h"
 #include "core/rules/board_rules.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/headless/headless_platform.h"
 #include "progression/game_manager.h"
 #include "progression/game_mode_content.h"

@@ -13,10 +13,10 @@
 
 #include "../tests/core/core_scene.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "bench_support.h"
 #include "core/rules/board_rules.h"
 #include "engine/camera.h"
-#include "engine/log.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "loopback.h"
 #include "server/embedded_server.h"
 

@@ -11,9 +11,9 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "bench_support.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/pager.h"
 #include "engine/screen_manager.h"
 #include "platform/headless/headless_platform.h"

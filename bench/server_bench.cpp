@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "bench_support.h"
-#include "engine/log.h"
 #include "reference/previous_front.h"
+#include "server/embedded_server.h"
 #include "server/title_server.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "base/log.h"
 #include "bench_support.h"
-#include "engine/log.h"
 #include "platform/real/sqlite_key_value_store.h"
 
 namespace {

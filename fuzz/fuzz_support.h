@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 // The code under test logs what it refuses; at fuzzing speed that is only noise.
 inline void SilenceLogs() {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/json_text.h"
-#include "engine/log.h"
+#include "base/json_text.h"
+#include "base/log.h"
 #include "fuzz_support.h"
 #include "server/title_server.h"
 

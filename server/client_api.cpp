@@ -1,7 +1,7 @@
 #include "server/client_api.h"
 
-#include "engine/json_text.h"
-#include "engine/log.h"
+#include "base/json_text.h"
+#include "base/log.h"
 #include "platform/backend_api.h"
 #include "server/api_error.h"
 #include "server/request_fields.h"

@@ -1,6 +1,6 @@
 // exitrow-server: the local title server as a program. Prints where it listens, then serves until
 // SIGTERM or SIGINT.
-#include "engine/log.h"
+#include "base/log.h"
 #include "server/title_server.h"
 
 #include <signal.h>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/main_thread_queue.h"
 #include "platform/key_value_store.h"
 

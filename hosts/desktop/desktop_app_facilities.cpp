@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 #ifndef EXITROW_VERSION
 #define EXITROW_VERSION "0.0.0"

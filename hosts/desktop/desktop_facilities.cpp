@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "base/log.h"
 #include "desktop_host.h"
-#include "engine/log.h"
 #include "host_facilities.h"
 #include "platform/real/curl_backend_client.h"
 #include "platform/real/curl_internet_checker.h"

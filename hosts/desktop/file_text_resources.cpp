@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/files.h"
 
 namespace exitrow::desktop {

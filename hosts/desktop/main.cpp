@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/log.h"
 #include "desktop_host.h"
-#include "engine/log.h"
 
 int main(int argc, char** argv) {
   exitrow::desktop::HostOptions options;
@@ -14,14 +14,15 @@ int main(int argc, char** argv) {
   std::string screenshot;
   int frames = 0;
   if (const char* backend = std::getenv("EXITROW_BACKEND_URL")) options.backendUrl = backend;
-  if (const char* title = std::getenv("EXITROW_TITLE_ID")) options.titleId = title;
 
   CLI::App app{"Exit Row: slide the blocks until the red one leaves through the right edge of its row."};
   app.add_option("--content", contentDir, "Folder of the shipped content (levels, modes.json, title.json)");
   app.add_option("--data", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/exitrow)");
   app.add_option("--backend", options.backendUrl,
                  "Backend base address (default: $EXITROW_BACKEND_URL, or a local title server in the game)");
-  app.add_option("--title-id", options.titleId, "Backend title id (default: $EXITROW_TITLE_ID or content/title.json)");
+  app.add_option(
+      "--title-id", options.titleId,
+      "Backend title id (default: $EXITROW_BACKEND_TITLE_ID, content/settings.json, then content/title.json)");
   app.add_option("--width", options.width, "Window width in pixels (default: a phone's shape fitted to the display)")
       ->check(CLI::Range(180, 4096));
   app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(320, 4096));

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/files.h"
 
 #ifdef EXITROW_HAVE_MIXER

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow::desktop {
 

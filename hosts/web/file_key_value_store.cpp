@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow::web {
 

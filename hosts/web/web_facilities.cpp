@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/log.h"
 #include "desktop_host.h"
-#include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "fetch_backend_client.h"
 #include "file_key_value_store.h"

@@ -10,8 +10,8 @@
 
 #include "backend/playfab_auth_service.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/ad_layer.h"
 #include "platform/app_facilities.h"
 #include "platform/key_value_store.h"

@@ -1,7 +1,7 @@
 #include "backend/playfab_auth_service.h"
 
 #include "backend/playfab_manager.h"
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/app_facilities.h"
 #include "platform/services.h"
 

@@ -13,7 +13,7 @@
 #include "backend/playfab_tier_blockers.h"
 #include "backend/playfab_tiers.h"
 #include "backend/title_data_format_error.h"
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/backend_retry.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"

@@ -1,6 +1,6 @@
 #include "backend/title_data_json.h"
 
-#include "engine/json_text.h"
+#include "base/json_text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "core/level.h"
 
+#include "base/log.h"
 #include "core/level_text/json_helper.h"
-#include "engine/log.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
 

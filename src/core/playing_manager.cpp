@@ -7,12 +7,12 @@
 
 #include <fmt/format.h>
 
+#include "base/log.h"
 #include "core/block_obj.h"
 #include "core/level.h"
 #include "core/rules/board_rules.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/tween_layer.h"
 #include "progression/game_manager.h"
 

@@ -1,9 +1,9 @@
 // Hints: the stored solution played step by step with the player's own hands.
+#include "base/log.h"
 #include "core/block_obj.h"
 #include "core/level.h"
 #include "core/playing_manager.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 
 namespace exitrow {
 namespace {

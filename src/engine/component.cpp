@@ -1,7 +1,7 @@
 #include "engine/component.h"
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/type_name.h"
 
 namespace eng {

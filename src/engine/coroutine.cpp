@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace eng {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "engine/engine.h"
 #include "engine/image.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 
 namespace eng {

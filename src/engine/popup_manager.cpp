@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 
 namespace eng {
 

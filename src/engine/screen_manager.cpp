@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 
 namespace eng {

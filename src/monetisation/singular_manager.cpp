@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/attribution.h"
 #include "platform/services.h"
 

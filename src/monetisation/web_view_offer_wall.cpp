@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "monetisation/android_id.h"
 #include "platform/android_bridge.h"
 #include "platform/app_facilities.h"

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/services.h"
 #include "platform/youmi_offers_wall.h"
 

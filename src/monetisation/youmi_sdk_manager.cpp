@@ -1,6 +1,6 @@
 #include "monetisation/youmi_sdk_manager.h"
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "monetisation/android_id.h"
 #include "monetisation/youmi_sdk.h"
 #include "platform/services.h"

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/json_text.h"
+#include "base/json_text.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <optional>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/backend_retry.h"
 
 namespace platform {

@@ -22,6 +22,7 @@ class Settings {
   void Set(std::string name, std::string value) { values_.insert_or_assign(std::move(name), std::move(value)); }
 
   // Every EXITROW_<NAME> of the environment replaces <NAME>, for the names given and those already set.
+  // A variable's older name still works, with a warning, when the current one is not set.
   void OverrideFromEnvironment();
 
  private:

@@ -4,8 +4,8 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/playing_manager.h"
-#include "engine/log.h"
 #include "ui/popups/popups.h"
 
 namespace exitrow {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
-#include "engine/json_text.h"
-#include "engine/log.h"
+#include "base/json_text.h"
+#include "base/log.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
 

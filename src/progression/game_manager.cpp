@@ -7,9 +7,9 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/playing_manager.h"
 #include "core/rules/board_rules.h"
-#include "engine/log.h"
 #include "platform/app_facilities.h"
 #include "platform/services.h"
 #include "platform/store_saver.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/json_text.h"
-#include "engine/log.h"
+#include "base/json_text.h"
+#include "base/log.h"
 
 namespace exitrow {
 namespace {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "backend/playfab_manager.h"
-#include "engine/log.h"
+#include "base/log.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/game_popups.h"
+#include "scenes/ui_table.h"
 
 #include <string>
 
@@ -231,11 +231,56 @@ PopupGDPR* Consent(UiBuilder& ui, eng::GameObject* parent) {
 
 }  // namespace
 
-std::vector<eng::PopupBase*> BuildGamePopups(UiBuilder& ui, eng::GameObject* parent, SoundManager* sound) {
-  return {Win(ui, parent),       Hint(ui, parent),        Message(ui, parent),
-          Lock(ui, parent),      NoInternet(ui, parent),  Settings(ui, parent, sound),
-          OfferWall(ui, parent), Achievement(ui, parent), Pause(ui, parent),
-          Consent(ui, parent)};
+const std::vector<PopupRow>& PopupTable() {
+  // The longest notice the desktop host gives.
+  static constexpr const char* kLongNotice =
+      "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
+      "play on, but progress made now is kept only while the game runs.";
+  static const std::vector<PopupRow> table = {
+      {popup_ids::kWin,
+       [](UiParts& p) -> eng::PopupBase* { return Win(p.ui, p.parent); },
+       Seen::InPlay,
+       {{"win", [] { return Popups::ShowWin(2, 14, 12); }}}},
+      {popup_ids::kHint,
+       [](UiParts& p) -> eng::PopupBase* { return Hint(p.ui, p.parent); },
+       Seen::InPlay,
+       {{"hint", Popups::ShowHint}}},
+      {popup_ids::kAlert,
+       [](UiParts& p) -> eng::PopupBase* { return Message(p.ui, p.parent); },
+       Seen::OverTitle,
+       {{"notice", [] { return Popups::ShowNotice(kLongNotice); }},
+        {"update", Popups::ShowUpdateNotice},
+        {"blocked", Popups::ShowBlockedLevel}}},
+      {popup_ids::kLock,
+       [](UiParts& p) -> eng::PopupBase* { return Lock(p.ui, p.parent); },
+       Seen::OverTitle,
+       {{"lock", [] { return Popups::ShowLock(3); }}}},
+      {popup_ids::kNoInternet,
+       [](UiParts& p) -> eng::PopupBase* { return NoInternet(p.ui, p.parent); },
+       Seen::OverTitle,
+       {{"nointernet", Popups::ShowNoInternet}}},
+      {popup_ids::kSettings,
+       [](UiParts& p) -> eng::PopupBase* { return Settings(p.ui, p.parent, p.sound); },
+       Seen::OverTitle,
+       {{"settings", Popups::ShowSettings}}},
+      {popup_ids::kOfferWall,
+       [](UiParts& p) -> eng::PopupBase* { return OfferWall(p.ui, p.parent); },
+       Seen::OverTitle,
+       {{"offerwall", Popups::ShowOfferWall}}},
+      {popup_ids::kAchievement,
+       [](UiParts& p) -> eng::PopupBase* { return Achievement(p.ui, p.parent); },
+       Seen::OverTitle,
+       {{"achievement", Popups::ShowAchievement}}},
+      {popup_ids::kPause,
+       [](UiParts& p) -> eng::PopupBase* { return Pause(p.ui, p.parent); },
+       Seen::InPlay,
+       {{"pause", Popups::ShowPause}}},
+      {popup_ids::kGdpr,
+       [](UiParts& p) -> eng::PopupBase* { return Consent(p.ui, p.parent); },
+       Seen::AtStart,
+       {{"gdpr", Popups::ShowGdpr}}},
+  };
+  return table;
 }
 
 }  // namespace exitrow

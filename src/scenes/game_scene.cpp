@@ -15,20 +15,14 @@
 #include "progression/game_manager.h"
 #include "progression/game_mode_content.h"
 #include "scenes/block_templates.h"
-#include "scenes/game_popups.h"
 #include "scenes/offer_walls.h"
 #include "scenes/scene_style.h"
-#include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
 #include "scenes/ui_builder.h"
+#include "scenes/ui_table.h"
 #include "support/camera_size.h"
 #include "support/multiple_window.h"
 #include "support/sound_manager.h"
-#include "ui/screens/daily_bonus_screen.h"
-#include "ui/screens/game_screen.h"
-#include "ui/screens/level_screen.h"
-#include "ui/screens/main_screen.h"
-#include "ui/screens/pack_screen.h"
 #include "ui/screens/screen_fade.h"
 #include "ui/ui_ids.h"
 
@@ -107,10 +101,14 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   eng::GameObject* screensObject = ui.Fill("Screens", canvas);
   auto* screens = screensObject->AddComponent<eng::ScreenManager>();
   screens->homeScreenId = std::string(screen_ids::kMain);
-  const GameScreenParts gameScreen = BuildGameScreen(ui, screensObject, playing);
-  screens->screens = {BuildMainScreen(ui, screensObject),
-                      BuildLevelScreen(ui, screensObject, game->gameModeInfors.size()), gameScreen.screen,
-                      BuildPackScreen(ui, screensObject), BuildDailyBonusScreen(ui, screensObject)};
+  UiParts parts{.ui = ui,
+                .parent = screensObject,
+                .modes = game->gameModeInfors.size(),
+                .playing = playing,
+                .sound = sound,
+                .gameScreen = {}};
+  for (const ScreenRow& row : ScreenTable()) screens->screens.push_back(row.build(parts));
+  const GameScreenParts& gameScreen = parts.gameScreen;
 
   // Over the screens, under the popups.
   eng::GameObject* fade = ui.Fill("ScreenFade", canvas);
@@ -118,7 +116,8 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
 
   eng::GameObject* popupsObject = ui.Fill("Popups", canvas);
   auto* popupManager = popupsObject->AddComponent<eng::PopupManager>();
-  popupManager->popups = BuildGamePopups(ui, popupsObject, sound);
+  parts.parent = popupsObject;
+  for (const PopupRow& row : PopupTable()) popupManager->popups.push_back(row.build(parts));
   BuildOfferWalls(ui, canvas);
 
   cameraSize->boardArea = gameScreen.boardArea;

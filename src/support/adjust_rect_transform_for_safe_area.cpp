@@ -1,8 +1,8 @@
 #include "support/adjust_rect_transform_for_safe_area.h"
 
+#include "base/log.h"
 #include "engine/canvas.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "support/canvas_safe_area_fit.h"
 #include "support/multiple_window.h"
 #include "support/ratio_resolution.h"

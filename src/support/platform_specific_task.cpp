@@ -1,7 +1,7 @@
 #include "support/platform_specific_task.h"
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/text.h"
 
 namespace exitrow {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/log.h"
 #include "engine/component.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/type_name.h"
 #include "support/singleton_census.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow {
 namespace {

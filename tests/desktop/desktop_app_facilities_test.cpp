@@ -10,7 +10,7 @@
 
 #include <sys/wait.h>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow::desktop {
 namespace {

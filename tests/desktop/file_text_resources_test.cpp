@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow::desktop {
 namespace {

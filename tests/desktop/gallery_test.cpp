@@ -8,15 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/level.h"
@@ -31,9 +32,13 @@
 #include "engine/screen_manager.h"
 #include "engine/text.h"
 #include "platform/app_facilities.h"
+#include "platform/internet_checker.h"
 #include "platform/services.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
+#include "scenes/ui_builder.h"
+#include "scenes/ui_table.h"
+#include "testing/frames_until.h"
 #include "ui/popups/popups.h"
 #include "ui/screens/level_list_item.h"
 #include "ui/ui_ids.h"
@@ -84,6 +89,35 @@ bool PicturesToCompare() {
   return asked == nullptr || *asked == '\0';
 }
 
+// The host's connectivity checker, with its answers held while the gallery pictures a popup: an
+// answer that the connection works closes the no-connection popup, and when an answer comes depends
+// on the machine's load, not on the frames.
+class HeldInternetChecker : public platform::InternetChecker {
+ public:
+  explicit HeldInternetChecker(platform::InternetChecker& real) : real_(real) {}
+
+  void CheckConnection(std::function<void(platform::ConnectionResult)> completion) override {
+    real_.CheckConnection([this, completion = std::move(completion)](platform::ConnectionResult result) {
+      if (holding_) {
+        held_.emplace_back([completion, result] { completion(result); });
+      } else {
+        completion(result);
+      }
+    });
+  }
+  void Hold() { holding_ = true; }
+  // Gives the held answers, on the main thread between two frames.
+  void Release() {
+    holding_ = false;
+    for (auto& answer : std::exchange(held_, {})) answer();
+  }
+
+ private:
+  platform::InternetChecker& real_;
+  bool holding_ = false;
+  std::vector<std::function<void()>> held_;
+};
+
 class GalleryTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
@@ -105,15 +139,19 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     options.audio = false;
     host = std::make_unique<DesktopHost>(options);
     ASSERT_TRUE(host->Start());
+    platform::Services services = platform::Services::Current();
+    internet = std::make_unique<HeldInternetChecker>(*services.internetChecker);
+    services.internetChecker = internet.get();
+    installed = std::make_unique<platform::ScopedServices>(services);
   }
-  void TearDown() override { host.reset(); }
+  void TearDown() override {
+    installed.reset();
+    host.reset();
+    internet.reset();
+  }
 
   bool FramesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-      if (!host->Frame() || std::chrono::steady_clock::now() > deadline) return done();
-    }
-    return true;
+    return testing::FramesUntil(done, [this] { return host->Frame(); });
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) host->Frame();
@@ -227,43 +265,42 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
   }
 
   std::unique_ptr<DesktopHost> host;
+  std::unique_ptr<HeldInternetChecker> internet;
+  std::unique_ptr<platform::ScopedServices> installed;
 };
 
+// Every row of the screen and popup tables, each form of each popup, where a player meets it.
 TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
+  std::set<std::string_view> pictured;
+  const auto showEach = [&](Seen seen, int settle) {
+    for (const PopupRow& row : PopupTable()) {
+      if (row.seen != seen) continue;
+      for (const PopupForm& form : row.forms) {
+        internet->Hold();
+        ASSERT_TRUE(form.show()) << form.name;
+        Frames(settle);
+        Look("popup-" + std::string(form.name));
+        Popups::HideAll();
+        internet->Release();
+        Frames(40);
+      }
+      pictured.insert(row.id);
+    }
+  };
+
   ASSERT_TRUE(FramesUntil([] {
-    return eng::PopupManager::Instance() != nullptr && eng::PopupManager::Instance()->IsShowing("gdpr");
+    return eng::PopupManager::Instance() != nullptr && eng::PopupManager::Instance()->IsShowing(popup_ids::kGdpr);
   })) << "the consent question never came";
   Frames(40);
   Look("popup-gdpr");
+  pictured.insert(popup_ids::kGdpr);
   // Game time stands still until the question is answered.
   host->Engine().Find("AcceptButton")->GetComponent<eng::Button>()->Press();
   Frames(40);
   Look("screen-main");
+  pictured.insert(screen_ids::kMain);
 
-  struct PopupCase {
-    const char* name;
-    std::function<bool()> show;
-  };
-  const PopupCase popups[] = {
-      {"settings", [] { return Popups::ShowSettings(); }},
-      {"achievement", [] { return Popups::ShowAchievement(); }},
-      // The longest notice the desktop host gives.
-      {"notice",
-       [] {
-         return Popups::ShowNotice(
-             "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
-             "play on, but progress made now is kept only while the game runs.");
-       }},
-      {"update", [] { return Popups::ShowUpdateNotice(); }},
-      {"lock", [] { return Popups::ShowLock(3); }},
-  };
-  for (const PopupCase& popup : popups) {
-    ASSERT_TRUE(popup.show()) << popup.name;
-    Frames(40);
-    Look(std::string("popup-") + popup.name);
-    Popups::HideAll();
-    Frames(40);
-  }
+  showEach(Seen::OverTitle, 40);
   // The switches off: each shows its state.
   ASSERT_TRUE(Popups::ShowSettings());
   Frames(40);
@@ -279,19 +316,22 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   Popups::HideAll();
   Frames(40);
 
-  for (const std::string_view id : {screen_ids::kPacks, screen_ids::kDailyBonus}) {
-    ASSERT_TRUE(eng::ScreenManager::Instance()->Show(id));
+  for (const ScreenRow& row : ScreenTable()) {
+    if (row.seen != Seen::OverTitle) continue;
+    ASSERT_TRUE(eng::ScreenManager::Instance()->Show(row.id));
     Frames(60);
-    Look("screen-" + std::string(id));
+    Look("screen-" + std::string(row.id));
     ASSERT_TRUE(eng::ScreenManager::Instance()->Back());
     Frames(60);
+    pictured.insert(row.id);
   }
   // The level list of the first mode, as the title screen's play button opens it.
   host->Engine().Find("PlayButton")->GetComponent<eng::Button>()->Press();
   Frames(60);
   Look("screen-levels");
+  pictured.insert(screen_ids::kLevels);
 
-  // The first level from the list, then the game screen's popups.
+  // The first level from the list, then the popups over a level in play.
   const LevelListItem* first = nullptr;
   for (const LevelListItem* item : host->Engine().FindObjectsOfType<LevelListItem>()) {
     if (item->dataObject != nullptr && item->dataObject->levelStage == 1) first = item;
@@ -300,19 +340,37 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   first->gameObject()->GetComponent<eng::Button>()->Press();
   Frames(120);
   Look("screen-game");
-  for (const PopupCase& popup :
-       {PopupCase{"pause", [] { return Popups::ShowPause(); }}, PopupCase{"hint", [] { return Popups::ShowHint(); }},
-        PopupCase{"win", [] { return Popups::ShowWin(2, 14, 12); }}}) {
-    ASSERT_TRUE(popup.show()) << popup.name;
-    Frames(60);
-    Look(std::string("popup-") + popup.name);
-    Popups::HideAll();
-    Frames(40);
-  }
+  pictured.insert(screen_ids::kGame);
+  showEach(Seen::InPlay, 60);
   // Last, a hint: the hand glides over the block to move, which is marked.
   PlayingManager::instance->HintGame();
   Frames(50);
   Look("screen-game-hint");
+
+  for (const ScreenRow& row : ScreenTable()) EXPECT_TRUE(pictured.contains(row.id)) << "no picture of " << row.id;
+  for (const PopupRow& row : PopupTable()) EXPECT_TRUE(pictured.contains(row.id)) << "no picture of " << row.id;
+}
+
+// The pictures' budget of differing pixels is smaller than the smallest button the game would add.
+TEST_P(GalleryTest, ANewButtonDoesNotSlipThroughTheComparison) {
+  ASSERT_TRUE(FramesUntil([] {
+    return eng::PopupManager::Instance() != nullptr && eng::PopupManager::Instance()->IsShowing(popup_ids::kGdpr);
+  }));
+  host->Engine().Find("AcceptButton")->GetComponent<eng::Button>()->Press();
+  Frames(40);
+  const auto capture = [this] {
+    SDL_Surface* frame = host->CaptureFrame();
+    Rgb shrunk = Shrink(frame, kShrink);
+    SDL_FreeSurface(frame);
+    return shrunk;
+  };
+  const Rgb before = capture();
+  EXPECT_EQ(Mismatch(capture(), before), "") << "the title screen stands still";
+  UiBuilder ui(host->Engine());
+  ui.Button("NewButton", eng::ScreenManager::Instance()->Current()->gameObject(), {0.5f, 0}, {0, 40}, {120, 52}, "New",
+            {});
+  Frames(1);
+  EXPECT_NE(Mismatch(capture(), before), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

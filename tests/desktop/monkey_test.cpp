@@ -34,12 +34,12 @@
 #include <vector>
 
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/block_obj.h"
 #include "core/playing_manager.h"
 #include "core/rules/hint_infor.h"
 #include "desktop_host.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "platform/key_value_store.h"
@@ -47,6 +47,7 @@
 #include "progression/game_manager.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
+#include "scenes/ui_table.h"
 #include "sdl_events.h"
 #include "ui/play_popups/popup_win.h"
 #include "ui/screens/level_list_item.h"
@@ -80,8 +81,10 @@ bool Showing(std::string_view popup) {
 }
 
 bool AnyPopup() {
-  for (const std::string_view id : popup_ids::kAll) {
-    if (Showing(id)) return true;
+  const auto* popups = eng::PopupManager::Instance();
+  if (popups == nullptr) return false;
+  for (const PopupRow& row : PopupTable()) {
+    if (popups->IsShowing(row.id)) return true;
   }
   return false;
 }

@@ -14,9 +14,10 @@ namespace exitrow::desktop {
 namespace {
 
 // A pixel differs when a channel is off by more than this; a picture matches while at most
-// kPixelBudget of its pixels differ.
+// kPixelBudget of its pixels differ. The smallest button the game would add (120 x 52 on the
+// 540 x 960 canvas) changes about ten times as many on every shape the gallery pictures.
 constexpr int kChannelTolerance = 40;
-constexpr double kPixelBudget = 0.01;
+constexpr double kPixelBudget = 0.001;
 
 void PutU32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
@@ -186,6 +187,13 @@ size_t CountDiffering(const Rgb& a, const Rgb& b, int tolerance) {
   return differing;
 }
 
+std::string Mismatch(const Rgb& actual, const Rgb& expected) {
+  const size_t differing = CountDiffering(actual, expected, kChannelTolerance);
+  const auto budget = static_cast<size_t>(kPixelBudget * static_cast<double>(actual.width * actual.height));
+  if (differing <= budget) return {};
+  return std::to_string(differing) + " pixels differ (budget " + std::to_string(budget) + ")";
+}
+
 std::filesystem::path SourceDir() {
   const char* dir = std::getenv("EXITROW_SOURCE_DIR");
   return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(".");
@@ -198,13 +206,11 @@ std::string CompareWithReference(const Rgb& actual, const std::string& name) {
   }
   const std::optional<Rgb> expected = LoadPng(reference);
   if (!expected) return "no reference " + reference.string() + "; set EXITROW_UPDATE_REFERENCE=1 to make it";
-  const size_t differing = CountDiffering(actual, *expected, kChannelTolerance);
-  const auto budget = static_cast<size_t>(kPixelBudget * static_cast<double>(actual.width * actual.height));
-  if (differing <= budget) return {};
+  const std::string mismatch = Mismatch(actual, *expected);
+  if (mismatch.empty()) return {};
   const auto saved = std::filesystem::temp_directory_path() / ("exitrow-" + name + "-actual.png");
   SavePng(actual, saved);
-  return std::to_string(differing) + " pixels differ from " + reference.string() + " (budget " +
-         std::to_string(budget) + "); this frame is in " + saved.string();
+  return mismatch + " from " + reference.string() + "; this frame is in " + saved.string();
 }
 
 }  // namespace exitrow::desktop

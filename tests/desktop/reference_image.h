@@ -28,6 +28,10 @@ std::optional<Rgb> LoadPng(const std::filesystem::path& file);
 // Pixels with a channel more than `tolerance` apart; every pixel when the sizes differ.
 size_t CountDiffering(const Rgb& a, const Rgb& b, int tolerance);
 
+// Empty when `actual` matches `expected` within the comparison's tolerance, else how far apart they
+// are.
+std::string Mismatch(const Rgb& actual, const Rgb& expected);
+
 // The source tree (EXITROW_SOURCE_DIR, else the working folder).
 std::filesystem::path SourceDir();
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow::desktop {
 namespace {

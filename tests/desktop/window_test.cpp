@@ -36,6 +36,7 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/block_obj.h"
 #include "core/level.h"
 #include "core/playing_manager.h"
@@ -43,7 +44,6 @@
 #include "desktop_ad_layer.h"
 #include "desktop_host.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "engine/text.h"
@@ -54,6 +54,7 @@
 #include "sdl_events.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
+#include "testing/frames_until.h"
 #include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
 #include "ui/screens/level_list_item.h"
@@ -97,18 +98,9 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override { host.reset(); }
 
-  // Steps frames until `done` holds. With a frame limit: false when it still does not after that many
-  // frames (for what the virtual clock decides). Without one: false after a minute of wall time, for
-  // what waits on the server's threads: how many frames that takes varies with the machine's load,
-  // what the frames show once it holds does not.
   bool FramesUntil(const std::function<bool()>& done, int limit = 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (int i = 0; limit == 0 || i < limit; ++i) {
-      if (done()) return true;
-      if (!host->Frame()) return false;
-      if (limit == 0 && std::chrono::steady_clock::now() > deadline) break;
-    }
-    return done();
+    return testing::FramesUntil(
+        done, [this] { return host->Frame(); }, limit);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) host->Frame();

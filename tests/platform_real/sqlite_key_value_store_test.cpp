@@ -11,8 +11,8 @@
 #include <iterator>
 #include <optional>
 
+#include "base/log.h"
 #include "client_fixture.h"
-#include "engine/log.h"
 #include "platform/store_saver.h"
 #include "testing/read_only_medium.h"
 

@@ -10,13 +10,14 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/playing_manager.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/canvas_layout.h"
 #include "scenes/start_scene.h"
+#include "testing/frames_until.h"
 
 namespace exitrow::testing {
 
@@ -73,8 +74,11 @@ class ScenesTest : public ::testing::Test {
   }
   void StepSeconds(double seconds) { StepFrames(static_cast<int>(seconds / kFrame + 0.5)); }
   bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-    for (int i = 0; i < limit && !done(); ++i) StepFrame();
-    return done();
+    const auto step = [this] {
+      StepFrame();
+      return true;
+    };
+    return testing::FramesUntil(done, step, limit);
   }
   // A board is laid out and open for input (after a win the input flag stays up until the next
   // board's reset, so the win flag must be down too).

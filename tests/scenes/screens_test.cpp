@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <any>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/playing_manager.h"
 #include "engine/button.h"
 #include "engine/toggle.h"
 #include "progression/booster_manager.h"
+#include "scenes/ui_table.h"
 #include "screens_fixture.h"
 #include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
@@ -19,13 +21,29 @@
 namespace exitrow::testing {
 namespace {
 
-TEST_F(ScreensTest, EveryIdNamesAScreenOrPopupOfTheSceneAndTheSceneHasNoOthers) {
+TEST_F(ScreensTest, EveryRowOfTheTablesIsAScreenOrPopupOfTheSceneUnderItsIdAndTheSceneHasNoOthers) {
   ShipModes({40});
   Start(1);
-  for (std::string_view id : screen_ids::kAll) EXPECT_NE(Screens().Get(id), nullptr) << "screen " << id;
-  for (std::string_view id : popup_ids::kAll) EXPECT_NE(Popups().Get(id), nullptr) << "popup " << id;
-  EXPECT_EQ(Screens().screens.size(), screen_ids::kAll.size());
-  EXPECT_EQ(Popups().popups.size(), popup_ids::kAll.size());
+  std::set<std::string_view> ids;
+  for (const ScreenRow& row : ScreenTable()) {
+    EXPECT_TRUE(ids.insert(row.id).second) << "two screens are " << row.id;
+    EXPECT_NE(Screens().Get(row.id), nullptr) << "screen " << row.id;
+  }
+  for (const PopupRow& row : PopupTable()) {
+    EXPECT_TRUE(ids.insert(row.id).second) << "two are " << row.id;
+    ASSERT_NE(Popups().Get(row.id), nullptr) << "popup " << row.id;
+    EXPECT_FALSE(row.forms.empty()) << "popup " << row.id << " has no typed call";
+    // Each form's typed call opens this popup and no other.
+    for (const PopupForm& form : row.forms) {
+      ASSERT_TRUE(form.show()) << form.name;
+      EXPECT_TRUE(Popups().IsShowing(row.id)) << form.name;
+      EXPECT_EQ(Popups().OpenPopups().size(), 1u) << form.name;
+      Popups::HideAll();
+      StepFrame();
+    }
+  }
+  EXPECT_EQ(Screens().screens.size(), ScreenTable().size());
+  EXPECT_EQ(Popups().popups.size(), PopupTable().size());
 }
 
 TEST_F(ScreensTest, TheGameOpensOnTheTitleScreenAndTheBackKeyThereEndsIt) {
@@ -114,7 +132,8 @@ TEST_F(ScreensTest, TheBackKeyClosesEveryPopupThatMayBeDismissed) {
     StepFrame();
   };
   const std::vector<std::string_view> waiting = {popup_ids::kWin, popup_ids::kNoInternet, popup_ids::kGdpr};
-  for (std::string_view id : popup_ids::kAll) {
+  for (const PopupRow& row : PopupTable()) {
+    const std::string_view id = row.id;
     if (id == popup_ids::kAlert) continue;  // shown in its forms below
     Popups().Show(id,
                   id == popup_ids::kWin ? eng::PopupParams{std::any(3), std::any(2), std::any(2)} : eng::PopupParams{});

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -23,6 +22,7 @@
 #include "engine/text.h"
 #include "monetisation/web_view_offer_wall.h"
 #include "scenes/game_scene.h"
+#include "scenes/ui_table.h"
 #include "screens_fixture.h"
 #include "ui/popups/popups.h"
 #include "ui/screens/level_screen.h"
@@ -343,35 +343,19 @@ class ShapeSweepTest : public ScreensTest, public ::testing::WithParamInterface<
   void Walk() {
     Settle();
     Check("screen main");
-    struct PopupCase {
-      const char* name;
-      std::function<bool()> show;
-    };
-    const std::vector<PopupCase> menuPopups = {
-        {"settings", [] { return Popups::ShowSettings(); }},
-        {"achievement", [] { return Popups::ShowAchievement(); }},
-        {"offer wall", [] { return Popups::ShowOfferWall(); }},
-        {"lock", [] { return Popups::ShowLock(3); }},
-        {"blocked level", [] { return Popups::ShowBlockedLevel(); }},
-        {"update", [] { return Popups::ShowUpdateNotice(); }},
-        {"long notice",
-         [] {
-           return Popups::ShowNotice(
-               "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
-               "play on, but progress made now is kept only while the game runs.");
-         }},
-        {"no internet", [] { return Popups::ShowNoInternet(); }},
-    };
-    const auto showEach = [&](const std::vector<PopupCase>& cases) {
-      for (const PopupCase& popup : cases) {
-        ASSERT_TRUE(popup.show()) << popup.name;
-        Settle();
-        Check(std::string("popup ") + popup.name);
-        Popups::HideAll();
-        Settle();
+    const auto showEach = [&](Seen seen) {
+      for (const PopupRow& row : PopupTable()) {
+        if (row.seen != seen) continue;
+        for (const PopupForm& form : row.forms) {
+          ASSERT_TRUE(form.show()) << form.name;
+          Settle();
+          Check("popup " + std::string(form.name));
+          Popups::HideAll();
+          Settle();
+        }
       }
     };
-    showEach(menuPopups);
+    showEach(Seen::OverTitle);
     // The consent question holds the game's time until it is answered.
     ASSERT_TRUE(Popups().Show(popup_ids::kGdpr));
     Settle();
@@ -388,19 +372,18 @@ class ShapeSweepTest : public ScreensTest, public ::testing::WithParamInterface<
     EXPECT_TRUE(Inside(*exit, Safe())) << "the offer wall's exit " << Describe(*exit);
     wall->OnClickExitButton();
     Settle();
-    for (const std::string_view id : {screen_ids::kPacks, screen_ids::kDailyBonus}) {
-      ASSERT_TRUE(Screens().Show(id));
+    for (const ScreenRow& row : ScreenTable()) {
+      if (row.seen != Seen::OverTitle) continue;
+      ASSERT_TRUE(Screens().Show(row.id));
       Settle();
-      Check("screen " + std::string(id));
+      Check("screen " + std::string(row.id));
       ASSERT_TRUE(Screens().Back());
       Settle();
     }
     OpenFromList(kOnTheCurrentPage);
     Settle();
     Check("screen game");
-    showEach({{"pause", [] { return Popups::ShowPause(); }},
-              {"hint", [] { return Popups::ShowHint(); }},
-              {"win", [] { return Popups::ShowWin(2, 14, 12); }}});
+    showEach(Seen::InPlay);
   }
 
   // From the game screen back to the level list, checked there (OpenFromList checks it on the way in

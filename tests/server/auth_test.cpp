@@ -2,7 +2,11 @@
 #include "server/player_store.h"
 #include "server_fixture.h"
 
+#include <iterator>
 #include <set>
+#include <string_view>
+
+#include "platform/backend_api.h"
 
 namespace exitrow::server::testing {
 namespace {
@@ -14,6 +18,13 @@ TEST_F(AuthTest, CallsWithoutAUsableTicketAreNotAuthenticated) {
   const std::string tickets[] = {"", "garbage", valid + "x", valid.substr(1), std::string(5000, 'A')};
   const char* calls[] = {"GetTitleData", "GetUserInventory", "AddUserVirtualCurrency", "SubtractUserVirtualCurrency",
                          "GetUserData",  "UpdateUserData",   "GetAccountInfo",         "UpdateUserTitleDisplayName"};
+  // Written out here rather than read from the list of calls, so a call marked there as needing no
+  // ticket by mistake is caught; the two must name the same calls.
+  std::set<std::string_view> listed;
+  for (const platform::backend_api::CallInfo& info : platform::backend_api::kCalls) {
+    if (info.needsTicket) listed.insert(info.name);
+  }
+  EXPECT_EQ(std::set<std::string_view>(std::begin(calls), std::end(calls)), listed);
   for (const auto& ticket : tickets) {
     for (const char* call : calls) {
       const Answer answer = Call(call, {{"VirtualCurrency", "DM"}, {"Amount", 1}, {"DisplayName", "Somebody"}}, ticket);

@@ -1,5 +1,5 @@
 // LoginWithAndroidDeviceID: accounts by device id, what the result holds, and what it refuses.
-#include "engine/log.h"
+#include "base/log.h"
 #include "server/player_store.h"
 #include "server_fixture.h"
 

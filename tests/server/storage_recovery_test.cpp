@@ -1,6 +1,6 @@
 // The game's own server when its database cannot be used as it is: the player's progress is never
 // deleted, and the game gets a server either way.
-#include "engine/log.h"
+#include "base/log.h"
 #include "server/database.h"
 #include "server/player_store.h"
 #include "server_fixture.h"

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 
 class SceneFixture : public ::testing::Test {
  public:

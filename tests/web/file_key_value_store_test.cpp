@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/json_text.h"
+#include "base/json_text.h"
 
 namespace exitrow::levels {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/json_text.h"
+#include "base/json_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "base/json_text.h"
+#include "base/log.h"
 #include "engine/main_thread_queue.h"
 
 namespace platform::real {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace platform::real {
 

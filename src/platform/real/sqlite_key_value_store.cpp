@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace platform::real {
 namespace {

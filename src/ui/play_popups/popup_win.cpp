@@ -6,8 +6,8 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/screen_manager.h"
 #include "engine/tween_layer.h"
 #include "progression/game_manager.h"

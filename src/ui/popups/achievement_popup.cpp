@@ -4,7 +4,7 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow {
 

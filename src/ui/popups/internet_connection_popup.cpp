@@ -1,7 +1,7 @@
 #include "ui/popups/internet_connection_popup.h"
 
 #include "backend/main_manager.h"
-#include "engine/log.h"
+#include "base/log.h"
 
 namespace exitrow {
 

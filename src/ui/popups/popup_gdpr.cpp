@@ -1,7 +1,7 @@
 #include "ui/popups/popup_gdpr.h"
 
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "platform/ad_layer.h"
 #include "platform/app_facilities.h"

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "engine/popup_manager.h"
 #include "ui/popups/popup_lock.h"
 #include "ui/popups/popup_message.h"
@@ -59,6 +59,7 @@ bool ShowSettings() { return Show(popup_ids::kSettings); }
 bool ShowOfferWall() { return Show(popup_ids::kOfferWall); }
 bool ShowAchievement() { return Show(popup_ids::kAchievement); }
 bool ShowPause() { return Show(popup_ids::kPause); }
+bool ShowGdpr() { return Show(popup_ids::kGdpr); }
 
 bool Hide(std::string_view id) {
   eng::PopupManager* popups = eng::PopupManager::Instance();

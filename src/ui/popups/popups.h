@@ -26,6 +26,8 @@ bool ShowSettings();
 bool ShowOfferWall();
 bool ShowAchievement();
 bool ShowPause();
+// "gdpr": the consent question, which the popup also asks by itself until it has an answer.
+bool ShowGdpr();
 
 // Closes one popup by id, as not cancelled; false when it was not open.
 bool Hide(std::string_view id);

@@ -6,8 +6,8 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
 #include "platform/wall_clock.h"

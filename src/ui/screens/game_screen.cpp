@@ -2,9 +2,9 @@
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "core/playing_manager.h"
 #include "engine/button.h"
-#include "engine/log.h"
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "progression/game_manager.h"

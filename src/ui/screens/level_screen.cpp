@@ -6,9 +6,9 @@
 #include <string>
 
 #include "backend/playfab_manager.h"
+#include "base/log.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
-#include "engine/log.h"
 #include "progression/booster_manager.h"
 #include "progression/game_manager.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/pack_screen.h"
 
-#include "engine/log.h"
+#include "base/log.h"
 #include "progression/game_manager.h"
 
 namespace exitrow {
