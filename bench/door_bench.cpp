@@ -131,6 +131,13 @@ class ServerProcess {
   }
   int Port() const { return port_; }
   const std::string& Title() const { return title_; }
+  // The first log line of the server's that holds `part`; empty when there is none.
+  std::string LogLine(const std::string& part) const {
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);)
+      if (line.find(part) != std::string::npos) return line;
+    return {};
+  }
   // Log lines of the server's that hold `part`.
   int LogLines(const std::string& part) const {
     std::ifstream in(log_);
@@ -335,6 +342,7 @@ int main(int argc, char** argv) {
   {
     ServerProcess server(options, dir);
     const std::string ticket = Login(server.Port(), server.Title());
+    std::printf("%s\n", server.LogLine("connections at once").c_str());
     if (ticket.empty()) {
       std::fprintf(stderr, "login failed\n");
       return 1;

@@ -27,7 +27,7 @@ using exitrow::server::TitleServer;
 using nlohmann::json;
 
 constexpr int kConnections = 16;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Call {
   const char* name;
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
                                      [port, &call](benchmark::State& s) { RunCalls(s, port, call); })
             ->Threads(kConnections)
             ->UseRealTime()
-            ->MinTime(1.0);
+            ->MinTime(0.5);
       }
     }
   }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,7 @@ struct Client {
     if (fd < 0 || broken) return;
     while (!bytes.empty()) {
       const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         broken = true;
         return;
@@ -108,9 +110,13 @@ struct Client {
     while (!closed) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now()).count();
       pollfd ready{fd, POLLIN, 0};
-      if (poll(&ready, 1, static_cast<int>(std::max<int64_t>(left, 0))) <= 0) break;
+      // The fuzzer's own timer interrupts a wait now and then.
+      const int polled = poll(&ready, 1, static_cast<int>(std::max<int64_t>(left, 0)));
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0) break;
       char buffer[4096];
       const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         closed = true;
         break;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace exitrow::server {
 namespace {
@@ -231,10 +232,15 @@ struct HttpFront::Impl {
     void Admit(tcp::socket socket);
     // Makes room for one more connection. False when every connection is busy with a call.
     bool Evict();
+    // Every `every`, ends the phase of each connection whose deadline has passed. One timer for
+    // the shard, not one per connection: re-arming a connection's own at every phase of every
+    // request cost a system call each time.
+    void Sweep(std::chrono::milliseconds every);
 
     Impl& front;
     asio::io_context io{1};
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
+    asio::steady_timer sweep{io};
     std::thread thread;
     std::list<std::shared_ptr<Connection>> connections;
     std::atomic<size_t> open{0};  // read by the acceptor, to give a new connection the shard with fewest
@@ -279,7 +285,6 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
       : shard_(shard),
         front_(shard.front),
         socket_(std::move(socket)),
-        timer_(shard.io),
         buffer_(BufferCapacity(front_.limits)),
         reader_(front_.limits) {}
 
@@ -298,7 +303,6 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     boost::system::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
-    timer_.cancel();
     if (registered_) {
       registered_ = false;
       shard_.connections.erase(self_);
@@ -319,6 +323,13 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   // makes its call as soon as it connects and finishes an exchange in moments, so what goes first
   // is the slowest: a client dripping its head or body, or one that holds a connection and sends
   // nothing, however many of them reconnect at once.
+  // The shard's sweep calls Expire() once the phase's deadline has passed.
+  bool Due(SteadyClock::time_point now) const { return phase_ != Phase::Closed && deadline_ <= now; }
+  void Expire() {
+    deadline_ = SteadyClock::time_point::max();
+    OnDeadline();
+  }
+
   bool Evictable() const { return phase_ != Phase::Handling && phase_ != Phase::Writing && phase_ != Phase::Closed; }
   bool EvictBefore(const Connection& other) const {
     const bool draining = phase_ == Phase::Draining;
@@ -377,7 +388,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   void Dispatch() {
     phase_ = Phase::Handling;
     served_ = true;
-    timer_.cancel();
+    deadline_ = SteadyClock::time_point::max();
     keep_alive_ = reader_.KeepAlive();
     const HttpRequest request = reader_.Take();
     HttpResponse response;
@@ -438,13 +449,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
                             });
   }
 
-  void Arm(std::chrono::milliseconds after) {
-    timer_.expires_after(after);
-    timer_.async_wait([self = shared_from_this(), armed = ++armed_](const boost::system::error_code& ec) {
-      if (ec || armed != self->armed_ || self->phase_ == Phase::Closed) return;
-      self->OnDeadline();
-    });
-  }
+  void Arm(std::chrono::milliseconds after) { deadline_ = SteadyClock::now() + after; }
 
   void OnDeadline() {
     switch (phase_) {
@@ -471,7 +476,6 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   Shard& shard_;
   Impl& front_;
   tcp::socket socket_;
-  asio::steady_timer timer_;
   boost::beast::flat_buffer buffer_;
   RequestReader reader_;
   Phase phase_ = Phase::New;
@@ -482,8 +486,8 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   bool continued_ = false;
   bool cut_ = false;
   size_t drained_ = 0;
-  uint64_t op_ = 0;     // the socket operation whose completion still counts
-  uint64_t armed_ = 0;  // the deadline that still counts
+  uint64_t op_ = 0;  // the socket operation whose completion still counts
+  SteadyClock::time_point deadline_ = SteadyClock::time_point::max();  // of the phase it is in
   std::list<std::shared_ptr<Connection>>::iterator self_;
   bool registered_ = false;
 };
@@ -527,6 +531,20 @@ void HttpFront::Impl::Shard::Admit(tcp::socket socket) {
   connections.push_back(connection);
   connection->Register(std::prev(connections.end()));
   connection->Begin(Connection::Phase::New);
+}
+
+void HttpFront::Impl::Shard::Sweep(std::chrono::milliseconds every) {
+  sweep.expires_after(every);
+  sweep.async_wait([this, every](const boost::system::error_code& ec) {
+    if (ec || front.stopping) return;
+    const auto now = SteadyClock::now();
+    std::vector<std::shared_ptr<Connection>> due;
+    for (const auto& connection : connections) {
+      if (connection->Due(now)) due.push_back(connection);
+    }
+    for (const auto& connection : due) connection->Expire();
+    Sweep(every);
+  });
 }
 
 bool HttpFront::Impl::Shard::Evict() {
@@ -596,6 +614,11 @@ void HttpFront::Start() {
     shard.cap = std::max<size_t>(1, impl.cap / impl.shards.size() + (i < impl.cap % impl.shards.size() ? 1 : 0));
     shard.guard.emplace(shard.io.get_executor());
   }
+  // Deadlines are met to within a quarter of the shortest.
+  const auto shortest = std::min(
+      {impl.limits.idle_timeout, impl.limits.head_timeout, impl.limits.body_timeout, impl.limits.write_timeout});
+  const auto every = std::clamp(shortest / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
+  for (auto& shard : impl.shards) asio::post(shard->io, [&shard = *shard, every] { shard.Sweep(every); });
   asio::post(impl.shards.front()->io, [&impl] { impl.Accept(); });
   for (auto& shard : impl.shards) shard->thread = std::thread([&io = shard->io] { io.run(); });
 }
@@ -619,6 +642,7 @@ void HttpFront::Stop() {
   });
   for (auto& shard : impl.shards) {
     asio::post(shard->io, [&shard = *shard] {
+      shard.sweep.cancel();
       const auto open = shard.connections;
       for (const auto& connection : open) connection->Close();
     });

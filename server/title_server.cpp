@@ -491,6 +491,8 @@ void TitleServer::Start() {
   Impl& impl = *impl_;
   if (impl.port < 0) Bind();
   impl.front->Start();
+  eng::Log::Info("title server: up to {} connections at once, on {} threads", impl.front->Capacity(),
+                 std::max<size_t>(1, impl.options.worker_threads));
 }
 
 void TitleServer::Stop() { impl_->front->Stop(); }
