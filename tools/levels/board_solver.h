@@ -135,8 +135,9 @@ class BoardSolver {
   // The rest of Analyse once the forward search has been done, with Record::kEdges.
   Analysis AnalyseFound(std::size_t limit);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
-  // Bit i set when piece i of pieces_ stands still in every position of the queue.
-  std::uint32_t FrozenPieces(const Queue& queue) const;
+  // Bit i set when piece i of pieces_ stands still in every position of a set, given the cells
+  // taken in all of its positions along rows and along columns.
+  std::uint32_t FrozenPieces(std::uint64_t rows, std::uint64_t columns) const;
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;
 
