@@ -417,9 +417,12 @@ class SignatureWalk {
     for (std::size_t i = layer; i < byDistance_.size(); ++i)
       farthest_.push_back({KeyOf(byDistance_[i].rank), byDistance_[i].rank});
     std::sort(farthest_.begin(), farthest_.end());
+    int decoration = -1;
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
       const Board hardest = BoardOf(farthest_[i].second);
-      if (!solver_.Minimal(hardest, moves)) continue;
+      // Blocks keep their order in every position of the set (BoardOf lists them by line).
+      decoration = solver_.FirstDecoration(hardest, moves, decoration);
+      if (decoration >= 0) continue;
       ++summary.written;
       ++summary.writtenByMoves[moves];
       if (i > 0) ++summary.notFirstStart;

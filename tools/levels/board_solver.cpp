@@ -452,13 +452,26 @@ std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
 
 bool BoardSolver::Minimal(const Board& puzzle, int moves) { return NextDecoration(puzzle, moves, 1) < 0; }
 
+int BoardSolver::FirstDecoration(const Board& puzzle, int moves, int likely) {
+  const bool tryLikely = likely >= 1 && static_cast<std::size_t>(likely) < puzzle.blocks.size();
+  if (tryLikely && IsDecoration(puzzle, moves, static_cast<std::size_t>(likely))) return likely;
+  for (std::size_t i = 1; i < puzzle.blocks.size(); ++i) {
+    if (tryLikely && i == static_cast<std::size_t>(likely)) continue;
+    if (IsDecoration(puzzle, moves, i)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool BoardSolver::IsDecoration(const Board& puzzle, int moves, std::size_t block) {
+  without_.blocks = puzzle.blocks;
+  without_.blocks.erase(without_.blocks.begin() + static_cast<std::ptrdiff_t>(block));
+  // Taking a block away never makes a board harder, so equal is the only other outcome.
+  return SolveMoves(without_) == moves;
+}
+
 int BoardSolver::NextDecoration(const Board& puzzle, int moves, int from) {
-  Board without;
   for (auto i = static_cast<std::size_t>(from); i < puzzle.blocks.size(); ++i) {
-    without.blocks = puzzle.blocks;
-    without.blocks.erase(without.blocks.begin() + static_cast<std::ptrdiff_t>(i));
-    // Taking a block away never makes a board harder, so equal is the only other outcome.
-    if (SolveMoves(without) == moves) return static_cast<int>(i);
+    if (IsDecoration(puzzle, moves, i)) return static_cast<int>(i);
   }
   return -1;
 }
