@@ -1,4 +1,4 @@
-#include "difficulty_plot.h"
+#include "plot/difficulty_plot.h"
 
 #include <gtest/gtest.h>
 

@@ -414,11 +414,16 @@ class SignatureWalk {
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.push_back({KeyOf(byDistance_[i].rank), byDistance_[i].rank});
+    for (std::size_t i = layer; i < byDistance_.size(); ++i) {
+      farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
+    }
     std::sort(farthest_.begin(), farthest_.end());
+    int decoration = -1;
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
       const Board hardest = BoardOf(farthest_[i].second);
-      if (!solver_.Minimal(hardest, moves)) continue;
+      // Blocks keep their order in every position of the set (BoardOf lists them by line).
+      decoration = solver_.FirstDecoration(hardest, moves, decoration);
+      if (decoration >= 0) continue;
       ++summary.written;
       ++summary.writtenByMoves[moves];
       if (i > 0) ++summary.notFirstStart;
@@ -471,7 +476,7 @@ class SignatureWalk {
   std::array<int, kWalkLines.size()> kinds_{};
   std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
-  std::vector<std::uint64_t> seen_;     // by rank, within the signature at hand
+  std::vector<std::uint64_t> seen_;  // by rank, within the signature at hand
   std::array<Mover, kWalkLines.size()> movers_{};
   std::size_t moverCount_ = 0;
   std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows

@@ -367,15 +367,9 @@ std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::siz
   return least;
 }
 
-std::uint32_t BoardSolver::FrozenPieces(const Queue& queue) const {
+std::uint32_t BoardSolver::FrozenPieces(std::uint64_t rows, std::uint64_t columns) const {
   // A block that moves leaves a cell of its first place empty of its own axis's blocks in the
   // position right after: a block stands still exactly when its cells are taken in every position.
-  std::uint64_t rows = kCellBits;
-  std::uint64_t columns = kCellBits;
-  for (std::size_t i = 0; i < queue.size; ++i) {
-    rows &= queue.entries[i].rows;
-    columns &= queue.entries[i].columns;
-  }
   std::uint32_t frozen = 0;
   for (int i = 0; i < count_; ++i) {
     const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
@@ -389,8 +383,14 @@ std::vector<int> BoardSolver::FrozenBlocks(const Board& puzzle) {
   Prepare(puzzle);
   Start(forward_);
   Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX);
+  std::uint64_t rows = kCellBits;
+  std::uint64_t columns = kCellBits;
+  for (std::size_t i = 0; i < forward_.size; ++i) {
+    rows &= forward_.entries[i].rows;
+    columns &= forward_.entries[i].columns;
+  }
   std::vector<int> frozen;
-  for (std::uint32_t pieces = FrozenPieces(forward_); pieces != 0; pieces &= pieces - 1) {
+  for (std::uint32_t pieces = FrozenPieces(rows, columns); pieces != 0; pieces &= pieces - 1) {
     frozen.push_back(entries_[static_cast<std::size_t>(std::countr_zero(pieces))]);
   }
   std::sort(frozen.begin(), frozen.end());
@@ -452,13 +452,26 @@ std::vector<int> BoardSolver::DecorationBlocks(const Board& puzzle, int moves) {
 
 bool BoardSolver::Minimal(const Board& puzzle, int moves) { return NextDecoration(puzzle, moves, 1) < 0; }
 
+int BoardSolver::FirstDecoration(const Board& puzzle, int moves, int likely) {
+  const bool tryLikely = likely >= 1 && static_cast<std::size_t>(likely) < puzzle.blocks.size();
+  if (tryLikely && IsDecoration(puzzle, moves, static_cast<std::size_t>(likely))) return likely;
+  for (std::size_t i = 1; i < puzzle.blocks.size(); ++i) {
+    if (tryLikely && i == static_cast<std::size_t>(likely)) continue;
+    if (IsDecoration(puzzle, moves, i)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool BoardSolver::IsDecoration(const Board& puzzle, int moves, std::size_t block) {
+  without_.blocks = puzzle.blocks;
+  without_.blocks.erase(without_.blocks.begin() + static_cast<std::ptrdiff_t>(block));
+  // Taking a block away never makes a board harder, so equal is the only other outcome.
+  return SolveMoves(without_) == moves;
+}
+
 int BoardSolver::NextDecoration(const Board& puzzle, int moves, int from) {
-  Board without;
   for (auto i = static_cast<std::size_t>(from); i < puzzle.blocks.size(); ++i) {
-    without.blocks = puzzle.blocks;
-    without.blocks.erase(without.blocks.begin() + static_cast<std::ptrdiff_t>(i));
-    // Taking a block away never makes a board harder, so equal is the only other outcome.
-    if (SolveMoves(without) == moves) return static_cast<int>(i);
+    if (IsDecoration(puzzle, moves, i)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -479,8 +492,6 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
     return analysis;
   }
   analysis.states = forward_.size;
-  analysis.cluster = Cluster(MinKey(forward_, 0, forward_.size));
-  analysis.frozen = FrozenPieces(forward_) != 0;
 
   // Moves are reversible, so searching outward from every solved position at once gives each
   // position its distance to the nearest exit. The forward search left every position's neighbours
@@ -494,12 +505,22 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   std::uint32_t* const order = order_.data();
   const std::uint32_t* const neighbours = edges_.data();
   const std::uint32_t* const edgeStart = edgeStart_.data();
+  // One pass over the set for its name, its blocks that never move and its solved positions.
   std::size_t tail = 0;
+  std::uint64_t least = ~std::uint64_t{0};
+  std::uint64_t rows = kCellBits;
+  std::uint64_t columns = kCellBits;
   for (std::size_t i = 0; i < forward_.size; ++i) {
-    if (!Solved(forward_.entries[i].key)) continue;
+    const Entry& position = forward_.entries[i];
+    least = std::min(least, position.key);
+    rows &= position.rows;
+    columns &= position.columns;
+    if (!Solved(position.key)) continue;
     reached[i] = 1;
     order[tail++] = static_cast<std::uint32_t>(i);
   }
+  analysis.cluster = Cluster(least);
+  analysis.frozen = FrozenPieces(rows, columns) != 0;
   if (tail == 0) return analysis;
   layers_.assign(1, 0);
   std::size_t layerEnd = tail;

@@ -70,6 +70,9 @@ class BoardSolver {
   std::vector<int> DecorationBlocks(const Board& puzzle, int moves);
   // No block of the puzzle is decoration; stops at the first that is.
   bool Minimal(const Board& puzzle, int moves);
+  // The first decoration block found, -1 when there is none; block `likely` is tried first (for
+  // positions of one set, where the block that was decoration in one often is in the next).
+  int FirstDecoration(const Board& puzzle, int moves, int likely);
 
   // The blocks of the puzzle (indices into its blocks) that cannot move in any position of its set,
   // such as those filling a line end to end. A level should have none.
@@ -120,6 +123,7 @@ class BoardSolver {
   void Prepare(const Board& puzzle);
   // The first block from index `from` on that is decoration, -1 when none is.
   int NextDecoration(const Board& puzzle, int moves, int from);
+  bool IsDecoration(const Board& puzzle, int moves, std::size_t block);
   // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
   void NewGeneration(std::size_t expected);
   // Inserts the key, found at `index` of its queue, when it is new; true when it was.
@@ -135,11 +139,13 @@ class BoardSolver {
   // The rest of Analyse once the forward search has been done, with Record::kEdges.
   Analysis AnalyseFound(std::size_t limit);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
-  // Bit i set when piece i of pieces_ stands still in every position of the queue.
-  std::uint32_t FrozenPieces(const Queue& queue) const;
+  // Bit i set when piece i of pieces_ stands still in every position of a set, given the cells
+  // taken in all of its positions along rows and along columns.
+  std::uint32_t FrozenPieces(std::uint64_t rows, std::uint64_t columns) const;
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;
 
+  Board without_;                   // the puzzle less one block, for the decoration tests
   std::vector<BoardBlock> pieces_;  // canonical order, the key's
   std::vector<int> entries_;        // the puzzle's index of each piece of pieces_
   int count_ = 0;

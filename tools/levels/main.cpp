@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -300,8 +300,9 @@ int main(int argc, char** argv) {
       "for each other set that can be solved and has a minimal start among its farthest positions, \"<moves> "
       "<states> <board> <positions at each distance>\", the board as 36 characters, top row first. Every position "
       "is visited once (the progress bar counts them, and the parts of the walk finished), but for those of a line "
-      "filled end to end, which are passed over. The run time follows that count: the whole catalogue takes about "
-      "an hour of one core's time, a few minutes on 12 threads.");
+      "filled end to end, which are passed over: 1.39 billion up to 8 blocks (--max-blocks). The run time follows "
+      "that count and the minimality tests of the farthest starts: up to 8 blocks about 7 minutes of one core's "
+      "time, a minute on 12 threads; the whole catalogue is over 20 times larger.");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
