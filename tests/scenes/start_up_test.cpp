@@ -44,7 +44,7 @@ class StartUpTest : public ScenesTest {
     StepFrame();
   }
   float Bar() const { return main->image->fillAmount(); }
-  std::string Status() const { return main->statusText ? main->statusText->text : std::string(); }
+  std::string Status() const { return main->settings.statusText ? main->settings.statusText->text : std::string(); }
   const std::string& ActiveScene() { return engine.ActiveScene().name(); }
   eng::GameObject* NetworkMenu() const { return main->networkMenu.Get(); }
 
@@ -57,7 +57,7 @@ TEST_F(StartUpTest, NothingHappensUntilAWorkingConnectionThenTheDeviceLogsInSile
   ASSERT_TRUE(platform.internet.AnswerNext(ConnectionResult::Working));
   StepFrame();
   EXPECT_TRUE(log.Contains("Internet : Working"));
-  EXPECT_TRUE(main->isInitialized);
+  EXPECT_TRUE(main->isInitialized());
   EXPECT_EQ(platform.ads.InitializeCalls(), 1);
   ASSERT_NE(platform.attribution.Tenjin(""), nullptr);
   EXPECT_EQ(platform.attribution.Tenjin("")->Connects(), 1);
@@ -132,7 +132,7 @@ TEST_F(StartUpTest, OfflineAtLaunchShowsTheNetworkMenuAndRecoversOnceOnline) {
   StepFrame();
   EXPECT_TRUE(NetworkMenu()->activeSelf());
   EXPECT_EQ(Status(), "No internet connection. Waiting for it\u2026");
-  EXPECT_FALSE(main->isInitialized);
+  EXPECT_FALSE(main->isInitialized());
   StepSeconds(2.9);
   EXPECT_FALSE(log.Contains("Check Internet"));
   StepSeconds(0.2);
