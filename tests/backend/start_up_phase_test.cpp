@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/main_manager.h"
+#include "backend/playfab_manager.h"
 #include "backend/playfab_tier_achievements.h"
 #include "backend/playfab_tier_blockers.h"
 #include "backend/start_up.h"
@@ -195,6 +196,20 @@ TEST(StartUpRules, LevelCounterCatchUp) {
                         Case{true, std::nullopt, 5, 0}, Case{true, 0, 0, 0}}) {
     EXPECT_EQ(MainManager::LevelCounterCatchUp(c.settled, c.backend, c.saved), c.raise)
         << c.settled << " " << c.backend.value_or(-1) << " " << c.saved;
+  }
+}
+
+TEST(StartUpRules, LedgerCatchUp) {
+  using Step = PlayFabManager::LedgerStep;
+  struct Case {
+    std::optional<int> ledger;
+    int balance;
+    Step step;
+  };
+  for (const Case& c : {Case{12, 9, {12, 3}}, Case{9, 9, {9, 0}}, Case{7, 9, {9, 0}}, Case{std::nullopt, 9, {9, 0}},
+                        Case{0, 0, {0, 0}}}) {
+    EXPECT_EQ(PlayFabManager::LedgerCatchUp(c.ledger, c.balance), c.step)
+        << c.ledger.value_or(-1) << " against " << c.balance;
   }
 }
 
