@@ -34,6 +34,7 @@ std::optional<int> SecondPart(std::string_view version) {
 }
 
 constexpr const char* kCheckInternetState = "CheckInternetState";
+constexpr const char* kRetryMissingData = "RetryMissingData";
 constexpr const char* kLoadingText = "Loading\u2026";
 constexpr const char* kNoConnectionText = "No internet connection. Waiting for it\u2026";
 constexpr const char* kUnreachableText = "Cannot reach the game server. Trying again\u2026";
@@ -55,13 +56,9 @@ void MainManager::Awake() {
   Singleton<MainManager>::Awake();
   if (instance != this) return;
   RegisterOperation(kCheckInternetState, [this] { CheckInternetState(); });
-  auth_ = gameObject()->GetComponent<PlayFabAuthService>();
-  if (auth_ == nullptr) auth_ = gameObject()->AddComponent<PlayFabAuthService>();
-}
-
-void MainManager::OnEnable() {
-  if (instance != this || subscribed_) return;
-  subscribed_ = true;
+  RegisterOperation(kRetryMissingData, [this] { RetryMissingData(); });
+  if (gameObject()->GetComponent<PlayFabAuthService>() == nullptr) gameObject()->AddComponent<PlayFabAuthService>();
+  // Once, for the life of the app: this controller never unsubscribes.
   PlayFabAuthService::OnLoginSuccess.AddListener(*this, [this](const platform::LoginResult& r) { OnLoginSuccess(r); });
   PlayFabAuthService::OnPlayFabError.AddListener(*this, [this](const platform::BackendError& e) { OnLoginFailed(e); });
   OnDataLoaded.AddListener(*this, [this](int loaded) { DataLoaded(loaded); });
@@ -75,7 +72,7 @@ void MainManager::Start() {
 }
 
 void MainManager::SetStatus(const std::string& text) {
-  if (statusText) statusText->text = text;
+  if (settings.statusText) settings.statusText->text = text;
 }
 
 // --- Connectivity -------------------------------------------------------------------------------
@@ -84,21 +81,23 @@ void MainManager::NetworkInitialized(platform::ConnectionResult result) {
   eng::Log::Info("Internet : {}", platform::ToString(result));
   CancelInvoke(kCheckInternetState);
   const bool working = result == platform::ConnectionResult::Working;
-  const bool cameBack = working && !connected_;
-  connected_ = working;
+  const bool cameBack = working && !startUp_.connected;
+  startUp_.connected = working;
   if (!working) {
+    startUp_.Apply(StartUpEvent::ConnectionLost);
     if (networkMenu) networkMenu->SetActive(true);
-    if (!sceneLoadStarted() && !stopped_) SetStatus(kNoConnectionText);
-    Invoke(kCheckInternetState, checkIntervalSeconds);
+    if (!IsOver(phase())) SetStatus(kNoConnectionText);
+    Invoke(kCheckInternetState, settings.checkIntervalSeconds);
     return;
   }
-  if (!isInitialized) {
+  const StartUpPhase before = startUp_.Apply(StartUpEvent::ConnectionWorking);
+  if (before == StartUpPhase::WaitingForConnection) {
     RunFirstTimeInitialization();
-  } else if (cameBack && loggedIn_) {
+  } else if (cameBack && IsLoggedIn(before)) {
     // Balances fetched afresh put the level counter right if a win's change was lost meanwhile.
     PlayFabManager::LoadCurrency();
   }
-  Invoke(kCheckInternetState, checkIntervalSeconds);
+  Invoke(kCheckInternetState, settings.checkIntervalSeconds);
   if (networkMenu) networkMenu->SetActive(false);
 }
 
@@ -118,9 +117,8 @@ void MainManager::HandleCheckNetwork(platform::ConnectionResult result) {
 void MainManager::RunFirstTimeInitialization() {
   TenjinConnect();
   SetStatus("Connecting\u2026");
-  auth_->Authenticate(PlayFabAuthService::AuthTypes::Silent);
+  gameObject()->GetComponent<PlayFabAuthService>()->Authenticate(PlayFabAuthService::AuthTypes::Silent);
   platform::Ads().Initialize(WhileAlive(*this, [this] { OnAdsInitialized(); }));
-  isInitialized = true;
 }
 
 void MainManager::TenjinConnect() {
@@ -141,7 +139,7 @@ void MainManager::OnLoginSuccess(const platform::LoginResult& result) {
   } else {
     eng::Log::Info("Country information is not available.");
   }
-  loggedIn_ = true;
+  if (startUp_.Apply(StartUpEvent::LoggedIn) != StartUpPhase::LoggingIn) return;
   PlayFabManager::IsLoggedIn = true;
   SetStatus(kLoadingText);
   PlayFabManager::LoadTitleData();
@@ -149,35 +147,36 @@ void MainManager::OnLoginSuccess(const platform::LoginResult& result) {
 }
 
 void MainManager::OnLoginFailed(const platform::BackendError& error) {
+  if (phase() != StartUpPhase::LoggingIn) return;
   if (platform::ClassifyFailure(error) == platform::FailureKind::Transient) {
+    startUp_.Apply(StartUpEvent::LoginFailed);
     SetStatus(kUnreachableText);
     return;
   }
-  stopped_ = true;
+  startUp_.Apply(StartUpEvent::LoginRefused);
   SetStatus(platform::RefusalMessage(error));
 }
 
 void MainManager::OnLoadFailed(const platform::BackendError& error) {
   // Only the loads of this manager's own start-up are its business.
-  if (!loggedIn_ || sceneLoadStarted() || stopped_) return;
+  if (!IsLoading(phase())) return;
   if (platform::ClassifyFailure(error) == platform::FailureKind::Permanent) {
     eng::Log::Error("Start-up: {} refused ({}); the game cannot start.", error.apiEndpoint, error.errorName);
-    stopped_ = true;
+    startUp_.Apply(StartUpEvent::LoadRefused);
     SetStatus(platform::RefusalMessage(error));
     return;
   }
-  ++loadFailures_;
-  if (loadFailures_ >= failuresBeforeMessage) SetStatus(kNotAnsweringText);
-  if (retryPending_) return;
-  retryPending_ = true;
-  const double wait = loadBackoff.Delay(loadFailures_ - 1, error);
+  startUp_.Apply(StartUpEvent::LoadFailed);
+  const int failures = ++startUp_.loadFailures;
+  if (failures >= settings.failuresBeforeMessage) SetStatus(kNotAnsweringText);
+  if (IsInvoking(kRetryMissingData)) return;
+  const double wait = settings.loadBackoff.Delay(failures - 1, error);
   eng::Log::Warning("Start-up: {} failed ({}); asking again in {} s.", error.apiEndpoint, error.errorName, wait);
-  Delay(static_cast<float>(wait), [this] { RetryMissingData(); });
+  Invoke(kRetryMissingData, static_cast<float>(wait));
 }
 
 void MainManager::RetryMissingData() {
-  retryPending_ = false;
-  if (sceneLoadStarted() || stopped_) return;
+  if (!IsLoading(phase())) return;
   if (!PlayFabManager::IsTitleDataLoaded) PlayFabManager::LoadTitleData();
   if (PlayFabManager::CurrencyData.empty()) PlayFabManager::LoadCurrency();
 }
@@ -187,29 +186,29 @@ void MainManager::DataLoaded(int loaded) {
   if (loaded == 60) {
     const int sent = (ReconcileLevelCounter() ? 1 : 0) + PlayFabManager::ReconcileLedger(CatchUpAnswered());
     if (sent > 0 && !sceneLoadStarted()) {
-      catchUpsUnanswered_ += sent;
+      startUp_.catchUpsUnanswered += sent;
+      startUp_.Apply(StartUpEvent::CatchUpsSent);
       return;
     }
   }
-  CountShare(loaded);
+  CountShare(loaded == 60 ? StartUpEvent::BalancesShare : StartUpEvent::TitleDataShare);
 }
 
-void MainManager::CountShare(int loaded) {
-  if (!loggedIn_ || sceneLoadStarted()) return;
-  // A load asked for again may be answered twice; each share counts once. (The facade raises the
-  // title-data share just before it marks the title data loaded.)
-  bool& counted = loaded == 60 ? balancesCounted_ : titleDataCounted_;
-  if (counted) return;
-  counted = true;
-  loadedData_ += loaded;
-  if (image) image->SetFillAmount(static_cast<float>(loadedData_) / 100.0f);
-  if (loadedData_ >= 80) LoadSceneAsync();
+void MainManager::CountShare(StartUpEvent share) {
+  // A load asked for again may be answered twice; each share counts once, as the phases say. (The
+  // facade raises the title-data share just before it marks the title data loaded.)
+  if (startUp_.Apply(share) == phase()) return;
+  if (image) image->SetFillAmount(static_cast<float>(loadedData()) / 100.0f);
+  if (sceneLoadStarted()) StartSceneLoad();
 }
 
 void MainManager::LoadSceneAsync() {
-  if (sceneLoadStarted()) return;
-  statusText = nullptr;  // it goes with the start scene
-  sceneLoad_ = GetEngine().LoadSceneAsync(gameSceneIndex);
+  if (startUp_.Apply(StartUpEvent::SceneLoadRequested) != StartUpPhase::LoadingScene) StartSceneLoad();
+}
+
+void MainManager::StartSceneLoad() {
+  settings.statusText = nullptr;  // it goes with the start scene
+  GetEngine().LoadSceneAsync(settings.gameSceneIndex);
 }
 
 void MainManager::ShowRateUS() {
@@ -236,22 +235,27 @@ int MainManager::LocalLevelCounter() {
 bool MainManager::ReconcileLevelCounter() {
   // Only from a balance that already holds every "LV" change sent: the difference then counts each
   // lost win exactly once, however often this runs.
-  if (!PlayFabManager::BalanceSettled("LV")) return false;
   const auto known = PlayFabManager::CurrencyData.find("LV");
-  if (known == PlayFabManager::CurrencyData.end()) return false;
+  const std::optional<int> backend =
+      known != PlayFabManager::CurrencyData.end() ? std::optional<int>(known->second) : std::nullopt;
   const int saved = LocalLevelCounter();
-  const int behind = saved - known->second;
-  if (behind <= 0) return false;
-  eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.", saved,
-                    known->second, behind);
+  const int behind = LevelCounterCatchUp(PlayFabManager::BalanceSettled("LV"), backend, saved);
+  if (behind == 0) return false;
+  eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.", saved, *backend,
+                    behind);
   PlayFabManager::AddCurrency("LV", behind, CatchUpAnswered());
   return true;
 }
 
+int MainManager::LevelCounterCatchUp(bool settled, std::optional<int> backend, int saved) {
+  if (!settled || !backend) return 0;
+  return std::max(0, saved - *backend);
+}
+
 std::function<void()> MainManager::CatchUpAnswered() {
   return WhileAlive(*this, [this] {
-    if (catchUpsUnanswered_ == 0 || --catchUpsUnanswered_ > 0) return;
-    CountShare(60);
+    if (startUp_.catchUpsUnanswered == 0 || --startUp_.catchUpsUnanswered > 0) return;
+    CountShare(StartUpEvent::CatchUpsAnswered);
   });
 }
 
@@ -284,15 +288,13 @@ void MainManager::RewardCallback(const std::string& payout) {
 
 bool MainManager::IsLevelLocked(int level) {
   if (!currentBlockers) return false;
-  for (const PlayfabBlocker& blocker : *currentBlockers) {
-    if (blocker.levelToBlock != level) continue;
-    const int stars = Diamond();
-    if (stars < blocker.diamonds) {
-      diamondRequired = blocker.diamonds - stars;
-      return true;
-    }
+  // The balance is read only for a level a blocker names: without "DM" reading it warns.
+  if (std::ranges::none_of(*currentBlockers, [level](const PlayfabBlocker& b) { return b.levelToBlock == level; })) {
+    return false;
   }
-  return false;
+  const std::optional<int> missing = StarsMissing(*currentBlockers, level, Diamond());
+  if (missing) diamondRequired = *missing;
+  return missing.has_value();
 }
 
 bool MainManager::CanPlay() { return !(PlayFabManager::currentStage == 500 && Diamond() < 500000); }

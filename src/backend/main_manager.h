@@ -12,6 +12,7 @@
 #include "backend/playfab_tier_achievements.h"
 #include "backend/playfab_tier_blockers.h"
 #include "backend/playfab_tiers.h"
+#include "backend/start_up.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/object.h"
@@ -26,8 +27,6 @@
 
 namespace exitrow {
 
-class PlayFabAuthService;
-
 // The app-wide singleton of the start scene. It survives scene loads, runs the start-up (a working
 // connection, then once: the attribution client, the silent device login, the ad layer; then the
 // title data and the balances, whose shares fill the loading bar until the game scene loads at 80),
@@ -36,30 +35,38 @@ class PlayFabAuthService;
 // game's one gateway to the ad layer and the attribution clients.
 class MainManager : public Singleton<MainManager> {
  public:
+  // Settings of the start scene that only the start-up reads.
+  struct StartUpSettings {
+    // The loading screen's line of text: what the player is waiting for, or why the start-up cannot
+    // go on. Held weakly: it goes with the start scene, which this controller outlives.
+    eng::Ref<eng::Text> statusText;
+    int gameSceneIndex = 1;
+    float checkIntervalSeconds = 3;
+    // Waits between tries of a title-data or balance load that failed but can pass later, and how
+    // many failures in a row turn "Loading…" into a message.
+    platform::Backoff loadBackoff;
+    int failuresBeforeMessage = 3;
+  };
+
   // Stars still missing for the level last found blocked.
   int diamondRequired = 0;
-  // Scene settings: shown while there is no connection; the loading bar; the loading screen's line
-  // of text (what the player is waiting for, or why the start-up cannot go on). They belong to the
-  // start scene, which this controller outlives: held weakly, they read as null once it is gone.
+  // Scene settings: shown while there is no connection; the loading bar. They belong to the start
+  // scene, which this controller outlives: held weakly, they read as null once it is gone.
   eng::Ref<eng::GameObject> networkMenu;
   eng::Ref<eng::Image> image;
-  eng::Ref<eng::Text> statusText;
-  int gameSceneIndex = 1;
-  float checkIntervalSeconds = 3;
-  // Waits between tries of a title-data or balance load that failed but can pass later, and how
-  // many failures in a row turn "Loading…" into a message.
-  platform::Backoff loadBackoff;
-  int failuresBeforeMessage = 3;
+  StartUpSettings settings;
 
   // Start-up shares: 30 for the title data, 60 for the balances, 30 for player data.
   static inline eng::Signal<int> OnDataLoaded;
   // Raised after each repeated connectivity check.
   static inline eng::Signal<platform::ConnectionResult> OnInternetLoaded;
 
-  // Set once the first-time initialisation has run.
-  bool isInitialized = false;
-  int loadedData() const { return loadedData_; }
-  bool sceneLoadStarted() const { return sceneLoad_ != nullptr; }
+  StartUpPhase phase() const { return startUp_.phase; }
+  // True once the first-time initialisation has run.
+  bool isInitialized() const { return startUp_.phase != StartUpPhase::WaitingForConnection; }
+  // The sum of the start-up shares counted.
+  int loadedData() const { return LoadedShares(startUp_.phase); }
+  bool sceneLoadStarted() const { return startUp_.phase == StartUpPhase::LoadingScene; }
   // The Tenjin client of the last connection.
   std::shared_ptr<platform::TenjinClient> tenjinInstance;
 
@@ -77,7 +84,6 @@ class MainManager : public Singleton<MainManager> {
   PlayfabTiers playfabTiers;
 
   void Awake() override;
-  void OnEnable() override;
   void Start() override;
   void OnApplicationPause(bool pauseStatus) override;
 
@@ -106,6 +112,9 @@ class MainManager : public Singleton<MainManager> {
   // every "LV" change sent (PlayFabManager::BalanceSettled), raises "LV" by the difference; true when
   // it sent that change. A change computed from such a balance cannot count a win twice.
   bool ReconcileLevelCounter();
+  // How far "LV" lags behind the device's saved counter: the raise a catch-up sends. 0 unless the
+  // balance is settled, holds "LV" and is behind.
+  static int LevelCounterCatchUp(bool settled, std::optional<int> backend, int saved);
   // The highest level counter the device has saved for any mode; 0 when none.
   static int LocalLevelCounter();
 
@@ -144,23 +153,11 @@ class MainManager : public Singleton<MainManager> {
   void RetryMissingData();
   void OnLoadFailed(const platform::BackendError& error);
   void SetStatus(const std::string& text);
-  void CountShare(int loaded);
+  void CountShare(StartUpEvent share);
+  void StartSceneLoad();
   std::function<void()> CatchUpAnswered();
 
-  PlayFabAuthService* auth_ = nullptr;
-  bool subscribed_ = false;
-  bool connected_ = false;
-  bool loggedIn_ = false;
-  bool stopped_ = false;  // a permanent refusal: the start-up cannot go on
-  int loadedData_ = 0;
-  bool titleDataCounted_ = false;
-  bool balancesCounted_ = false;
-  int loadFailures_ = 0;
-  bool retryPending_ = false;
-  // The balances' share waits for the answers of the catch-ups sent at start (ReconcileLevelCounter,
-  // PlayFabManager::ReconcileLedger).
-  int catchUpsUnanswered_ = 0;
-  std::shared_ptr<const eng::AsyncOperation> sceneLoad_;
+  StartUp startUp_;
 };
 
 }  // namespace exitrow

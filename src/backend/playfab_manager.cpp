@@ -289,19 +289,25 @@ int PlayFabManager::ReconcileLedger(const std::function<void()>& onAnswered) {
     const auto known = CurrencyData.find(name);
     if (known == CurrencyData.end()) continue;
     const std::string key = LedgerKey(code);
-    const int ledger = store->GetInt(key, known->second);
-    if (!store->HasKey(key) || ledger < known->second) {
-      store->SetInt(key, known->second);
+    const std::optional<int> ledger = store->HasKey(key) ? std::optional(store->GetInt(key, 0)) : std::nullopt;
+    const LedgerStep step = LedgerCatchUp(ledger, known->second);
+    if (ledger != step.ledger) {
+      store->SetInt(key, step.ledger);
       continue;
     }
-    const int behind = ledger - known->second;
-    if (behind == 0) continue;
+    if (step.raise == 0) continue;
     eng::Log::Warning("Balances: the device has sent changes of \"{}\" up to {} but the backend holds {}; adding {}.",
-                      code, ledger, known->second, behind);
-    ChangeCurrency<platform::Call::AddUserVirtualCurrency>(name, behind, onAnswered, /*ledgered=*/false);
+                      code, step.ledger, known->second, step.raise);
+    ChangeCurrency<platform::Call::AddUserVirtualCurrency>(name, step.raise, onAnswered, /*ledgered=*/false);
     ++sent;
   }
   return sent;
+}
+
+PlayFabManager::LedgerStep PlayFabManager::LedgerCatchUp(std::optional<int> ledger, int balance) {
+  // A ledger below the balance (another device, a grant, a lost subtraction) takes the balance.
+  if (!ledger || *ledger < balance) return {balance, 0};
+  return {*ledger, *ledger - balance};
 }
 
 bool PlayFabManager::BalanceSettled(const std::string& code) {

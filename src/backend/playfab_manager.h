@@ -74,6 +74,14 @@ class PlayFabManager {
   // ledger below the backend's balance (another device, a grant, a lost subtraction) takes the
   // balance. `onAnswered` runs once per change sent; returns how many were sent.
   static int ReconcileLedger(const std::function<void()>& onAnswered);
+  // One code's part of it: from the ledger the device keeps (nothing when it has none) and the
+  // settled balance, the ledger to keep and the raise to send (0: none).
+  struct LedgerStep {
+    int ledger = 0;
+    int raise = 0;
+    bool operator==(const LedgerStep&) const = default;
+  };
+  static LedgerStep LedgerCatchUp(std::optional<int> ledger, int balance);
 
   // --- Player data.
   static inline bool IsUserDataLoaded = false;

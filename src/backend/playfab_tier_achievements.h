@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,5 +33,9 @@ struct PlayfabTierAchievements : TierTable<PlayfabTierAchievements, PlayfabAchie
                                    TitleDataJson::Int(element, "levelNeed"));
   }
 };
+
+// Which of Noob, Master and Pro a level counter has reached, by a tier's thresholds in that order;
+// none while there are fewer than three.
+std::array<bool, 3> RanksReached(std::span<const PlayfabAchievementsData> ranks, int levelCounter);
 
 }  // namespace exitrow

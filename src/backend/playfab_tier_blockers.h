@@ -32,4 +32,8 @@ struct PlayfabTierBlockers : TierTable<PlayfabTierBlockers, PlayfabBlocker> {
   }
 };
 
+// The stars still missing to play `level` with a balance of `stars`: the first of `blockers` for that
+// level that the balance does not meet; nothing when none holds the level.
+std::optional<int> StarsMissing(const std::vector<PlayfabBlocker>& blockers, int level, int stars);
+
 }  // namespace exitrow

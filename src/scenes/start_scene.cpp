@@ -41,9 +41,9 @@ void StartScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   // Made last, so its settings are in place before its hooks run.
   auto* main = engine.CreateObject("MainManager")->AddComponent<MainManager>();
   main->image = fill;
-  main->statusText = status;
+  main->settings.statusText = status;
   main->networkMenu = networkMenu;
-  main->gameSceneIndex = GameScene::kBuildIndex;
+  main->settings.gameSceneIndex = GameScene::kBuildIndex;
 }
 
 void RegisterScenes(eng::Engine& engine) {

@@ -657,7 +657,8 @@ class StartUpOverServerTest : public WindowTest {
   }
 
   std::string Status() const {
-    const eng::Text* status = MainManager::instance != nullptr ? MainManager::instance->statusText.Get() : nullptr;
+    const eng::Text* status =
+        MainManager::instance != nullptr ? MainManager::instance->settings.statusText.Get() : nullptr;
     return status != nullptr ? status->text : std::string();
   }
 

@@ -44,7 +44,7 @@ class StartUpTest : public ScenesTest {
     StepFrame();
   }
   float Bar() const { return main->image->fillAmount(); }
-  std::string Status() const { return main->statusText ? main->statusText->text : std::string(); }
+  std::string Status() const { return main->settings.statusText ? main->settings.statusText->text : std::string(); }
   const std::string& ActiveScene() { return engine.ActiveScene().name(); }
   eng::GameObject* NetworkMenu() const { return main->networkMenu.Get(); }
 
@@ -57,7 +57,7 @@ TEST_F(StartUpTest, NothingHappensUntilAWorkingConnectionThenTheDeviceLogsInSile
   ASSERT_TRUE(platform.internet.AnswerNext(ConnectionResult::Working));
   StepFrame();
   EXPECT_TRUE(log.Contains("Internet : Working"));
-  EXPECT_TRUE(main->isInitialized);
+  EXPECT_TRUE(main->isInitialized());
   EXPECT_EQ(platform.ads.InitializeCalls(), 1);
   ASSERT_NE(platform.attribution.Tenjin(""), nullptr);
   EXPECT_EQ(platform.attribution.Tenjin("")->Connects(), 1);
@@ -93,6 +93,7 @@ TEST_P(AnswerOrderTest, EitherOrderFillsTheBarAndLoadsTheGameScene) {
   titleFirst ? title() : balances();
   StepFrames(3);
   EXPECT_FLOAT_EQ(Bar(), titleFirst ? 0.3f : 0.6f);
+  EXPECT_EQ(main->phase(), titleFirst ? StartUpPhase::AwaitingBalances : StartUpPhase::AwaitingTitleData);
   EXPECT_EQ(ActiveScene(), "Start") << "one share alone is below 80";
   titleFirst ? balances() : title();
   EXPECT_FLOAT_EQ(Bar(), 0.9f);
@@ -132,7 +133,7 @@ TEST_F(StartUpTest, OfflineAtLaunchShowsTheNetworkMenuAndRecoversOnceOnline) {
   StepFrame();
   EXPECT_TRUE(NetworkMenu()->activeSelf());
   EXPECT_EQ(Status(), "No internet connection. Waiting for it\u2026");
-  EXPECT_FALSE(main->isInitialized);
+  EXPECT_FALSE(main->isInitialized());
   StepSeconds(2.9);
   EXPECT_FALSE(log.Contains("Check Internet"));
   StepSeconds(0.2);
@@ -223,6 +224,7 @@ TEST_P(LoginFailureTest, RetriesOnlyWhatCanPass) {
   StepFrame();
   EXPECT_TRUE(log.Contains("LoginWithAndroidDeviceID failed."));
   EXPECT_EQ(Status(), c.status);
+  EXPECT_EQ(main->phase(), c.firstWait == 0 ? StartUpPhase::Stopped : StartUpPhase::LoggingIn);
   if (c.firstWait == 0) {
     EXPECT_TRUE(log.Contains(std::string("Login refused (") + c.name + "): not trying again."));
     StepSeconds(60);
@@ -279,6 +281,7 @@ TEST_F(StartUpTest, BalancesRefusedByTheServerStopTheStartUpWithAPlainMessage) {
   StepFrame();
   EXPECT_EQ(Status(), "The game server does not keep this game's balances.");
   EXPECT_EQ(log.CountContaining("LegacyEconomyDisabled"), 1u) << "the refusal names the error";
+  EXPECT_EQ(main->phase(), StartUpPhase::Stopped);
   StepSeconds(60);
   EXPECT_EQ(platform.backend.CallCount("GetUserInventory"), 1u);
 }
@@ -297,6 +300,7 @@ TEST_F(StartUpTest, TheLevelCounterCatchesUpWithTheSavedProgressOnce) {
   EXPECT_EQ(change.Amount, 2);
   StepFrames(3);
   EXPECT_EQ(ActiveScene(), "Start") << "the game scene waits for the counter it reads";
+  EXPECT_EQ(main->phase(), StartUpPhase::CatchingUpAfterTitleData);
   const auto reconnect = [&] {
     main->NetworkInitialized(ConnectionResult::WebsiteUnreachable);
     main->NetworkInitialized(ConnectionResult::Working);

@@ -1,9 +1,13 @@
 #include "ui/popups/achievement_popup.h"
 
+#include <array>
+#include <span>
+
 #include <fmt/format.h>
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
+#include "backend/playfab_tier_achievements.h"
 #include "base/log.h"
 
 namespace exitrow {
@@ -34,12 +38,12 @@ void AchievementPopup::Start() {
 void AchievementPopup::OnEnable() {
   const PlayfabAchievementsData* a = Ranks();
   const int level = PlayFabManager::CurrencyData.contains("LV") ? PlayFabManager::CurrencyData.at("LV") : 0;
-  const auto mark = [level](eng::Toggle* toggle, const PlayfabAchievementsData* rank) {
-    if (toggle != nullptr) toggle->SetIsOn(rank != nullptr && level >= rank->levelNeed);
-  };
-  mark(noob, a != nullptr ? &a[0] : nullptr);
-  mark(master, a != nullptr ? &a[1] : nullptr);
-  mark(pro, a != nullptr ? &a[2] : nullptr);
+  const std::array<bool, 3> reached =
+      RanksReached(a != nullptr ? std::span(a, 3) : std::span<const PlayfabAchievementsData>(), level);
+  for (std::size_t rank = 0; rank < reached.size(); ++rank) {
+    eng::Toggle* toggle = std::array{noob, master, pro}[rank];
+    if (toggle != nullptr) toggle->SetIsOn(reached[rank]);
+  }
 }
 
 }  // namespace exitrow
