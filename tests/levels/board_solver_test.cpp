@@ -167,8 +167,9 @@ NaiveResult NaiveSolve(const Board& start) {
   }
   result.states = queue.size();
   for (std::size_t block = 0; block < start.blocks.size(); ++block) {
-    const bool still = std::all_of(queue.begin(), queue.end(),
-                                   [&](const Board& board) { return board.blocks[block].pos == start.blocks[block].pos; });
+    const bool still = std::all_of(queue.begin(), queue.end(), [&](const Board& board) {
+      return board.blocks[block].pos == start.blocks[block].pos;
+    });
     if (still) result.frozen.push_back(static_cast<int>(block));
   }
   return result;
@@ -218,10 +219,10 @@ TEST(BoardSolverTest, FindsBlocksThatCanNeverMove) {
     const char* board;
     std::vector<int> frozen;  // block indices, the main block 0, the others by first appearance
   } cases[] = {
-      {"BBBCCCooooooAAoooooooooooooooooooooo", {1, 2}},                 // a row of 3 + 3
-      {"BoooooBoooooCoAAooCoooooDoooooDooooo", {1, 2, 3}},              // a column of 2 + 2 + 2
-      {"BoooooBoooooBoAAooooooooCoooooCooooo", {}},                     // 3 + 2 with a cell to spare
-      {"BBBCCCDoooooDoAAooEEEFFFoooooooooooo", {1, 2, 3, 4, 5}},        // D between two full rows
+      {"BBBCCCooooooAAoooooooooooooooooooooo", {1, 2}},           // a row of 3 + 3
+      {"BoooooBoooooCoAAooCoooooDoooooDooooo", {1, 2, 3}},        // a column of 2 + 2 + 2
+      {"BoooooBoooooBoAAooooooooCoooooCooooo", {}},               // 3 + 2 with a cell to spare
+      {"BBBCCCDoooooDoAAooEEEFFFoooooooooooo", {1, 2, 3, 4, 5}},  // D between two full rows
   };
   BoardSolver solver;
   for (const auto& c : cases) {

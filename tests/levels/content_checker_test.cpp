@@ -130,7 +130,8 @@ TEST_F(ContentCheckerTest, FindsEachKindOfFault) {
          // The bottom row filled end to end by two blocks of 3.
          packs[0].entries[0].level =
              R"({"private_ad":[{"blockMain":true,"x":0,"y":3,"width":2,"height":1},{"blockMain":false,"x":2,"y":2,"width":1,"height":2},{"blockMain":false,"x":0,"y":0,"width":3,"height":1},{"blockMain":false,"x":3,"y":0,"width":3,"height":1},{"blockMain":false,"x":0,"y":0,"width":0,"height":0}]})";
-         packs[0].entries[0].hint = R"({"private_ad":[{"blockIndex":1,"numberMove":2},{"blockIndex":0,"numberMove":4}]})";
+         packs[0].entries[0].hint =
+             R"({"private_ad":[{"blockIndex":1,"numberMove":2},{"blockIndex":0,"numberMove":4}]})";
        },
        "blocks 2, 3 cannot move in any position of the level: they are a wall"},
       {"empty pack", [](auto& packs) { packs[1].entries.clear(); }, "mode 1: no levels"},

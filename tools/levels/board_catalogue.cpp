@@ -414,7 +414,8 @@ class SignatureWalk {
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.push_back({KeyOf(byDistance_[i].rank), byDistance_[i].rank});
+    for (std::size_t i = layer; i < byDistance_.size(); ++i)
+      farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
     std::sort(farthest_.begin(), farthest_.end());
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
       const Board hardest = BoardOf(farthest_[i].second);
@@ -471,7 +472,7 @@ class SignatureWalk {
   std::array<int, kWalkLines.size()> kinds_{};
   std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
-  std::vector<std::uint64_t> seen_;     // by rank, within the signature at hand
+  std::vector<std::uint64_t> seen_;  // by rank, within the signature at hand
   std::array<Mover, kWalkLines.size()> movers_{};
   std::size_t moverCount_ = 0;
   std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows

@@ -58,7 +58,7 @@ struct CatalogueSummary {
   std::uint64_t sets = 0;       // sets in which every block can move
   std::uint64_t solvable = 0;
   std::uint64_t written = 0;
-  std::uint64_t notFirstStart = 0;  // written with a farthest start other than the smallest key
+  std::uint64_t notFirstStart = 0;              // written with a farthest start other than the smallest key
   std::map<int, std::uint64_t> writtenByMoves;  // sets written, by optimal moves
 };
 

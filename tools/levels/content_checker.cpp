@@ -64,8 +64,8 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
   const std::vector<int> frozen = solver.FrozenBlocks(level.board);
   if (!frozen.empty()) {
     const bool one = frozen.size() == 1;
-    result.faults.push_back(fmt::format("block{} {} cannot move in any position of the level: {} a wall", one ? "" : "s",
-                                        fmt::join(frozen, ", "), one ? "it is" : "they are"));
+    result.faults.push_back(fmt::format("block{} {} cannot move in any position of the level: {} a wall",
+                                        one ? "" : "s", fmt::join(frozen, ", "), one ? "it is" : "they are"));
   }
   if (!hints.Ok()) return result;
 

@@ -131,15 +131,15 @@ void ReadBoard(const std::vector<BlockInfor>& entries, ParsedLevel& parsed) {
       const bool shaped = (entry.width == 1 && (entry.height == 2 || entry.height == 3)) ||
                           (entry.height == 1 && (entry.width == 2 || entry.width == 3));
       if (!shaped) {
-        return Refuse(parsed, LevelFault::kBadShape, "block " + name + " is " + std::to_string(entry.width) + " x " +
-                                                  std::to_string(entry.height) +
-                                                  "; a block is 1 cell wide and 2 or 3 long");
+        return Refuse(parsed, LevelFault::kBadShape,
+                      "block " + name + " is " + std::to_string(entry.width) + " x " + std::to_string(entry.height) +
+                          "; a block is 1 cell wide and 2 or 3 long");
       }
       alongX = entry.IsPortrait();
       length = entry.GetMax();
     } else if (y != kMainRow) {
       return Refuse(parsed, LevelFault::kMainOffRow,
-                     "the main block (entry 0) is in row " + std::to_string(y) + ", not in row 3 where the exit is");
+                    "the main block (entry 0) is in row " + std::to_string(y) + ", not in row 3 where the exit is");
     }
     const BoardBlock block = BoardBlock::At(x, y, alongX, length);
     if (x < 0 || y < 0 || block.pos > block.MaxPos()) {
@@ -149,8 +149,8 @@ void ReadBoard(const std::vector<BlockInfor>& entries, ParsedLevel& parsed) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(cells));
       if (owner[bit] != 0) {
         return Refuse(parsed, LevelFault::kOverlap,
-                       "blocks " + std::to_string(owner[bit] - 1) + " and " + name + " overlap at cell " +
-                           Cell(static_cast<int>(bit) % kBoardSize, static_cast<int>(bit) / kBoardSize));
+                      "blocks " + std::to_string(owner[bit] - 1) + " and " + name + " overlap at cell " +
+                          Cell(static_cast<int>(bit) % kBoardSize, static_cast<int>(bit) / kBoardSize));
       }
       owner[bit] = i + 1;
     }
@@ -158,7 +158,7 @@ void ReadBoard(const std::vector<BlockInfor>& entries, ParsedLevel& parsed) {
   }
   if (parsed.board.Solved()) {
     return Refuse(parsed, LevelFault::kAlreadyWon,
-                   "the main block (entry 0) already stands at the exit, so there is nothing to solve");
+                  "the main block (entry 0) already stands at the exit, so there is nothing to solve");
   }
 }
 
