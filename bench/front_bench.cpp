@@ -160,7 +160,7 @@ int main() {
   std::string dir = (std::filesystem::temp_directory_path() / "exitrow-front-bench-XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) return 1;
   exitrow::server::EmbeddedOptions options;
-  options.data_dir = std::filesystem::path(dir) / "data";
+  options.dataDir = std::filesystem::path(dir) / "data";
   auto server = std::make_unique<exitrow::server::EmbeddedServer>(options);
 
   httplib::Client login(server->BaseUrl());

@@ -47,7 +47,7 @@ const std::vector<Call>& Calls() {
 }
 
 struct Bench {
-  std::filesystem::path data_dir;
+  std::filesystem::path dataDir;
   std::unique_ptr<TitleServer> server;
   std::unique_ptr<exitrow::server::reference::PreviousFront> previous;
   std::vector<std::string> tickets;
@@ -101,14 +101,14 @@ int main(int argc, char** argv) {
   std::string dir = (std::filesystem::temp_directory_path() / "exitrow-server-bench-XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) return 1;
   Bench state;
-  state.data_dir = dir;
+  state.dataDir = dir;
   exitrow::server::ServerOptions options;
-  options.data_dir = state.data_dir / "data";
+  options.dataDir = state.dataDir / "data";
   options.title = exitrow::server::LoadTitleConfig(exitrow::server::DefaultTitleFile());
   state.server = std::make_unique<TitleServer>(options);
   state.server->Bind();
   state.server->Start();
-  state.previous = std::make_unique<exitrow::server::reference::PreviousFront>(*state.server, options.worker_threads);
+  state.previous = std::make_unique<exitrow::server::reference::PreviousFront>(*state.server, options.workerThreads);
   bench = &state;
   httplib::Client client = Connect(state.server->Port());
   for (int i = 0; i < kConnections; ++i) {
@@ -155,6 +155,6 @@ int main(int argc, char** argv) {
   state.previous.reset();
   state.server.reset();
   std::error_code ignored;
-  std::filesystem::remove_all(state.data_dir, ignored);
+  std::filesystem::remove_all(state.dataDir, ignored);
   return 0;
 }

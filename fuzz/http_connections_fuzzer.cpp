@@ -42,16 +42,16 @@ constexpr auto kHeldAtMost = std::chrono::seconds(3);
 
 FrontLimits Limits() {
   FrontLimits limits;
-  limits.max_connections = 3;
-  limits.reserved_descriptors = 0;
-  limits.max_head_bytes = 512;
-  limits.max_header_count = 8;
-  limits.max_target_bytes = 64;
-  limits.max_body_bytes = 128;
-  limits.idle_timeout = std::chrono::milliseconds(20);
-  limits.head_timeout = std::chrono::milliseconds(10);
-  limits.body_timeout = std::chrono::milliseconds(10);
-  limits.write_timeout = std::chrono::milliseconds(200);
+  limits.maxConnections = 3;
+  limits.reservedDescriptors = 0;
+  limits.maxHeadBytes = 512;
+  limits.maxHeaderCount = 8;
+  limits.maxTargetBytes = 64;
+  limits.maxBodyBytes = 128;
+  limits.idleTimeout = std::chrono::milliseconds(20);
+  limits.headTimeout = std::chrono::milliseconds(10);
+  limits.bodyTimeout = std::chrono::milliseconds(10);
+  limits.writeTimeout = std::chrono::milliseconds(200);
   return limits;
 }
 
@@ -174,7 +174,7 @@ class Harness {
             Limits(), 1,
             [](const HttpRequest& request) {
               HttpResponse response;
-              response.content_type = "text/plain";
+              response.contentType = "text/plain";
               response.body = request.target;
               return response;
             },

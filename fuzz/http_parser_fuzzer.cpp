@@ -15,17 +15,17 @@ using exitrow::server::ParseHttpStream;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   FrontLimits limits;
-  limits.max_head_bytes = 512;
-  limits.max_header_count = 8;
-  limits.max_target_bytes = 64;
-  limits.max_body_bytes = 256;
+  limits.maxHeadBytes = 512;
+  limits.maxHeaderCount = 8;
+  limits.maxTargetBytes = 64;
+  limits.maxBodyBytes = 256;
   for (const FrontLimits& in_force : {limits, FrontLimits{}}) {
     const ParsedStream parsed = ParseHttpStream(bytes, in_force);
     size_t consumed = 0;
     for (const HttpRequest& request : parsed.requests) {
-      FUZZ_CHECK(request.target.size() <= in_force.max_target_bytes);
-      FUZZ_CHECK(request.headers.size() <= in_force.max_header_count);
-      FUZZ_CHECK(request.body.size() <= in_force.max_body_bytes);
+      FUZZ_CHECK(request.target.size() <= in_force.maxTargetBytes);
+      FUZZ_CHECK(request.headers.size() <= in_force.maxHeaderCount);
+      FUZZ_CHECK(request.body.size() <= in_force.maxBodyBytes);
       FUZZ_CHECK(!request.method.empty());
       consumed += request.body.size();
     }

@@ -42,7 +42,7 @@ class Harness {
     if (mkdtemp(dir.data()) == nullptr) std::abort();
     dir_ = dir;
     ServerOptions options;
-    options.data_dir = dir_;
+    options.dataDir = dir_;
     options.title = LoadTitleConfig(EXITROW_TITLE_FILE);
     server_ = std::make_unique<TitleServer>(std::move(options));
     HttpRequest login;

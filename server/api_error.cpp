@@ -66,14 +66,14 @@ ApiError PlayerCreationDisabled() {
 }
 ApiError BodyTooLarge(size_t limit) {
   ApiError error = Make(kinds::InvalidParams, fmt::format("The request body is larger than {} bytes", limit));
-  error.http_status = 413;
+  error.httpStatus = 413;
   return error;
 }
 
-ApiError RateLimitExceeded(int retry_after_seconds) {
+ApiError RateLimitExceeded(int retryAfterSeconds) {
   ApiError error = Make(kinds::ApiClientRequestRateLimitExceeded,
-                        fmt::format("Too many calls; retry after {} seconds", retry_after_seconds));
-  error.retry_after_seconds = retry_after_seconds;
+                        fmt::format("Too many calls; retry after {} seconds", retryAfterSeconds));
+  error.retryAfterSeconds = retryAfterSeconds;
   return error;
 }
 ApiError LegacyEconomyDisabled(const std::string& call) {
@@ -83,10 +83,10 @@ ApiError LegacyEconomyDisabled(const std::string& call) {
 
 }  // namespace errors
 
-std::string StatusName(int http_status) {
+std::string StatusName(int httpStatus) {
   // The front's own refusal of a transfer coding it does not undo; no call of the backend answers it.
-  if (http_status == 501) return "NotImplemented";
-  return std::string(platform::backend_api::StatusName(http_status));
+  if (httpStatus == 501) return "NotImplemented";
+  return std::string(platform::backend_api::StatusName(httpStatus));
 }
 
 }  // namespace exitrow::server

@@ -11,12 +11,12 @@ namespace exitrow::server {
 // travels with, and per-field details. The numbers are the backend's own, so a client written
 // against the hosted service reads ours the same way.
 struct ApiError {
-  int http_status = 400;
+  int httpStatus = 400;
   std::string error;
-  int error_code = 0;
+  int errorCode = 0;
   std::string message;
   std::map<std::string, std::vector<std::string>> details;
-  int retry_after_seconds = 0;  // a throttled call: when to try again (0: not throttled)
+  int retryAfterSeconds = 0;  // a throttled call: when to try again (0: not throttled)
 };
 
 // Thrown by the call handlers; the HTTP layer turns it into the error envelope.
@@ -51,12 +51,12 @@ ApiError ProfaneDisplayName();
 ApiError RequestViewConstraintParamsNotAllowed(const std::string& flag);
 ApiError PlayerCreationDisabled();
 ApiError BodyTooLarge(size_t limit);
-ApiError RateLimitExceeded(int retry_after_seconds);
+ApiError RateLimitExceeded(int retryAfterSeconds);
 ApiError LegacyEconomyDisabled(const std::string& call);
 
 }  // namespace errors
 
 // The .NET-style status name the backend puts in the envelope's "status" ("BadRequest", ...).
-std::string StatusName(int http_status);
+std::string StatusName(int httpStatus);
 
 }  // namespace exitrow::server

@@ -28,41 +28,41 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 // The flags of InfoRequestParameters, read once so a wrong type is reported before anything else.
 struct InfoRequest {
-  bool account_info = false;
+  bool accountInfo = false;
   bool inventory = false;
-  bool virtual_currency = false;
-  bool user_data = false;
-  bool read_only_data = false;
-  bool character_inventories = false;
-  bool character_list = false;
-  bool title_data = false;
+  bool virtualCurrency = false;
+  bool userData = false;
+  bool readOnlyData = false;
+  bool characterInventories = false;
+  bool characterList = false;
+  bool titleData = false;
   bool statistics = false;
   bool profile = false;
-  std::vector<std::string> user_data_keys;
-  std::vector<std::string> title_data_keys;
-  bool constraints_given = false;
+  std::vector<std::string> userDataKeys;
+  std::vector<std::string> titleDataKeys;
+  bool constraintsGiven = false;
   std::set<std::string> shown;  // Show* flags set to true
 };
 
 InfoRequest ReadInfoRequest(const json& object, RequestFields& outer) {
   RequestFields fields(object);
   InfoRequest info;
-  info.account_info = fields.Flag("GetUserAccountInfo");
+  info.accountInfo = fields.Flag("GetUserAccountInfo");
   info.inventory = fields.Flag("GetUserInventory");
-  info.virtual_currency = fields.Flag("GetUserVirtualCurrency");
-  info.user_data = fields.Flag("GetUserData");
-  info.read_only_data = fields.Flag("GetUserReadOnlyData");
-  info.character_inventories = fields.Flag("GetCharacterInventories");
-  info.character_list = fields.Flag("GetCharacterList");
-  info.title_data = fields.Flag("GetTitleData");
+  info.virtualCurrency = fields.Flag("GetUserVirtualCurrency");
+  info.userData = fields.Flag("GetUserData");
+  info.readOnlyData = fields.Flag("GetUserReadOnlyData");
+  info.characterInventories = fields.Flag("GetCharacterInventories");
+  info.characterList = fields.Flag("GetCharacterList");
+  info.titleData = fields.Flag("GetTitleData");
   info.statistics = fields.Flag("GetPlayerStatistics");
   info.profile = fields.Flag("GetPlayerProfile");
-  info.user_data_keys = fields.Strings("UserDataKeys").value_or(std::vector<std::string>{});
-  info.title_data_keys = fields.Strings("TitleDataKeys").value_or(std::vector<std::string>{});
+  info.userDataKeys = fields.Strings("UserDataKeys").value_or(std::vector<std::string>{});
+  info.titleDataKeys = fields.Strings("TitleDataKeys").value_or(std::vector<std::string>{});
   fields.Strings("UserReadOnlyDataKeys");
   fields.Strings("PlayerStatisticNames");
   if (const json* constraints = fields.Object("ProfileConstraints")) {
-    info.constraints_given = true;
+    info.constraintsGiven = true;
     for (const auto& [key, value] : constraints->items()) {
       if (value.is_null()) continue;
       if (!value.is_boolean()) {
@@ -84,9 +84,9 @@ size_t CodePoints(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) {
-  const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return std::string(text);
 }
 
@@ -133,24 +133,24 @@ std::string ClientApi::LoginCaller(const json& body) {
 }
 
 void ClientApi::Throttle(const std::string& caller) {
-  if (title_.rate_limit_calls <= 0) return;
+  if (title_.rateLimitCalls <= 0) return;
   const int64_t now = Now();
-  const int64_t window = std::chrono::duration_cast<std::chrono::milliseconds>(title_.rate_limit_window).count();
-  std::lock_guard lock(throttle_mutex_);
+  const int64_t window = std::chrono::duration_cast<std::chrono::milliseconds>(title_.rateLimitWindow).count();
+  std::lock_guard lock(throttleMutex_);
   // Every new device adds a window: the ones that have passed go now and then, as rarely as the
   // count grows.
-  if (windows_.size() >= prune_at_) {
+  if (windows_.size() >= pruneAt_) {
     std::erase_if(windows_, [&](const auto& entry) { return now - entry.second.first >= window; });
-    prune_at_ = std::max(kPruneAtLeast, 2 * windows_.size());
+    pruneAt_ = std::max(kPruneAtLeast, 2 * windows_.size());
   }
   auto& [start, calls] = windows_[caller];
   if (now - start >= window) {
     start = now;
     calls = 0;
   }
-  if (++calls <= title_.rate_limit_calls) return;
-  const int64_t left_ms = start + window - now;
-  throw ApiException(errors::RateLimitExceeded(static_cast<int>((left_ms + 999) / 1000)));
+  if (++calls <= title_.rateLimitCalls) return;
+  const int64_t leftMs = start + window - now;
+  throw ApiException(errors::RateLimitExceeded(static_cast<int>((leftMs + 999) / 1000)));
 }
 
 std::string ClientApi::Authenticate(std::string_view ticket) {
@@ -162,88 +162,88 @@ std::string ClientApi::Authenticate(std::string_view ticket) {
 
 json ClientApi::LoginWithAndroidDeviceID(const std::string&, const json& body) {
   RequestFields fields(body);
-  const auto title_id = fields.String("TitleId");
-  const auto device_id = fields.String("AndroidDeviceId");
+  const auto titleId = fields.String("TitleId");
+  const auto deviceId = fields.String("AndroidDeviceId");
   fields.String("AndroidDevice");
   fields.String("OS");
-  const bool create_account = fields.Flag("CreateAccount");
+  const bool createAccount = fields.Flag("CreateAccount");
   InfoRequest info;
-  const json* info_object = fields.Object("InfoRequestParameters");
-  if (info_object != nullptr) info = ReadInfoRequest(*info_object, fields);
-  fields.Require("TitleId", title_id.has_value());
-  fields.Require("AndroidDeviceId", device_id.has_value());
-  if (device_id && (device_id->empty() || device_id->size() > kMaxDeviceIdLength)) {
+  const json* infoObject = fields.Object("InfoRequestParameters");
+  if (infoObject != nullptr) info = ReadInfoRequest(*infoObject, fields);
+  fields.Require("TitleId", titleId.has_value());
+  fields.Require("AndroidDeviceId", deviceId.has_value());
+  if (deviceId && (deviceId->empty() || deviceId->size() > kMaxDeviceIdLength)) {
     fields.Fail("AndroidDeviceId", fmt::format("must be 1 to {} characters", kMaxDeviceIdLength));
   }
   fields.Check();
-  if (*title_id != title_.title_id) throw ApiException(errors::InvalidTitleId());
+  if (*titleId != title_.titleId) throw ApiException(errors::InvalidTitleId());
   // Profile fields the title does not open to clients fail the whole login, before it changes anything.
   if (info.profile) {
     for (const auto& flag : info.shown) {
-      if (title_.client_profile_options.count(flag) == 0) {
+      if (title_.clientProfileOptions.count(flag) == 0) {
         throw ApiException(errors::RequestViewConstraintParamsNotAllowed(flag));
       }
     }
   }
 
   const int64_t now = Now();
-  const int64_t expires = now + std::chrono::duration_cast<std::chrono::milliseconds>(title_.ticket_lifetime).count();
+  const int64_t expires = now + std::chrono::duration_cast<std::chrono::milliseconds>(title_.ticketLifetime).count();
   const std::string ticket = NewSessionTicket();
-  const LoginOutcome outcome = store_.LoginWithDevice(Digest(*device_id), create_account, now, Digest(ticket), expires);
+  const LoginOutcome outcome = store_.LoginWithDevice(Digest(*deviceId), createAccount, now, Digest(ticket), expires);
   if (outcome.status == LoginOutcome::Status::AccountNotFound) throw ApiException(errors::AccountNotFound());
   if (outcome.status == LoginOutcome::Status::CreationDisabled) throw ApiException(errors::PlayerCreationDisabled());
   const PlayerAccount& account = outcome.account;
-  eng::Log::Info("login {} device {}{}", account.id, eng::Redact(*device_id),
-                 outcome.newly_created ? " (new account)" : "");
+  eng::Log::Info("login {} device {}{}", account.id, eng::Redact(*deviceId),
+                 outcome.newlyCreated ? " (new account)" : "");
 
   json data = {
       {"SessionTicket", ticket},
       {"PlayFabId", account.id},
-      {"NewlyCreated", outcome.newly_created},
-      {"LastLoginTime", outcome.previous_login_ms ? FormatTimestamp(*outcome.previous_login_ms) : kNeverTimestamp},
+      {"NewlyCreated", outcome.newlyCreated},
+      {"LastLoginTime", outcome.previousLoginMs ? FormatTimestamp(*outcome.previousLoginMs) : kNeverTimestamp},
       {"EntityToken",
        {{"EntityToken", NewSessionTicket()},
         {"TokenExpiration", FormatTimestamp(expires)},
-        {"Entity", EntityKey(account.title_player_id)}}},
+        {"Entity", EntityKey(account.titlePlayerId)}}},
       {"SettingsForUser", {{"NeedsAttribution", false}, {"GatherDeviceInfo", true}, {"GatherFocusInfo", true}}},
       {"TreatmentAssignment", {{"Variants", json::array()}, {"Variables", json::array()}}},
   };
-  if (info_object == nullptr) return data;
+  if (infoObject == nullptr) return data;
 
   json payload = json::object();
-  if (info.account_info) payload["AccountInfo"] = AccountInfoJson(account);
+  if (info.accountInfo) payload["AccountInfo"] = AccountInfoJson(account);
   if (info.inventory) payload["UserInventory"] = json::array();
-  if (info.virtual_currency) {
+  if (info.virtualCurrency) {
     json recharge = json::object();
     payload["UserVirtualCurrency"] = CurrencyJson(account.id, recharge);
     payload["UserVirtualCurrencyRechargeTimes"] = std::move(recharge);
   }
-  if (info.user_data) {
-    const UserDataSnapshot snapshot = store_.ReadUserData(account.id, info.user_data_keys, false);
+  if (info.userData) {
+    const UserDataSnapshot snapshot = store_.ReadUserData(account.id, info.userDataKeys, false);
     payload["UserData"] = UserDataJson(snapshot);
     payload["UserDataVersion"] = snapshot.version;
   }
-  if (info.read_only_data) {
+  if (info.readOnlyData) {
     payload["UserReadOnlyData"] = json::object();
     payload["UserReadOnlyDataVersion"] = 0;
   }
-  if (info.character_inventories) payload["CharacterInventories"] = json::array();
-  if (info.character_list) payload["CharacterList"] = json::array();
-  if (info.title_data) payload["TitleData"] = TitleDataFor(info.title_data_keys);
+  if (info.characterInventories) payload["CharacterInventories"] = json::array();
+  if (info.characterList) payload["CharacterList"] = json::array();
+  if (info.titleData) payload["TitleData"] = TitleDataFor(info.titleDataKeys);
   if (info.statistics) payload["PlayerStatistics"] = json::array();
   // A player's profile comes into being with the account, so the login that creates it has none.
-  if (info.profile && !outcome.newly_created) {
+  if (info.profile && !outcome.newlyCreated) {
     const auto shows = [&](const char* flag) { return info.shown.count(flag) > 0; };
-    json profile = {{"PlayerId", account.id}, {"TitleId", title_.title_id}};
-    if ((!info.constraints_given || shows("ShowDisplayName")) && account.display_name) {
-      profile["DisplayName"] = *account.display_name;
+    json profile = {{"PlayerId", account.id}, {"TitleId", title_.titleId}};
+    if ((!info.constraintsGiven || shows("ShowDisplayName")) && account.displayName) {
+      profile["DisplayName"] = *account.displayName;
     }
-    if (shows("ShowCreated")) profile["Created"] = FormatTimestamp(account.created_ms);
+    if (shows("ShowCreated")) profile["Created"] = FormatTimestamp(account.createdMs);
     if (shows("ShowLastLogin")) profile["LastLogin"] = FormatTimestamp(now);
     if (shows("ShowOrigination")) profile["Origination"] = "Android";
     if (shows("ShowLocations")) {
       profile["Locations"] =
-          json::array({{{"CountryCode", title_.country_code}, {"ContinentCode", title_.continent_code}}});
+          json::array({{{"CountryCode", title_.countryCode}, {"ContinentCode", title_.continentCode}}});
     }
     payload["PlayerProfile"] = std::move(profile);
   }
@@ -254,11 +254,11 @@ json ClientApi::LoginWithAndroidDeviceID(const std::string&, const json& body) {
 json ClientApi::TitleDataFor(const std::vector<std::string>& keys) const {
   json data = json::object();
   if (keys.empty()) {
-    for (const auto& [key, value] : title_.title_data) data[key] = value;
+    for (const auto& [key, value] : title_.titleData) data[key] = value;
     return data;
   }
   for (const auto& key : keys) {
-    if (const auto it = title_.title_data.find(key); it != title_.title_data.end()) data[key] = it->second;
+    if (const auto it = title_.titleData.find(key); it != title_.titleData.end()) data[key] = it->second;
   }
   return data;
 }
@@ -271,21 +271,21 @@ json ClientApi::GetTitleData(const std::string&, const json& body) {
   return json{{"Data", TitleDataFor(keys.value_or(std::vector<std::string>{}))}};
 }
 
-json ClientApi::CurrencyJson(const std::string& player, json& recharge_times) {
+json ClientApi::CurrencyJson(const std::string& player, json& rechargeTimes) {
   json balances = json::object();
   for (const auto& [code, balance] : store_.Balances(player, Now())) {
     balances[code] = balance.balance;
     if (balance.recharge) {
-      recharge_times[code] = {{"SecondsToRecharge", balance.recharge->seconds_to_recharge},
-                              {"RechargeTime", FormatTimestamp(balance.recharge->recharge_time_ms)},
-                              {"RechargeMax", balance.recharge->recharge_max}};
+      rechargeTimes[code] = {{"SecondsToRecharge", balance.recharge->secondsToRecharge},
+                             {"RechargeTime", FormatTimestamp(balance.recharge->rechargeTimeMs)},
+                             {"RechargeMax", balance.recharge->rechargeMax}};
     }
   }
   return balances;
 }
 
 json ClientApi::GetUserInventory(const std::string& player, const json&) {
-  if (title_.legacy_economy_disabled) throw ApiException(errors::LegacyEconomyDisabled("GetUserInventory"));
+  if (title_.legacyEconomyDisabled) throw ApiException(errors::LegacyEconomyDisabled("GetUserInventory"));
   json recharge = json::object();
   json balances = CurrencyJson(player, recharge);
   return json{{"Inventory", json::array()},
@@ -303,8 +303,8 @@ json ClientApi::SubtractUserVirtualCurrency(const std::string& player, const jso
 
 json ClientApi::ModifyCurrency(const std::string& player, const json& body, bool add) {
   const char* call = add ? "AddUserVirtualCurrency" : "SubtractUserVirtualCurrency";
-  if (title_.legacy_economy_disabled) throw ApiException(errors::LegacyEconomyDisabled(call));
-  if (!(add ? title_.allow_client_add_currency : title_.allow_client_subtract_currency)) {
+  if (title_.legacyEconomyDisabled) throw ApiException(errors::LegacyEconomyDisabled(call));
+  if (!(add ? title_.allowClientAddCurrency : title_.allowClientSubtractCurrency)) {
     throw ApiException(errors::ApiNotEnabledForGameClientAccess(call));
   }
   RequestFields fields(body);
@@ -326,9 +326,8 @@ json ClientApi::ModifyCurrency(const std::string& player, const json& body, bool
 json ClientApi::UserDataJson(const UserDataSnapshot& snapshot) {
   json data = json::object();
   for (const auto& [key, record] : snapshot.data) {
-    data[key] = {{"Value", record.value},
-                 {"LastUpdated", FormatTimestamp(record.updated_ms)},
-                 {"Permission", record.permission}};
+    data[key] = {
+        {"Value", record.value}, {"LastUpdated", FormatTimestamp(record.updatedMs)}, {"Permission", record.permission}};
   }
   return data;
 }
@@ -337,14 +336,14 @@ json ClientApi::GetUserData(const std::string& player, const json& body) {
   RequestFields fields(body);
   const auto keys = fields.Strings("Keys");
   const auto target = fields.String("PlayFabId");
-  const auto if_changed = fields.Integer("IfChangedFromDataVersion", 0, std::numeric_limits<uint32_t>::max());
+  const auto ifChanged = fields.Integer("IfChangedFromDataVersion", 0, std::numeric_limits<uint32_t>::max());
   fields.Check();
   // Another player's data is readable only where that player made it public.
   const bool other = target && *target != player;
   if (other && !store_.FindPlayer(*target)) throw ApiException(errors::AccountNotFound());
   UserDataSnapshot snapshot =
       store_.ReadUserData(other ? *target : player, keys.value_or(std::vector<std::string>{}), other);
-  if (if_changed && snapshot.version <= *if_changed) snapshot.data.clear();
+  if (ifChanged && snapshot.version <= *ifChanged) snapshot.data.clear();
   return json{{"Data", UserDataJson(snapshot)}, {"DataVersion", snapshot.version}};
 }
 
@@ -358,7 +357,7 @@ json ClientApi::UpdateUserData(const std::string& player, const json& body) {
   }
   UserDataUpdate update;
   update.permission = permission.value_or("Private");
-  const auto add_key = [&](const std::string& raw, std::optional<std::string> value) {
+  const auto addKey = [&](const std::string& raw, std::optional<std::string> value) {
     std::string key = Trim(raw);
     if (key.empty() || key.front() == '!') {
       fields.Fail("Data", "keys must not be empty or start with '!'");
@@ -367,23 +366,23 @@ json ClientApi::UpdateUserData(const std::string& player, const json& body) {
     update.changes[std::move(key)] = std::move(value);
   };
   if (data)
-    for (const auto& [key, value] : *data) add_key(key, value);
+    for (const auto& [key, value] : *data) addKey(key, value);
   if (remove)
-    for (const auto& key : *remove) add_key(key, std::nullopt);
+    for (const auto& key : *remove) addKey(key, std::nullopt);
   fields.Check();
 
-  if (update.changes.size() > title_.user_data_max_keys_per_update) {
-    throw ApiException(errors::TooManyKeys(title_.user_data_max_keys_per_update));
+  if (update.changes.size() > title_.userDataMaxKeysPerUpdate) {
+    throw ApiException(errors::TooManyKeys(title_.userDataMaxKeysPerUpdate));
   }
   for (const auto& [key, value] : update.changes) {
-    if (CodePoints(key) > title_.user_data_max_key_length) {
-      throw ApiException(errors::KeyLengthExceeded(key, title_.user_data_max_key_length));
+    if (CodePoints(key) > title_.userDataMaxKeyLength) {
+      throw ApiException(errors::KeyLengthExceeded(key, title_.userDataMaxKeyLength));
     }
     if (!value) continue;
-    if (value->size() > title_.user_data_max_value_bytes) {
-      throw ApiException(errors::DataLengthExceeded(key, title_.user_data_max_value_bytes));
+    if (value->size() > title_.userDataMaxValueBytes) {
+      throw ApiException(errors::DataLengthExceeded(key, title_.userDataMaxValueBytes));
     }
-    if (title_.require_custom_data_json && !eng::IsJsonText(*value, title_.max_json_depth)) {
+    if (title_.requireCustomDataJson && !eng::IsJsonText(*value, title_.maxJsonDepth)) {
       throw ApiException(errors::InvalidParams("This title requires user data values to be JSON",
                                                {{"Data", {fmt::format("value of {:.32} is not JSON", key)}}}));
     }
@@ -394,32 +393,31 @@ json ClientApi::UpdateUserData(const std::string& player, const json& body) {
 json ClientApi::AccountInfoJson(const PlayerAccount& account) const {
   // The device id is stored only as a digest, so AndroidDeviceInfo is left out: the id is a login
   // secret, and the player's own device already knows it.
-  json title_info = {{"Origination", "Android"},
-                     {"Created", FormatTimestamp(account.created_ms)},
-                     {"FirstLogin", FormatTimestamp(account.created_ms)},
-                     {"isBanned", false},
-                     {"TitlePlayerAccount", EntityKey(account.title_player_id)}};
-  if (account.display_name) title_info["DisplayName"] = *account.display_name;
-  if (account.last_login_ms) title_info["LastLogin"] = FormatTimestamp(*account.last_login_ms);
-  return json{{"PlayFabId", account.id},
-              {"Created", FormatTimestamp(account.created_ms)},
-              {"TitleInfo", std::move(title_info)}};
+  json titleInfo = {{"Origination", "Android"},
+                    {"Created", FormatTimestamp(account.createdMs)},
+                    {"FirstLogin", FormatTimestamp(account.createdMs)},
+                    {"isBanned", false},
+                    {"TitlePlayerAccount", EntityKey(account.titlePlayerId)}};
+  if (account.displayName) titleInfo["DisplayName"] = *account.displayName;
+  if (account.lastLoginMs) titleInfo["LastLogin"] = FormatTimestamp(*account.lastLoginMs);
+  return json{
+      {"PlayFabId", account.id}, {"Created", FormatTimestamp(account.createdMs)}, {"TitleInfo", std::move(titleInfo)}};
 }
 
 json ClientApi::GetAccountInfo(const std::string& player, const json& body) {
   RequestFields fields(body);
-  const auto by_id = fields.String("PlayFabId");
-  const auto by_username = fields.String("Username");
-  const auto by_email = fields.String("Email");
-  const auto by_name = fields.String("TitleDisplayName");
+  const auto byId = fields.String("PlayFabId");
+  const auto byUsername = fields.String("Username");
+  const auto byEmail = fields.String("Email");
+  const auto byName = fields.String("TitleDisplayName");
   fields.Check();
   std::optional<PlayerAccount> account;
-  if (by_id) {
-    account = store_.FindPlayer(*by_id);
-  } else if (by_username || by_email) {
+  if (byId) {
+    account = store_.FindPlayer(*byId);
+  } else if (byUsername || byEmail) {
     // Players here have no user names or e-mail addresses.
-  } else if (by_name) {
-    if (!title_.allow_non_unique_display_names) account = store_.FindPlayerByDisplayName(*by_name);
+  } else if (byName) {
+    if (!title_.allowNonUniqueDisplayNames) account = store_.FindPlayerByDisplayName(*byName);
   } else {
     account = store_.FindPlayer(player);
   }
@@ -444,10 +442,10 @@ json ClientApi::UpdateUserTitleDisplayName(const std::string& player, const json
   }
   fields.Check();
   const std::string lowered = Lower(*name);
-  for (const auto& word : title_.profane_words) {
+  for (const auto& word : title_.profaneWords) {
     if (lowered.find(word) != std::string::npos) throw ApiException(errors::ProfaneDisplayName());
   }
-  if (store_.SetDisplayName(player, *name, !title_.allow_non_unique_display_names) == PlayerStore::NameChange::Taken) {
+  if (store_.SetDisplayName(player, *name, !title_.allowNonUniqueDisplayNames) == PlayerStore::NameChange::Taken) {
     throw ApiException(errors::NameNotAvailable());
   }
   return json{{"DisplayName", *name}};

@@ -44,7 +44,7 @@ class ClientApi {
 
   nlohmann::json ModifyCurrency(const std::string& player, const nlohmann::json& body, bool add);
   nlohmann::json TitleDataFor(const std::vector<std::string>& keys) const;
-  nlohmann::json CurrencyJson(const std::string& player, nlohmann::json& recharge_times);
+  nlohmann::json CurrencyJson(const std::string& player, nlohmann::json& rechargeTimes);
   nlohmann::json AccountInfoJson(const PlayerAccount& account) const;
   static nlohmann::json UserDataJson(const UserDataSnapshot& snapshot);
 
@@ -55,10 +55,10 @@ class ClientApi {
   const TitleConfig& title_;
   PlayerStore& store_;
   Clock clock_;
-  std::mutex throttle_mutex_;                               // calls come on the server's threads
+  std::mutex throttleMutex_;                                // calls come on the server's threads
   std::map<std::string, std::pair<int64_t, int>> windows_;  // caller -> (window start ms, calls)
   static constexpr size_t kPruneAtLeast = 1024;
-  size_t prune_at_ = kPruneAtLeast;  // windows_ is cleared of passed windows once it is this large
+  size_t pruneAt_ = kPruneAtLeast;  // windows_ is cleared of passed windows once it is this large
 };
 
 }  // namespace exitrow::server

@@ -67,15 +67,15 @@ struct RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
 };
 
-void Backup(const std::string& from_uri, const std::filesystem::path& to) {
-  RawConnection source(from_uri, SQLITE_OPEN_READONLY);
+void Backup(const std::string& fromUri, const std::filesystem::path& to) {
+  RawConnection source(fromUri, SQLITE_OPEN_READONLY);
   RawConnection target(FileUri(to, "mode=rwc"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   sqlite3_backup* backup = sqlite3_backup_init(target.db, "main", source.db, "main");
   if (backup == nullptr) Throw(target.db, sqlite3_errcode(target.db), "backup");
   const int stepped = sqlite3_backup_step(backup, -1);
   const int finished = sqlite3_backup_finish(backup);
-  if (stepped != SQLITE_DONE) Throw(target.db, stepped, "backup of " + from_uri);
-  if (finished != SQLITE_OK) Throw(target.db, finished, "backup of " + from_uri);
+  if (stepped != SQLITE_DONE) Throw(target.db, stepped, "backup of " + fromUri);
+  if (finished != SQLITE_OK) Throw(target.db, finished, "backup of " + fromUri);
 }
 
 void SyncFile(const std::filesystem::path& file) {
@@ -221,7 +221,7 @@ void Database::Rollback(Connection& connection) noexcept {
 }
 
 void Database::Submit(Job& job) {
-  std::unique_lock lock(queue_mutex_);
+  std::unique_lock lock(queueMutex_);
   queue_.push_back(&job);
   while (!job.done) {
     if (committing_) {
@@ -273,7 +273,7 @@ void Database::RunBatch(const std::vector<Job*>& batch) {
 
 std::unique_ptr<Connection> Database::Acquire() {
   {
-    std::lock_guard lock(pool_mutex_);
+    std::lock_guard lock(poolMutex_);
     if (!idle_.empty()) {
       auto connection = std::move(idle_.back());
       idle_.pop_back();
@@ -284,7 +284,7 @@ std::unique_ptr<Connection> Database::Acquire() {
 }
 
 void Database::Release(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(pool_mutex_);
+  std::lock_guard lock(poolMutex_);
   idle_.push_back(std::move(connection));
 }
 

@@ -168,10 +168,10 @@ class Database {
   void Release(std::unique_ptr<Connection> connection);
 
   std::filesystem::path file_;
-  std::mutex pool_mutex_;
+  std::mutex poolMutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
 
-  std::mutex queue_mutex_;
+  std::mutex queueMutex_;
   std::condition_variable committed_;
   std::vector<Job*> queue_;
   bool committing_ = false;

@@ -13,10 +13,10 @@ namespace exitrow::server {
 
 struct EmbeddedOptions {
   // Where the players' database lives; created if missing. Required.
-  std::filesystem::path data_dir;
-  // The title to serve; when unset, it is read from title_file (empty: the shipped configuration).
+  std::filesystem::path dataDir;
+  // The title to serve; when unset, it is read from titleFile (empty: the shipped configuration).
   std::optional<TitleConfig> title;
-  std::filesystem::path title_file;
+  std::filesystem::path titleFile;
   // Empty: the system clock. Tests pass their own to make sessions expire.
   Clock clock;
   // Failures to act out per call (tests of the client's error handling); empty: none.
@@ -35,8 +35,8 @@ class EmbeddedServer {
 
   // "http://127.0.0.1:PORT": the backend client's base address, in place of
   // https://{TitleId}.playfabapi.com.
-  const std::string& BaseUrl() const { return base_url_; }
-  const std::string& TitleId() const { return title_id_; }
+  const std::string& BaseUrl() const { return baseUrl_; }
+  const std::string& TitleId() const { return titleId_; }
   int Port() const { return port_; }
   // Set when the data folder's database was damaged (and set aside) or cannot be written (and
   // progress lasts for this session only); the game tells the player.
@@ -51,8 +51,8 @@ class EmbeddedServer {
 
  private:
   std::unique_ptr<TitleServer> server_;
-  std::string base_url_;
-  std::string title_id_;
+  std::string baseUrl_;
+  std::string titleId_;
   int port_ = 0;
 };
 

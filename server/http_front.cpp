@@ -27,7 +27,7 @@ namespace {
 
 namespace asio = boost::asio;
 namespace http = boost::beast::http;
-using tcp = asio::ip::tcp;
+using Tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 
 std::string_view Std(boost::beast::string_view text) { return {text.data(), text.size()}; }
@@ -45,7 +45,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // The bytes read from a socket wait here for the parser; past the head limit nothing more is read.
-size_t BufferCapacity(const FrontLimits& limits) { return limits.max_head_bytes + 4096; }
+size_t BufferCapacity(const FrontLimits& limits) { return limits.maxHeadBytes + 4096; }
 constexpr size_t kReadChunk = 4096;
 
 // One request at a time off a byte stream, with every limit of the front checked as early as the
@@ -58,11 +58,11 @@ class RequestReader {
 
   void Reset() {
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(std::min<size_t>(limits_.max_head_bytes, UINT32_MAX)));
-    parser_->body_limit(limits_.max_body_bytes);
+    parser_->header_limit(static_cast<std::uint32_t>(std::min<size_t>(limits_.maxHeadBytes, UINT32_MAX)));
+    parser_->body_limit(limits_.maxBodyBytes);
     parser_->eager(true);
-    head_checked_ = false;
-    blank_checked_ = false;
+    headChecked_ = false;
+    blankChecked_ = false;
     refusal_ = 0;
     consumed_ = 0;
   }
@@ -70,14 +70,14 @@ class RequestReader {
   State Feed(boost::beast::flat_buffer& buffer) {
     // An empty line before a request line is skipped, not refused (RFC 9112 2.2): some clients
     // end a body with one.
-    if (!blank_checked_ && buffer.size() > 0) {
+    if (!blankChecked_ && buffer.size() > 0) {
       const std::string_view unread(static_cast<const char*>(buffer.data().data()), buffer.size());
       if (unread == "\r") return State::NeedMore;
       if (unread.substr(0, 2) == "\r\n")
         buffer.consume(2);
       else if (unread.front() == '\n')
         buffer.consume(1);
-      blank_checked_ = true;
+      blankChecked_ = true;
     }
     while (buffer.size() > 0 && !parser_->is_done()) {
       boost::beast::error_code ec;
@@ -86,8 +86,8 @@ class RequestReader {
       consumed_ += used;
       if (ec == http::error::need_more) break;
       if (ec) return Refuse(StatusFor(ec, buffer, consumed_ > 0));
-      if (parser_->is_header_done() && !head_checked_) {
-        head_checked_ = true;
+      if (parser_->is_header_done() && !headChecked_) {
+        headChecked_ = true;
         if (const int status = CheckHead()) return Refuse(status);
       }
       if (used == 0) break;
@@ -132,8 +132,8 @@ class RequestReader {
 
   int CheckHead() const {
     const auto& message = parser_->get();
-    if (message.target().size() > limits_.max_target_bytes) return 414;
-    if (static_cast<size_t>(std::distance(message.begin(), message.end())) > limits_.max_header_count) return 431;
+    if (message.target().size() > limits_.maxTargetBytes) return 414;
+    if (static_cast<size_t>(std::distance(message.begin(), message.end())) > limits_.maxHeaderCount) return 431;
     // The parser takes a body whose last coding is chunked as chunked alone; any coding before it
     // (gzip, say) would go unread into the call. Without chunked last, the body's end is unknown.
     const auto [first, last] = message.equal_range(http::field::transfer_encoding);
@@ -153,12 +153,12 @@ class RequestReader {
     return 0;
   }
 
-  static int StatusFor(const boost::beast::error_code& ec, const boost::beast::flat_buffer& buffer, bool line_read) {
+  static int StatusFor(const boost::beast::error_code& ec, const boost::beast::flat_buffer& buffer, bool lineRead) {
     if (ec == http::error::body_limit) return 413;
     if (ec == http::error::header_limit) {
       // The parser takes the request line off the buffer once it is whole; while it is not, no
       // line end at all means the request line alone is too long.
-      if (line_read) return 431;
+      if (lineRead) return 431;
       const auto* data = static_cast<const char*>(buffer.data().data());
       const std::string_view unread(data, buffer.size());
       return unread.find('\n') == std::string_view::npos ? 414 : 431;
@@ -168,20 +168,20 @@ class RequestReader {
 
   const FrontLimits& limits_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  bool head_checked_ = false;
-  bool blank_checked_ = false;
+  bool headChecked_ = false;
+  bool blankChecked_ = false;
   int refusal_ = 0;
   size_t consumed_ = 0;  // of this request, by the parser
 };
 
-std::string Serialize(const HttpResponse& response, bool close, bool head_only) {
+std::string Serialize(const HttpResponse& response, bool close, bool headOnly) {
   std::string out = fmt::format("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\n", response.status,
                                 Std(http::obsolete_reason(static_cast<http::status>(response.status))),
-                                response.content_type, response.body.size());
+                                response.contentType, response.body.size());
   for (const auto& [name, value] : response.headers) out += fmt::format("{}: {}\r\n", name, value);
   if (close) out += "Connection: close\r\n";
   out += "\r\n";
-  if (!head_only) out += response.body;
+  if (!headOnly) out += response.body;
   return out;
 }
 
@@ -202,10 +202,10 @@ ParsedStream ParseHttpStream(std::string_view bytes, const FrontLimits& limits) 
   while (true) {
     const auto state = reader.Feed(buffer);
     if (state == RequestReader::State::Complete) {
-      const bool keep_alive = reader.KeepAlive();
+      const bool keepAlive = reader.KeepAlive();
       parsed.requests.push_back(reader.Take());
       reader.Reset();
-      if (!keep_alive) break;
+      if (!keepAlive) break;
       continue;
     }
     if (state == RequestReader::State::Refused) {
@@ -229,7 +229,7 @@ struct HttpFront::Impl {
   // accept to its close; the lists below are touched on the shard's thread only.
   struct Shard {
     explicit Shard(Impl& owner) : front(owner) {}
-    void Admit(tcp::socket socket);
+    void Admit(Tcp::socket socket);
     // Makes room for one more connection. False when every connection is busy with a call.
     bool Evict();
     // Every `every`, ends the phase of each connection whose deadline has passed. One timer for
@@ -247,13 +247,13 @@ struct HttpFront::Impl {
     size_t cap = 1;
   };
 
-  Impl(FrontLimits front_limits, size_t threads, RequestHandler request_handler, RefusalHandler refusal_handler)
-      : limits(front_limits),
-        handler(std::move(request_handler)),
-        refusal(std::move(refusal_handler)),
+  Impl(FrontLimits frontLimits, size_t threads, RequestHandler requestHandler, RefusalHandler refusalHandler)
+      : limits(frontLimits),
+        handler(std::move(requestHandler)),
+        refusal(std::move(refusalHandler)),
         shards(MakeShards(*this, threads)),
         acceptor(shards.front()->io),
-        accept_retry(shards.front()->io) {}
+        acceptRetry(shards.front()->io) {}
 
   static std::vector<std::unique_ptr<Shard>> MakeShards(Impl& front, size_t count) {
     std::vector<std::unique_ptr<Shard>> made;
@@ -268,8 +268,8 @@ struct HttpFront::Impl {
   RequestHandler handler;
   RefusalHandler refusal;
   std::vector<std::unique_ptr<Shard>> shards;
-  tcp::acceptor acceptor;  // on the first shard's thread, as is its retry timer
-  asio::steady_timer accept_retry;
+  Tcp::acceptor acceptor;  // on the first shard's thread, as is its retry timer
+  asio::steady_timer acceptRetry;
   std::atomic<bool> stopping{false};
   bool started = false;
   bool stopped = false;
@@ -281,7 +281,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   // New: accepted, nothing read yet. Idle: kept alive after an answer, nothing read yet.
   enum class Phase { New, Idle, Head, Body, Handling, Writing, Draining, Closed };
 
-  Connection(Shard& shard, tcp::socket socket)
+  Connection(Shard& shard, Tcp::socket socket)
       : shard_(shard),
         front_(shard.front),
         socket_(std::move(socket)),
@@ -293,7 +293,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     since_ = SteadyClock::now();
     reader_.Reset();
     continued_ = false;
-    Arm(front_.limits.idle_timeout);
+    Arm(front_.limits.idleTimeout);
     Process();
   }
 
@@ -301,7 +301,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     if (phase_ == Phase::Closed) return;
     phase_ = Phase::Closed;
     boost::system::error_code ignored;
-    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.shutdown(Tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
     if (registered_) {
       registered_ = false;
@@ -343,7 +343,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   void Process() {
     if ((phase_ == Phase::New || phase_ == Phase::Idle) && buffer_.size() > 0) {
       phase_ = Phase::Head;
-      Arm(front_.limits.head_timeout);
+      Arm(front_.limits.headTimeout);
     }
     switch (reader_.Feed(buffer_)) {
       case RequestReader::State::Refused:
@@ -355,7 +355,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     }
     if (phase_ == Phase::Head && reader_.HeadDone()) {
       phase_ = Phase::Body;
-      Arm(front_.limits.body_timeout);
+      Arm(front_.limits.bodyTimeout);
     }
     if (reader_.WantsContinue() && !continued_) {
       continued_ = true;
@@ -389,7 +389,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     phase_ = Phase::Handling;
     served_ = true;
     deadline_ = SteadyClock::time_point::max();
-    keep_alive_ = reader_.KeepAlive();
+    keepAlive_ = reader_.KeepAlive();
     const HttpRequest request = reader_.Take();
     HttpResponse response;
     try {
@@ -406,15 +406,15 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
     Write(std::move(response), false);
   }
 
-  void Write(HttpResponse response, bool head_only) {
-    const bool close = response.close || !keep_alive_ || front_.stopping;
+  void Write(HttpResponse response, bool headOnly) {
+    const bool close = response.close || !keepAlive_ || front_.stopping;
     cut_ = response.cut;
-    out_ = Serialize(response, close, head_only);
+    out_ = Serialize(response, close, headOnly);
     // Half an answer, not none: a client may send a request again on a fresh connection when its
     // kept-alive one closes before any byte of the answer.
     if (response.cut) out_.resize(out_.size() / 2);
     phase_ = Phase::Writing;
-    Arm(front_.limits.write_timeout);
+    Arm(front_.limits.writeTimeout);
     asio::async_write(socket_, asio::buffer(out_),
                       [self = shared_from_this(), op = ++op_, close](const boost::system::error_code& ec, size_t) {
                         if (op != self->op_ || self->phase_ == Phase::Closed) return;
@@ -422,7 +422,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
                         self->out_.clear();
                         if (self->cut_) return self->Close();
                         if (close) return self->Linger();
-                        self->keep_alive_ = true;
+                        self->keepAlive_ = true;
                         self->Begin(Phase::Idle);
                       });
   }
@@ -432,7 +432,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
   void Linger() {
     phase_ = Phase::Draining;
     boost::system::error_code ignored;
-    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    socket_.shutdown(Tcp::socket::shutdown_send, ignored);
     drained_ = 0;
     Arm(std::chrono::seconds(2));
     Drain();
@@ -444,7 +444,7 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
                             [self = shared_from_this(), op = ++op_](const boost::system::error_code& ec, size_t n) {
                               if (op != self->op_ || self->phase_ == Phase::Closed) return;
                               self->drained_ += n;
-                              if (ec || self->drained_ > 4 * self->front_.limits.max_body_bytes) return self->Close();
+                              if (ec || self->drained_ > 4 * self->front_.limits.maxBodyBytes) return self->Close();
                               self->Drain();
                             });
   }
@@ -475,13 +475,13 @@ class HttpFront::Impl::Connection : public std::enable_shared_from_this<Connecti
 
   Shard& shard_;
   Impl& front_;
-  tcp::socket socket_;
+  Tcp::socket socket_;
   boost::beast::flat_buffer buffer_;
   RequestReader reader_;
   Phase phase_ = Phase::New;
   SteadyClock::time_point since_ = SteadyClock::now();  // when the exchange in progress began
   std::string out_;
-  bool keep_alive_ = true;
+  bool keepAlive_ = true;
   bool served_ = false;  // a call of its own has been run
   bool continued_ = false;
   bool cut_ = false;
@@ -502,12 +502,12 @@ HttpFront::Impl::Shard& HttpFront::Impl::LeastLoaded() {
 
 void HttpFront::Impl::Accept() {
   Shard& target = LeastLoaded();
-  acceptor.async_accept(target.io, [this, &target](const boost::system::error_code& ec, tcp::socket socket) {
+  acceptor.async_accept(target.io, [this, &target](const boost::system::error_code& ec, Tcp::socket socket) {
     if (stopping) return;
     if (ec) {
       // Out of descriptors, most likely: try again shortly rather than spin.
-      accept_retry.expires_after(std::chrono::milliseconds(50));
-      accept_retry.async_wait([this](const boost::system::error_code& wait) {
+      acceptRetry.expires_after(std::chrono::milliseconds(50));
+      acceptRetry.async_wait([this](const boost::system::error_code& wait) {
         if (!wait && !stopping) Accept();
       });
       return;
@@ -519,14 +519,14 @@ void HttpFront::Impl::Accept() {
   });
 }
 
-void HttpFront::Impl::Shard::Admit(tcp::socket socket) {
+void HttpFront::Impl::Shard::Admit(Tcp::socket socket) {
   boost::system::error_code ignored;
   if (front.stopping || (connections.size() >= cap && !Evict())) {
     socket.close(ignored);
     --open;
     return;
   }
-  socket.set_option(tcp::no_delay(true), ignored);
+  socket.set_option(Tcp::no_delay(true), ignored);
   auto connection = std::make_shared<Connection>(*this, std::move(socket));
   connections.push_back(connection);
   connection->Register(std::prev(connections.end()));
@@ -559,17 +559,17 @@ bool HttpFront::Impl::Shard::Evict() {
 
 size_t ConnectionCap(const FrontLimits& limits, size_t threads) {
   rlimit files{};
-  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return limits.max_connections;
-  size_t open_now = 0;
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return limits.maxConnections;
+  size_t openNow = 0;
   std::error_code failed;
   for (auto it = std::filesystem::directory_iterator("/proc/self/fd", failed);
        !failed && it != std::filesystem::directory_iterator(); it.increment(failed)) {
-    ++open_now;
+    ++openNow;
   }
   // Each network thread polls through a few descriptors of its own.
-  const size_t needed = open_now + limits.reserved_descriptors + 3 * threads;
+  const size_t needed = openNow + limits.reservedDescriptors + 3 * threads;
   const size_t room = files.rlim_cur > needed ? static_cast<size_t>(files.rlim_cur) - needed : 0;
-  return std::max<size_t>(1, std::min(limits.max_connections, room));
+  return std::max<size_t>(1, std::min(limits.maxConnections, room));
 }
 
 void RaiseDescriptorLimit() {
@@ -587,12 +587,12 @@ HttpFront::~HttpFront() { Stop(); }
 int HttpFront::Bind(const std::string& address, int port) {
   Impl& impl = *impl_;
   boost::system::error_code ec;
-  tcp::endpoint endpoint;
+  Tcp::endpoint endpoint;
   const auto ip = asio::ip::make_address(address == "localhost" ? "127.0.0.1" : address, ec);
   if (ec) throw std::runtime_error(fmt::format("{} is not an IP address", address));
-  endpoint = tcp::endpoint(ip, static_cast<unsigned short>(port));
+  endpoint = Tcp::endpoint(ip, static_cast<unsigned short>(port));
   impl.acceptor.open(endpoint.protocol(), ec);
-  if (!ec) impl.acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) impl.acceptor.set_option(Tcp::acceptor::reuse_address(true), ec);
   if (!ec) impl.acceptor.bind(endpoint, ec);
   if (!ec) impl.acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
@@ -615,8 +615,8 @@ void HttpFront::Start() {
     shard.guard.emplace(shard.io.get_executor());
   }
   // Deadlines are met to within a quarter of the shortest.
-  const auto shortest = std::min(
-      {impl.limits.idle_timeout, impl.limits.head_timeout, impl.limits.body_timeout, impl.limits.write_timeout});
+  const auto shortest =
+      std::min({impl.limits.idleTimeout, impl.limits.headTimeout, impl.limits.bodyTimeout, impl.limits.writeTimeout});
   const auto every = std::clamp(shortest / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
   for (auto& shard : impl.shards) asio::post(shard->io, [&shard = *shard, every] { shard.Sweep(every); });
   asio::post(impl.shards.front()->io, [&impl] { impl.Accept(); });
@@ -638,7 +638,7 @@ void HttpFront::Stop() {
   asio::post(impl.shards.front()->io, [&impl] {
     boost::system::error_code ignored;
     impl.acceptor.close(ignored);
-    impl.accept_retry.cancel();
+    impl.acceptRetry.cancel();
   });
   for (auto& shard : impl.shards) {
     asio::post(shard->io, [&shard = *shard] {

@@ -24,7 +24,7 @@ struct HttpRequest {
 
 struct HttpResponse {
   int status = 200;
-  std::string content_type = "application/json; charset=utf-8";
+  std::string contentType = "application/json; charset=utf-8";
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   bool close = false;  // close the connection once this is written
@@ -36,18 +36,18 @@ struct HttpResponse {
 struct FrontLimits {
   // Open connections at most, and fewer when the descriptor limit leaves less room (see
   // ConnectionCap). Past it, the connection slowest in its exchange is closed first.
-  size_t max_connections = 10000;
+  size_t maxConnections = 10000;
   // Descriptors the rest of the process may still open (the database's files, say), kept out of
   // the connections' reach.
-  size_t reserved_descriptors = 64;
-  size_t max_head_bytes = 16 * 1024;              // request line and header fields: 431 past it
-  size_t max_header_count = 100;                  // 431 past it
-  size_t max_target_bytes = 4096;                 // 414 past it
-  size_t max_body_bytes = 64 * 1024;              // 413 past it, however the body is framed
-  std::chrono::milliseconds idle_timeout{5000};   // a new or kept-alive connection with no request yet
-  std::chrono::milliseconds head_timeout{10000};  // from a request's first byte to its blank line: 408
-  std::chrono::milliseconds body_timeout{10000};  // from the blank line to the body's last byte: 408
-  std::chrono::milliseconds write_timeout{10000};
+  size_t reservedDescriptors = 64;
+  size_t maxHeadBytes = 16 * 1024;               // request line and header fields: 431 past it
+  size_t maxHeaderCount = 100;                   // 431 past it
+  size_t maxTargetBytes = 4096;                  // 414 past it
+  size_t maxBodyBytes = 64 * 1024;               // 413 past it, however the body is framed
+  std::chrono::milliseconds idleTimeout{5000};   // a new or kept-alive connection with no request yet
+  std::chrono::milliseconds headTimeout{10000};  // from a request's first byte to its blank line: 408
+  std::chrono::milliseconds bodyTimeout{10000};  // from the blank line to the body's last byte: 408
+  std::chrono::milliseconds writeTimeout{10000};
 };
 
 // Runs on a network thread with a complete request; may block (it runs the call against the
@@ -82,7 +82,7 @@ class HttpFront {
   std::unique_ptr<Impl> impl_;
 };
 
-// The connections a front may hold: limits.max_connections, or what the descriptor limit leaves
+// The connections a front may hold: limits.maxConnections, or what the descriptor limit leaves
 // after those already open, the reserve and the threads' own, if that is less.
 size_t ConnectionCap(const FrontLimits& limits, size_t threads);
 // Raises the process's soft limit on open descriptors to its hard limit, as a server that holds

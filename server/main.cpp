@@ -12,42 +12,42 @@
 int main(int argc, char** argv) {
   CLI::App app{"Exit Row title server: answers the backend's Client API on loopback, from SQLite."};
   exitrow::server::ServerOptions options;
-  std::string title_file;
-  app.add_option("--listen", options.listen_address, "address to listen on")->capture_default_str();
+  std::string titleFile;
+  app.add_option("--listen", options.listenAddress, "address to listen on")->capture_default_str();
   app.add_option("--port", options.port, "port to listen on; 0 picks a free one")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
-  app.add_option("--data", options.data_dir, "folder holding the players' database (created if missing)")->required();
-  app.add_option("--title", title_file, "title configuration file")
+  app.add_option("--data", options.dataDir, "folder holding the players' database (created if missing)")->required();
+  app.add_option("--title", titleFile, "title configuration file")
       ->default_str(exitrow::server::DefaultTitleFile().string());
-  app.add_option("--threads", options.worker_threads,
+  app.add_option("--threads", options.workerThreads,
                  "threads running calls against the database (connections hold none while they wait)")
       ->check(CLI::Range(1, 1024))
       ->capture_default_str();
-  app.add_option("--web", options.web_dir, "serve the browser build's page from this folder (GET outside /Client/)")
+  app.add_option("--web", options.webDir, "serve the browser build's page from this folder (GET outside /Client/)")
       ->check(CLI::ExistingDirectory);
   CLI11_PARSE(app, argc, argv);
 
   // Signals are taken by sigwait below, so every thread the server starts must have them blocked.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   // A client that hangs up while its answer is written must not end the server.
   signal(SIGPIPE, SIG_IGN);
   exitrow::server::RaiseDescriptorLimit();
 
   try {
-    options.title = exitrow::server::LoadTitleConfig(title_file.empty() ? exitrow::server::DefaultTitleFile()
-                                                                        : std::filesystem::path(title_file));
+    options.title = exitrow::server::LoadTitleConfig(titleFile.empty() ? exitrow::server::DefaultTitleFile()
+                                                                       : std::filesystem::path(titleFile));
     exitrow::server::TitleServer server(std::move(options));
     server.Bind();
     std::cout << "listening on " << server.BaseUrl() << " title " << server.TitleId() << std::endl;
     server.Start();
-    int signal_number = 0;
-    sigwait(&stop_signals, &signal_number);
-    eng::Log::Info("title server: stopping on signal {}", signal_number);
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    eng::Log::Info("title server: stopping on signal {}", signalNumber);
     server.Stop();
   } catch (const std::exception& error) {
     eng::Log::Error("exitrow-server: {}", error.what());

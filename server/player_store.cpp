@@ -55,10 +55,10 @@ constexpr const char* kAccountColumns = "id, title_player_id, created_ms, last_l
 PlayerAccount ReadAccount(const Statement& row) {
   PlayerAccount account;
   account.id = row.Text(0);
-  account.title_player_id = row.Text(1);
-  account.created_ms = row.Int(2);
-  if (!row.IsNull(3)) account.last_login_ms = row.Int(3);
-  if (!row.IsNull(4)) account.display_name = row.Text(4);
+  account.titlePlayerId = row.Text(1);
+  account.createdMs = row.Int(2);
+  if (!row.IsNull(3)) account.lastLoginMs = row.Int(3);
+  if (!row.IsNull(4)) account.displayName = row.Text(4);
   return account;
 }
 
@@ -67,10 +67,10 @@ int32_t ClampToInt32(int64_t value) {
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-bool Recharges(const CurrencyConfig& currency) { return currency.recharge_rate > 0 && currency.recharge_max > 0; }
+bool Recharges(const CurrencyConfig& currency) { return currency.rechargeRate > 0 && currency.rechargeMax > 0; }
 
 int64_t RechargePeriodMs(const CurrencyConfig& currency) {
-  return std::max<int64_t>(1, kDayMs / currency.recharge_rate);
+  return std::max<int64_t>(1, kDayMs / currency.rechargeRate);
 }
 
 std::optional<PlayerAccount> FindBy(Connection& c, const std::string& sql, const std::string& value) {
@@ -82,33 +82,33 @@ std::optional<PlayerAccount> FindBy(Connection& c, const std::string& sql, const
 
 }  // namespace
 
-RechargeResult ApplyRecharge(int64_t balance, int64_t anchor_ms, int64_t now_ms, const CurrencyConfig& currency) {
-  if (!Recharges(currency)) return {balance, anchor_ms};
-  if (balance >= currency.recharge_max) return {balance, now_ms};
-  if (now_ms <= anchor_ms) return {balance, anchor_ms};
+RechargeResult ApplyRecharge(int64_t balance, int64_t anchorMs, int64_t nowMs, const CurrencyConfig& currency) {
+  if (!Recharges(currency)) return {balance, anchorMs};
+  if (balance >= currency.rechargeMax) return {balance, nowMs};
+  if (nowMs <= anchorMs) return {balance, anchorMs};
   const int64_t period = RechargePeriodMs(currency);
-  const int64_t units = (now_ms - anchor_ms) / period;
-  if (balance + units >= currency.recharge_max) return {currency.recharge_max, now_ms};
-  return {balance + units, anchor_ms + units * period};
+  const int64_t units = (nowMs - anchorMs) / period;
+  if (balance + units >= currency.rechargeMax) return {currency.rechargeMax, nowMs};
+  return {balance + units, anchorMs + units * period};
 }
 
-PlayerStore::PlayerStore(const std::filesystem::path& data_dir, const TitleConfig& title)
+PlayerStore::PlayerStore(const std::filesystem::path& dataDir, const TitleConfig& title)
     : title_(title), db_([&] {
         std::error_code error;
-        if (!std::filesystem::exists(data_dir, error)) {
-          std::filesystem::create_directories(data_dir, error);
-          if (error) throw StoreUnwritable(fmt::format("cannot create {}: {}", data_dir.string(), error.message()));
+        if (!std::filesystem::exists(dataDir, error)) {
+          std::filesystem::create_directories(dataDir, error);
+          if (error) throw StoreUnwritable(fmt::format("cannot create {}: {}", dataDir.string(), error.message()));
           // Only its owner needs to read the players' data.
-          std::filesystem::permissions(data_dir, std::filesystem::perms::owner_all, error);
+          std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, error);
         }
-        return FileFor(data_dir, title);
+        return FileFor(dataDir, title);
       }()) {
   db_.Write([](Connection& c) {
     if (const std::string verdict = c.QueryText("PRAGMA quick_check"); verdict != "ok") {
       throw StoreDamaged("the database is damaged: " + verdict);
     }
-    Statement read_version = c.Prepare("PRAGMA user_version");
-    const int64_t version = read_version.Step() ? read_version.Int(0) : 0;
+    Statement readVersion = c.Prepare("PRAGMA user_version");
+    const int64_t version = readVersion.Step() ? readVersion.Int(0) : 0;
     if (version > kSchemaVersion) {
       throw StoreError(fmt::format("the data folder was written by a newer server (schema {})", version));
     }
@@ -117,23 +117,23 @@ PlayerStore::PlayerStore(const std::filesystem::path& data_dir, const TitleConfi
   });
 }
 
-std::filesystem::path PlayerStore::FileFor(const std::filesystem::path& data_dir, const TitleConfig& title) {
-  return data_dir / fmt::format("title-{}.sqlite3", title.title_id);
+std::filesystem::path PlayerStore::FileFor(const std::filesystem::path& dataDir, const TitleConfig& title) {
+  return dataDir / fmt::format("title-{}.sqlite3", title.titleId);
 }
 
-LoginOutcome PlayerStore::LoginWithDevice(const std::string& device_digest, bool create_account, int64_t now_ms,
-                                          const std::string& ticket_digest, int64_t expires_ms) {
+LoginOutcome PlayerStore::LoginWithDevice(const std::string& deviceDigest, bool createAccount, int64_t nowMs,
+                                          const std::string& ticketDigest, int64_t expiresMs) {
   return db_.Write([&](Connection& c) {
     LoginOutcome outcome;
     if (auto found =
-            FindBy(c, fmt::format("SELECT {} FROM players WHERE device_digest = ?1", kAccountColumns), device_digest)) {
+            FindBy(c, fmt::format("SELECT {} FROM players WHERE device_digest = ?1", kAccountColumns), deviceDigest)) {
       outcome.account = std::move(*found);
     } else {
-      if (!create_account) {
+      if (!createAccount) {
         outcome.status = LoginOutcome::Status::AccountNotFound;
         return outcome;
       }
-      if (title_.disable_player_creation) {
+      if (title_.disablePlayerCreation) {
         outcome.status = LoginOutcome::Status::CreationDisabled;
         return outcome;
       }
@@ -141,36 +141,36 @@ LoginOutcome PlayerStore::LoginWithDevice(const std::string& device_digest, bool
       // 64 random bits each; a clash is astronomically unlikely, but cheap to rule out.
       do {
         account.id = RandomHex(8);
-        account.title_player_id = RandomHex(8);
+        account.titlePlayerId = RandomHex(8);
         Statement clash = c.Prepare("SELECT 1 FROM players WHERE id = ?1 OR title_player_id = ?2");
-        clash.Bind(1, account.id).Bind(2, account.title_player_id);
+        clash.Bind(1, account.id).Bind(2, account.titlePlayerId);
         if (!clash.Step()) break;
       } while (true);
-      account.created_ms = now_ms;
+      account.createdMs = nowMs;
       c.Prepare("INSERT INTO players (id, device_digest, title_player_id, created_ms) VALUES (?1, ?2, ?3, ?4)")
           .Bind(1, account.id)
-          .Bind(2, device_digest)
-          .Bind(3, account.title_player_id)
-          .Bind(4, now_ms)
+          .Bind(2, deviceDigest)
+          .Bind(3, account.titlePlayerId)
+          .Bind(4, nowMs)
           .Run();
       for (const auto& currency : title_.currencies) {
         c.Prepare("INSERT INTO balances (player_id, code, balance, recharge_from_ms) VALUES (?1, ?2, ?3, ?4)")
             .Bind(1, account.id)
             .Bind(2, currency.code)
-            .Bind(3, int64_t{currency.initial_deposit})
-            .Bind(4, now_ms)
+            .Bind(3, int64_t{currency.initialDeposit})
+            .Bind(4, nowMs)
             .Run();
       }
-      outcome.newly_created = true;
+      outcome.newlyCreated = true;
     }
-    outcome.previous_login_ms = outcome.account.last_login_ms;
-    outcome.account.last_login_ms = now_ms;
-    c.Prepare("UPDATE players SET last_login_ms = ?2 WHERE id = ?1").Bind(1, outcome.account.id).Bind(2, now_ms).Run();
-    c.Prepare("DELETE FROM sessions WHERE expires_ms <= ?1").Bind(1, now_ms).Run();
+    outcome.previousLoginMs = outcome.account.lastLoginMs;
+    outcome.account.lastLoginMs = nowMs;
+    c.Prepare("UPDATE players SET last_login_ms = ?2 WHERE id = ?1").Bind(1, outcome.account.id).Bind(2, nowMs).Run();
+    c.Prepare("DELETE FROM sessions WHERE expires_ms <= ?1").Bind(1, nowMs).Run();
     c.Prepare("INSERT INTO sessions (ticket_digest, player_id, expires_ms) VALUES (?1, ?2, ?3)")
-        .Bind(1, ticket_digest)
+        .Bind(1, ticketDigest)
         .Bind(2, outcome.account.id)
-        .Bind(3, expires_ms)
+        .Bind(3, expiresMs)
         .Run();
     // The new session stays whatever the clock says; of the rest, those that expire last.
     c.Prepare(
@@ -178,25 +178,25 @@ LoginOutcome PlayerStore::LoginWithDevice(const std::string& device_digest, bool
          "(SELECT ticket_digest FROM sessions WHERE player_id = ?1 AND ticket_digest <> ?2 "
          "ORDER BY expires_ms DESC LIMIT ?3)")
         .Bind(1, outcome.account.id)
-        .Bind(2, ticket_digest)
+        .Bind(2, ticketDigest)
         .Bind(3, int64_t{kMaxSessionsPerPlayer - 1})
         .Run();
     return outcome;
   });
 }
 
-std::optional<std::string> PlayerStore::PlayerForTicket(const std::string& ticket_digest, int64_t now_ms) {
+std::optional<std::string> PlayerStore::PlayerForTicket(const std::string& ticketDigest, int64_t nowMs) {
   return db_.Read([&](Connection& c) -> std::optional<std::string> {
     Statement find = c.Prepare("SELECT player_id FROM sessions WHERE ticket_digest = ?1 AND expires_ms > ?2");
-    find.Bind(1, ticket_digest).Bind(2, now_ms);
+    find.Bind(1, ticketDigest).Bind(2, nowMs);
     if (!find.Step()) return std::nullopt;
     return find.Text(0);
   });
 }
 
-std::optional<PlayerAccount> PlayerStore::FindPlayer(const std::string& player_id) {
+std::optional<PlayerAccount> PlayerStore::FindPlayer(const std::string& playerId) {
   return db_.Read([&](Connection& c) {
-    return FindBy(c, fmt::format("SELECT {} FROM players WHERE id = ?1", kAccountColumns), player_id);
+    return FindBy(c, fmt::format("SELECT {} FROM players WHERE id = ?1", kAccountColumns), playerId);
   });
 }
 
@@ -207,33 +207,33 @@ std::optional<PlayerAccount> PlayerStore::FindPlayerByDisplayName(const std::str
   });
 }
 
-std::map<std::string, CurrencyBalance> PlayerStore::Balances(const std::string& player_id, int64_t now_ms) {
+std::map<std::string, CurrencyBalance> PlayerStore::Balances(const std::string& playerId, int64_t nowMs) {
   struct Stored {
     int64_t balance;
-    int64_t anchor_ms;
+    int64_t anchorMs;
   };
   const auto stored = db_.Read([&](Connection& c) {
     std::map<std::string, Stored> rows;
     Statement select = c.Prepare("SELECT code, balance, recharge_from_ms FROM balances WHERE player_id = ?1");
-    select.Bind(1, player_id);
+    select.Bind(1, playerId);
     while (select.Step()) rows[select.Text(0)] = Stored{select.Int(1), select.Int(2)};
     return rows;
   });
   std::map<std::string, CurrencyBalance> balances;
   for (const auto& currency : title_.currencies) {
     const auto it = stored.find(currency.code);
-    const Stored row = it != stored.end() ? it->second : Stored{currency.initial_deposit, now_ms};
-    const RechargeResult now = ApplyRecharge(row.balance, row.anchor_ms, now_ms, currency);
+    const Stored row = it != stored.end() ? it->second : Stored{currency.initialDeposit, nowMs};
+    const RechargeResult now = ApplyRecharge(row.balance, row.anchorMs, nowMs, currency);
     CurrencyBalance& balance = balances[currency.code];
     balance.balance = ClampToInt32(now.balance);
     if (Recharges(currency)) {
       RechargeState state;
-      state.recharge_max = currency.recharge_max;
-      if (now.balance >= currency.recharge_max) {
-        state.recharge_time_ms = now_ms;
+      state.rechargeMax = currency.rechargeMax;
+      if (now.balance >= currency.rechargeMax) {
+        state.rechargeTimeMs = nowMs;
       } else {
-        state.recharge_time_ms = now.anchor_ms + RechargePeriodMs(currency);
-        state.seconds_to_recharge = static_cast<int32_t>((state.recharge_time_ms - now_ms + 999) / 1000);
+        state.rechargeTimeMs = now.anchorMs + RechargePeriodMs(currency);
+        state.secondsToRecharge = static_cast<int32_t>((state.rechargeTimeMs - nowMs + 999) / 1000);
       }
       balance.recharge = state;
     }
@@ -241,29 +241,29 @@ std::map<std::string, CurrencyBalance> PlayerStore::Balances(const std::string& 
   return balances;
 }
 
-BalanceChange PlayerStore::ChangeBalance(const std::string& player_id, const CurrencyConfig& currency, int64_t delta,
-                                         int64_t now_ms) {
+BalanceChange PlayerStore::ChangeBalance(const std::string& playerId, const CurrencyConfig& currency, int64_t delta,
+                                         int64_t nowMs) {
   return db_.Write([&](Connection& c) {
-    int64_t balance = currency.initial_deposit;
-    int64_t anchor_ms = now_ms;
+    int64_t balance = currency.initialDeposit;
+    int64_t anchorMs = nowMs;
     {
       Statement select = c.Prepare("SELECT balance, recharge_from_ms FROM balances WHERE player_id = ?1 AND code = ?2");
-      select.Bind(1, player_id).Bind(2, currency.code);
+      select.Bind(1, playerId).Bind(2, currency.code);
       if (select.Step()) {
         balance = select.Int(0);
-        anchor_ms = select.Int(1);
+        anchorMs = select.Int(1);
       }
     }
-    const RechargeResult recharged = ApplyRecharge(balance, anchor_ms, now_ms, currency);
+    const RechargeResult recharged = ApplyRecharge(balance, anchorMs, nowMs, currency);
     const int32_t before = ClampToInt32(recharged.balance);
     const int32_t after = ClampToInt32(int64_t{before} + delta);
     // A balance that reaches the recharge cap starts accruing again only once it drops below it.
-    const int64_t anchor = Recharges(currency) && after >= currency.recharge_max ? now_ms : recharged.anchor_ms;
+    const int64_t anchor = Recharges(currency) && after >= currency.rechargeMax ? nowMs : recharged.anchorMs;
     c.Prepare(
          "INSERT INTO balances (player_id, code, balance, recharge_from_ms) VALUES (?1, ?2, ?3, ?4) "
          "ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance, "
          "recharge_from_ms = excluded.recharge_from_ms")
-        .Bind(1, player_id)
+        .Bind(1, playerId)
         .Bind(2, currency.code)
         .Bind(3, int64_t{after})
         .Bind(4, anchor)
@@ -272,30 +272,30 @@ BalanceChange PlayerStore::ChangeBalance(const std::string& player_id, const Cur
   });
 }
 
-UserDataSnapshot PlayerStore::ReadUserData(const std::string& player_id, const std::vector<std::string>& keys,
-                                           bool public_only) {
+UserDataSnapshot PlayerStore::ReadUserData(const std::string& playerId, const std::vector<std::string>& keys,
+                                           bool publicOnly) {
   const std::set<std::string> wanted(keys.begin(), keys.end());
   return db_.Read([&](Connection& c) {
     UserDataSnapshot snapshot;
     {
       Statement version = c.Prepare("SELECT data_version FROM players WHERE id = ?1");
-      version.Bind(1, player_id);
+      version.Bind(1, playerId);
       if (version.Step()) snapshot.version = static_cast<uint32_t>(version.Int(0));
     }
     Statement select = c.Prepare("SELECT key, value, permission, updated_ms FROM user_data WHERE player_id = ?1");
-    select.Bind(1, player_id);
+    select.Bind(1, playerId);
     while (select.Step()) {
       std::string key = select.Text(0);
       if (!wanted.empty() && wanted.count(key) == 0) continue;
       UserDataRecord record{select.Text(1), select.Text(2), select.Int(3)};
-      if (public_only && record.permission != "Public") continue;
+      if (publicOnly && record.permission != "Public") continue;
       snapshot.data.emplace(std::move(key), std::move(record));
     }
     return snapshot;
   });
 }
 
-uint32_t PlayerStore::WriteUserData(const std::string& player_id, const UserDataUpdate& update, int64_t now_ms) {
+uint32_t PlayerStore::WriteUserData(const std::string& playerId, const UserDataUpdate& update, int64_t nowMs) {
   return db_.Write([&](Connection& c) {
     for (const auto& [key, value] : update.changes) {
       if (value) {
@@ -303,33 +303,32 @@ uint32_t PlayerStore::WriteUserData(const std::string& player_id, const UserData
              "INSERT INTO user_data (player_id, key, value, permission, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5) "
              "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, permission = excluded.permission, "
              "updated_ms = excluded.updated_ms")
-            .Bind(1, player_id)
+            .Bind(1, playerId)
             .Bind(2, key)
             .Bind(3, *value)
             .Bind(4, update.permission)
-            .Bind(5, now_ms)
+            .Bind(5, nowMs)
             .Run();
       } else {
-        c.Prepare("DELETE FROM user_data WHERE player_id = ?1 AND key = ?2").Bind(1, player_id).Bind(2, key).Run();
+        c.Prepare("DELETE FROM user_data WHERE player_id = ?1 AND key = ?2").Bind(1, playerId).Bind(2, key).Run();
       }
     }
     Statement bump =
         c.Prepare("UPDATE players SET data_version = data_version + 1 WHERE id = ?1 RETURNING data_version");
-    bump.Bind(1, player_id);
+    bump.Bind(1, playerId);
     if (!bump.Step()) throw StoreError("user data written for an unknown player");
     return static_cast<uint32_t>(bump.Int(0));
   });
 }
 
-PlayerStore::NameChange PlayerStore::SetDisplayName(const std::string& player_id, const std::string& name,
-                                                    bool unique) {
+PlayerStore::NameChange PlayerStore::SetDisplayName(const std::string& playerId, const std::string& name, bool unique) {
   return db_.Write([&](Connection& c) {
     if (unique) {
       Statement taken = c.Prepare("SELECT 1 FROM players WHERE display_name = ?1 COLLATE NOCASE AND id <> ?2 LIMIT 1");
-      taken.Bind(1, name).Bind(2, player_id);
+      taken.Bind(1, name).Bind(2, playerId);
       if (taken.Step()) return NameChange::Taken;
     }
-    c.Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1").Bind(1, player_id).Bind(2, name).Run();
+    c.Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1").Bind(1, playerId).Bind(2, name).Run();
     return NameChange::Changed;
   });
 }

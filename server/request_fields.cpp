@@ -35,10 +35,10 @@ bool RequestFields::Flag(const char* name) {
 std::optional<int64_t> RequestFields::Integer(const char* name, int64_t low, int64_t high) {
   const auto* value = Find(name);
   if (value == nullptr) return std::nullopt;
-  const bool in_range = value->is_number_integer() &&
-                        !(value->is_number_unsigned() && value->get<uint64_t>() > static_cast<uint64_t>(high)) &&
-                        value->get<int64_t>() >= low && value->get<int64_t>() <= high;
-  if (!in_range) {
+  const bool inRange = value->is_number_integer() &&
+                       !(value->is_number_unsigned() && value->get<uint64_t>() > static_cast<uint64_t>(high)) &&
+                       value->get<int64_t>() >= low && value->get<int64_t>() <= high;
+  if (!inRange) {
     Fail(name, fmt::format("must be a whole number from {} to {}", low, high));
     return std::nullopt;
   }

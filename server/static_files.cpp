@@ -17,7 +17,7 @@ namespace {
 HttpResponse Plain(int status, std::string text) {
   HttpResponse response;
   response.status = status;
-  response.content_type = "text/plain; charset=utf-8";
+  response.contentType = "text/plain; charset=utf-8";
   response.body = std::move(text);
   return response;
 }
@@ -119,7 +119,7 @@ HttpResponse ServeStaticFile(const std::filesystem::path& root, const HttpReques
   std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return Plain(500, "cannot read the file\n");
   HttpResponse response;
-  response.content_type = ContentTypeOf(file);
+  response.contentType = ContentTypeOf(file);
   response.body = std::move(body);
   if (compressed) response.headers.emplace_back("Content-Encoding", "gzip");
   response.headers.emplace_back("Vary", "Accept-Encoding");

@@ -85,33 +85,33 @@ void ReadSettings(const json& settings, TitleConfig& config) {
                  "DisablePlayerCreationForAndroidDeviceAuth", "AllowNonUniquePlayerDisplayNames",
                  "RequireCustomDataJSONFormat", "ClientProfileOptions", "ProfaneDisplayNameWords",
                  "LegacyEconomyDisabled", "ClientRateLimitCalls", "ClientRateLimitWindowSeconds"});
-  config.allow_client_add_currency = ReadBool(settings, "AllowClientToAddVirtualCurrency", where, false);
-  config.allow_client_subtract_currency = ReadBool(settings, "AllowClientToSubtractVirtualCurrency", where, false);
-  config.disable_player_creation = ReadBool(settings, "DisablePlayerCreationForAndroidDeviceAuth", where, false);
-  config.allow_non_unique_display_names = ReadBool(settings, "AllowNonUniquePlayerDisplayNames", where, false);
-  config.require_custom_data_json = ReadBool(settings, "RequireCustomDataJSONFormat", where, false);
-  config.legacy_economy_disabled = ReadBool(settings, "LegacyEconomyDisabled", where, false);
-  config.rate_limit_calls = static_cast<int>(ReadInt(settings, "ClientRateLimitCalls", where, 0, 0, 1000000));
-  config.rate_limit_window =
+  config.allowClientAddCurrency = ReadBool(settings, "AllowClientToAddVirtualCurrency", where, false);
+  config.allowClientSubtractCurrency = ReadBool(settings, "AllowClientToSubtractVirtualCurrency", where, false);
+  config.disablePlayerCreation = ReadBool(settings, "DisablePlayerCreationForAndroidDeviceAuth", where, false);
+  config.allowNonUniqueDisplayNames = ReadBool(settings, "AllowNonUniquePlayerDisplayNames", where, false);
+  config.requireCustomDataJson = ReadBool(settings, "RequireCustomDataJSONFormat", where, false);
+  config.legacyEconomyDisabled = ReadBool(settings, "LegacyEconomyDisabled", where, false);
+  config.rateLimitCalls = static_cast<int>(ReadInt(settings, "ClientRateLimitCalls", where, 0, 0, 1000000));
+  config.rateLimitWindow =
       std::chrono::seconds(ReadInt(settings, "ClientRateLimitWindowSeconds", where, 60, 1, 24 * 3600));
   for (const auto& flag : ReadStrings(settings, "ClientProfileOptions", where)) {
     if (flag.rfind("Show", 0) != 0) Fail(where, fmt::format("profile option \"{}\" is not a Show* flag", flag));
-    config.client_profile_options.insert(flag);
+    config.clientProfileOptions.insert(flag);
   }
   for (auto word : ReadStrings(settings, "ProfaneDisplayNameWords", where)) {
     std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
     if (word.empty()) Fail(where, "a profane word is empty");
-    config.profane_words.push_back(word);
+    config.profaneWords.push_back(word);
   }
 }
 
 void ReadLimits(const json& limits, TitleConfig& config) {
   const std::string where = "Limits";
   RejectUnknown(limits, where, {"UserDataMaxKeysPerUpdate", "UserDataMaxKeyLength", "UserDataMaxValueBytes"});
-  config.user_data_max_keys_per_update =
+  config.userDataMaxKeysPerUpdate =
       static_cast<size_t>(ReadInt(limits, "UserDataMaxKeysPerUpdate", where, 10, 1, 1000));
-  config.user_data_max_key_length = static_cast<size_t>(ReadInt(limits, "UserDataMaxKeyLength", where, 128, 1, 4096));
-  config.user_data_max_value_bytes =
+  config.userDataMaxKeyLength = static_cast<size_t>(ReadInt(limits, "UserDataMaxKeyLength", where, 128, 1, 4096));
+  config.userDataMaxValueBytes =
       static_cast<size_t>(ReadInt(limits, "UserDataMaxValueBytes", where, 10000, 1, 16 * 1024 * 1024));
 }
 
@@ -125,12 +125,12 @@ CurrencyConfig ReadCurrency(const json& item, size_t index) {
     Fail(where, "\"CurrencyCode\" must be two upper-case letters or digits");
   }
   if (currency.code == "RM") Fail(where, "\"RM\" is reserved for real money");
-  currency.display_name = ReadString(item, "DisplayName", where, currency.code);
+  currency.displayName = ReadString(item, "DisplayName", where, currency.code);
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-  currency.initial_deposit = static_cast<int32_t>(ReadInt(item, "InitialDeposit", where, 0, kMin, kMax));
-  currency.recharge_rate = static_cast<int32_t>(ReadInt(item, "RechargeRate", where, 0, 0, kMax));
-  currency.recharge_max = static_cast<int32_t>(ReadInt(item, "RechargeMax", where, 0, 0, kMax));
+  currency.initialDeposit = static_cast<int32_t>(ReadInt(item, "InitialDeposit", where, 0, kMin, kMax));
+  currency.rechargeRate = static_cast<int32_t>(ReadInt(item, "RechargeRate", where, 0, 0, kMax));
+  currency.rechargeMax = static_cast<int32_t>(ReadInt(item, "RechargeMax", where, 0, 0, kMax));
   return currency;
 }
 
@@ -149,28 +149,28 @@ TitleConfig ParseTitleConfig(const json& root) {
                 {"TitleId", "SessionTicketLifetimeSeconds", "MaxRequestBodyBytes", "MaxJsonDepth", "PlayerLocation",
                  "Settings", "Limits", "VirtualCurrencies", "TitleData"});
   TitleConfig config;
-  config.title_id = ReadString(root, "TitleId", where, "");
-  if (config.title_id.empty() || config.title_id.size() > 32 || !IsUpperAlnum(config.title_id)) {
+  config.titleId = ReadString(root, "TitleId", where, "");
+  if (config.titleId.empty() || config.titleId.size() > 32 || !IsUpperAlnum(config.titleId)) {
     Fail(where, "\"TitleId\" must be 1 to 32 upper-case letters or digits");
   }
-  config.ticket_lifetime =
+  config.ticketLifetime =
       std::chrono::seconds(ReadInt(root, "SessionTicketLifetimeSeconds", where, 24 * 60 * 60, 1, 365LL * 24 * 3600));
-  config.max_body_bytes =
+  config.maxBodyBytes =
       static_cast<size_t>(ReadInt(root, "MaxRequestBodyBytes", where, 64 * 1024, 256, 64 * 1024 * 1024));
-  config.max_json_depth = static_cast<int>(ReadInt(root, "MaxJsonDepth", where, 32, 4, 512));
+  config.maxJsonDepth = static_cast<int>(ReadInt(root, "MaxJsonDepth", where, 32, 4, 512));
 
   if (root.contains("PlayerLocation")) {
     const json& location = ObjectAt(root, "PlayerLocation", where);
     RejectUnknown(location, "PlayerLocation", {"CountryCode", "ContinentCode"});
-    config.country_code = ReadString(location, "CountryCode", "PlayerLocation", config.country_code);
-    config.continent_code = ReadString(location, "ContinentCode", "PlayerLocation", config.continent_code);
-    const bool country_ok =
-        config.country_code == "Unknown" ||
-        (config.country_code.size() == 2 && std::all_of(config.country_code.begin(), config.country_code.end(),
-                                                        [](unsigned char c) { return std::isupper(c); }));
-    if (!country_ok) Fail("PlayerLocation", "\"CountryCode\" must be two upper-case letters (ISO 3166-1)");
+    config.countryCode = ReadString(location, "CountryCode", "PlayerLocation", config.countryCode);
+    config.continentCode = ReadString(location, "ContinentCode", "PlayerLocation", config.continentCode);
+    const bool countryOk =
+        config.countryCode == "Unknown" ||
+        (config.countryCode.size() == 2 && std::all_of(config.countryCode.begin(), config.countryCode.end(),
+                                                       [](unsigned char c) { return std::isupper(c); }));
+    if (!countryOk) Fail("PlayerLocation", "\"CountryCode\" must be two upper-case letters (ISO 3166-1)");
     static const std::set<std::string> kContinents = {"AF", "AN", "AS", "EU", "NA", "OC", "SA", "Unknown"};
-    if (kContinents.count(config.continent_code) == 0) {
+    if (kContinents.count(config.continentCode) == 0) {
       Fail("PlayerLocation", "\"ContinentCode\" must be one of AF AN AS EU NA OC SA Unknown");
     }
   }
@@ -196,7 +196,7 @@ TitleConfig ParseTitleConfig(const json& root) {
         Fail("TitleData", fmt::format("key \"{}\" must be trimmed, not empty and not start with '!'", key));
       }
       if (value.is_null()) Fail("TitleData", fmt::format("\"{}\" has no value", key));
-      config.title_data[key] = value.is_string() ? value.get<std::string>() : value.dump();
+      config.titleData[key] = value.is_string() ? value.get<std::string>() : value.dump();
     }
   }
   return config;

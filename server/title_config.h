@@ -17,42 +17,42 @@ namespace exitrow::server {
 // A virtual currency of the title, as the backend's title settings describe one.
 struct CurrencyConfig {
   std::string code;  // two characters, e.g. "DM"
-  std::string display_name;
-  int32_t initial_deposit = 0;  // granted when an account is created
-  int32_t recharge_rate = 0;    // units per 24 h; 0 = never recharges
-  int32_t recharge_max = 0;     // recharge stops at this balance
+  std::string displayName;
+  int32_t initialDeposit = 0;  // granted when an account is created
+  int32_t rechargeRate = 0;    // units per 24 h; 0 = never recharges
+  int32_t rechargeMax = 0;     // recharge stops at this balance
 };
 
 // Everything a title server needs to know about its title, read from one file (content/title.json).
 struct TitleConfig {
-  std::string title_id;
-  std::chrono::seconds ticket_lifetime{24 * 60 * 60};
-  size_t max_body_bytes = 64 * 1024;
-  int max_json_depth = 32;
+  std::string titleId;
+  std::chrono::seconds ticketLifetime{24 * 60 * 60};
+  size_t maxBodyBytes = 64 * 1024;
+  int maxJsonDepth = 32;
   // Reported as the player's location: there is no geolocation of the caller offline.
-  std::string country_code = "US";
-  std::string continent_code = "NA";
+  std::string countryCode = "US";
+  std::string continentCode = "NA";
 
-  bool allow_client_add_currency = false;
-  bool allow_client_subtract_currency = false;
-  bool disable_player_creation = false;
-  bool allow_non_unique_display_names = false;
-  bool require_custom_data_json = false;
+  bool allowClientAddCurrency = false;
+  bool allowClientSubtractCurrency = false;
+  bool disablePlayerCreation = false;
+  bool allowNonUniqueDisplayNames = false;
+  bool requireCustomDataJson = false;
   // A title created after the legacy economy closed: the currency calls are refused.
-  bool legacy_economy_disabled = false;
+  bool legacyEconomyDisabled = false;
   // At most this many calls per player (logins: per title) in each window; 0 = no limit. Beyond it a
   // call gets 429 APIClientRequestRateLimitExceeded with the seconds left in the window.
-  int rate_limit_calls = 0;
-  std::chrono::seconds rate_limit_window{60};
-  std::set<std::string> client_profile_options;  // the Show* flags a client may ask for
-  std::vector<std::string> profane_words;        // lower case; a display name containing one is refused
+  int rateLimitCalls = 0;
+  std::chrono::seconds rateLimitWindow{60};
+  std::set<std::string> clientProfileOptions;  // the Show* flags a client may ask for
+  std::vector<std::string> profaneWords;       // lower case; a display name containing one is refused
 
-  size_t user_data_max_keys_per_update = 10;
-  size_t user_data_max_key_length = 128;
-  size_t user_data_max_value_bytes = 10000;
+  size_t userDataMaxKeysPerUpdate = 10;
+  size_t userDataMaxKeyLength = 128;
+  size_t userDataMaxValueBytes = 10000;
 
   std::vector<CurrencyConfig> currencies;
-  std::map<std::string, std::string> title_data;
+  std::map<std::string, std::string> titleData;
 
   const CurrencyConfig* FindCurrency(const std::string& code) const;
 };

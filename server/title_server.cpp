@@ -66,9 +66,9 @@ class RepeatedKeyFinder : public nlohmann::json_sax<json> {
   std::vector<std::set<std::string>> keys_;  // of each object open at this point
 };
 
-json ParseBody(const std::string& body, int max_depth) {
+json ParseBody(const std::string& body, int maxDepth) {
   try {
-    json parsed = eng::ParseJsonText(body, max_depth);
+    json parsed = eng::ParseJsonText(body, maxDepth);
     RepeatedKeyFinder finder;
     json::sax_parse(body, &finder);
     if (finder.repeated) {
@@ -79,7 +79,7 @@ json ParseBody(const std::string& body, int max_depth) {
   } catch (const eng::JsonTextError& error) {
     if (error.kind() == eng::JsonTextError::Kind::TooDeep) {
       throw ApiException(
-          errors::InvalidJsonContent(fmt::format("The request body is nested deeper than {}", max_depth)));
+          errors::InvalidJsonContent(fmt::format("The request body is nested deeper than {}", maxDepth)));
     }
     throw ApiException(errors::InvalidJsonContent(fmt::format("The request body is not valid JSON: {}", error.what())));
   }
@@ -132,52 +132,51 @@ bool IsLoopback(const std::string& address) {
 }  // namespace
 
 struct TitleServer::Impl {
-  explicit Impl(ServerOptions server_options) : options(std::move(server_options)) {
+  explicit Impl(ServerOptions serverOptions) : options(std::move(serverOptions)) {
     if (!options.clock) options.clock = [] { return std::chrono::system_clock::now(); };
     try {
-      store =
-          options.recover_storage ? OpenOrRecover() : std::make_unique<PlayerStore>(options.data_dir, options.title);
+      store = options.recoverStorage ? OpenOrRecover() : std::make_unique<PlayerStore>(options.dataDir, options.title);
     } catch (const std::exception& error) {
-      throw ServerError(fmt::format("cannot open the data folder {}: {}", options.data_dir.string(), error.what()));
+      throw ServerError(fmt::format("cannot open the data folder {}: {}", options.dataDir.string(), error.what()));
     }
     api = std::make_unique<ClientApi>(options.title, *store, options.clock);
-    request_prefix = RandomHex(4);
+    requestPrefix = RandomHex(4);
     FrontLimits limits = options.limits;
-    limits.max_body_bytes = options.title.max_body_bytes;
+    limits.maxBodyBytes = options.title.maxBodyBytes;
     // Each thread may hold a database connection of its own: the file and its log, and a few for
     // the index, the backups and the session-only copies besides.
-    limits.reserved_descriptors = std::max(limits.reserved_descriptors, 2 * options.worker_threads + 32);
+    limits.reservedDescriptors = std::max(limits.reservedDescriptors, 2 * options.workerThreads + 32);
     front = std::make_unique<HttpFront>(
-        limits, options.worker_threads, [this](const HttpRequest& request) { return Handle(request); },
+        limits, options.workerThreads, [this](const HttpRequest& request) { return Handle(request); },
         [this](int status, const HttpRequest& head) { return Refuse(status, head); });
   }
 
   ~Impl() {
     front.reset();
     store.reset();
-    WriteBack(/*at_stop=*/true);
-    if (!session_dir.empty()) {
+    WriteBack(/*atStop=*/true);
+    if (!sessionDir.empty()) {
       std::error_code ignored;
-      std::filesystem::remove_all(session_dir, ignored);
+      std::filesystem::remove_all(sessionDir, ignored);
     }
   }
 
   std::unique_ptr<PlayerStore> OpenOrRecover() {
     try {
       try {
-        return std::make_unique<PlayerStore>(options.data_dir, options.title);
+        return std::make_unique<PlayerStore>(options.dataDir, options.title);
       } catch (const StoreDamaged& damaged) {
-        const auto kept = SetAside(PlayerStore::FileFor(options.data_dir, options.title));
+        const auto kept = SetAside(PlayerStore::FileFor(options.dataDir, options.title));
         const std::string detail =
             fmt::format("{}; it was kept as {} and a fresh one was started", damaged.what(), kept.string());
         eng::Log::Error("title server: {}", detail);
         notice = StorageNotice{StorageNotice::Kind::SetAside, detail};
-        return std::make_unique<PlayerStore>(options.data_dir, options.title);
+        return std::make_unique<PlayerStore>(options.dataDir, options.title);
       }
     } catch (const StoreDamaged& error) {
       return SessionOnly(StorageNotice::Kind::SessionOnly, error.what());
     } catch (const StoreUnwritable& error) {
-      return SessionOnly(StorageNotice::Kind::SessionOnly, error.what(), /*copy_saved=*/true);
+      return SessionOnly(StorageNotice::Kind::SessionOnly, error.what(), /*copySaved=*/true);
     } catch (const StoreBusy& error) {
       return SessionOnly(StorageNotice::Kind::Locked,
                          fmt::format("it is locked by another program ({})", error.what()));
@@ -210,36 +209,36 @@ struct TitleServer::Impl {
 
   // A database in a fresh temporary folder, removed when the server stops: in memory where the
   // system has a memory-backed folder (a full disk is often the temporary folder's disk too). With
-  // copy_saved, it starts as a copy of a saved database that can still be read, so the players'
+  // copySaved, it starts as a copy of a saved database that can still be read, so the players'
   // accounts and balances are there; otherwise (or when that copy fails) it starts empty.
-  std::unique_ptr<PlayerStore> SessionOnly(StorageNotice::Kind kind, const std::string& why, bool copy_saved = false) {
-    const std::filesystem::path saved = PlayerStore::FileFor(options.data_dir, options.title);
+  std::unique_ptr<PlayerStore> SessionOnly(StorageNotice::Kind kind, const std::string& why, bool copySaved = false) {
+    const std::filesystem::path saved = PlayerStore::FileFor(options.dataDir, options.title);
     std::error_code ignored;
-    copy_saved = copy_saved && std::filesystem::is_regular_file(saved, ignored);
-    std::string last_error = "no temporary folder";
+    copySaved = copySaved && std::filesystem::is_regular_file(saved, ignored);
+    std::string lastError = "no temporary folder";
     for (const std::filesystem::path& base :
          {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(ignored)}) {
       if (base.empty() || !std::filesystem::is_directory(base, ignored)) continue;
       std::string dir = (base / "exitrow-session-XXXXXX").string();
       if (mkdtemp(dir.data()) == nullptr) continue;
-      if (copy_saved) {
+      if (copySaved) {
         if (auto session = CopyOfSaved(saved, dir, why)) return session;
       }
       try {
         auto session = std::make_unique<PlayerStore>(dir, options.title);
-        session_dir = dir;
+        sessionDir = dir;
         const std::string detail =
             fmt::format("the database in {} cannot be used: {}; progress is kept for this session only",
-                        options.data_dir.string(), why);
+                        options.dataDir.string(), why);
         eng::Log::Error("title server: {}", detail);
         notice = StorageNotice{kind, detail};
         return session;
       } catch (const StoreError& error) {
-        last_error = error.what();
+        lastError = error.what();
         std::filesystem::remove_all(dir, ignored);
       }
     }
-    throw StoreUnwritable(fmt::format("{}; nor can a database for this session be made ({})", why, last_error));
+    throw StoreUnwritable(fmt::format("{}; nor can a database for this session be made ({})", why, lastError));
   }
 
   // The saved database, copied into dir; empty when it cannot be copied or used (dir is then
@@ -251,12 +250,12 @@ struct TitleServer::Impl {
     try {
       CopyDatabase(saved, copy);
       auto session = std::make_unique<PlayerStore>(dir, options.title);
-      session_dir = dir;
-      saved_stamp = stamp;
+      sessionDir = dir;
+      savedStamp = stamp;
       const std::string detail = fmt::format(
           "the database in {} cannot be written: {}; the saved players are loaded, and progress is kept for "
           "this session only until the folder can be written again",
-          options.data_dir.string(), why);
+          options.dataDir.string(), why);
       eng::Log::Error("title server: {}", detail);
       notice = StorageNotice{StorageNotice::Kind::ReadOnly, detail};
       return session;
@@ -274,23 +273,23 @@ struct TitleServer::Impl {
   // over a file another program changed since the session last read or wrote it, nor over one
   // whose log still holds commits (the renamed file would not match that log). Before the stop, a
   // folder that still refuses writes is passed over quietly and a failure is logged once.
-  bool WriteBack(bool at_stop) {
-    std::lock_guard lock(write_back_mutex);
-    if (!notice || notice->kind != StorageNotice::Kind::ReadOnly || write_back_refused) return false;
-    const std::filesystem::path saved = PlayerStore::FileFor(options.data_dir, options.title);
-    const std::filesystem::path session = PlayerStore::FileFor(session_dir, options.title);
+  bool WriteBack(bool atStop) {
+    std::lock_guard lock(writeBackMutex);
+    if (!notice || notice->kind != StorageNotice::Kind::ReadOnly || writeBackRefused) return false;
+    const std::filesystem::path saved = PlayerStore::FileFor(options.dataDir, options.title);
+    const std::filesystem::path session = PlayerStore::FileFor(sessionDir, options.title);
     const SavedStamp progress{StampOf(session), StampOf(WalOf(session))};
-    if (!at_stop && progress == session_stamp) return false;  // nothing new since the last write
-    if (!at_stop && ::access(options.data_dir.c_str(), W_OK) != 0) return false;
+    if (!atStop && progress == sessionStamp) return false;  // nothing new since the last write
+    if (!atStop && ::access(options.dataDir.c_str(), W_OK) != 0) return false;
     const FileStamp wal = StampOf(WalOf(saved));
     const char* refusal = nullptr;
-    if (StampOf(saved) != saved_stamp.file || wal != saved_stamp.wal) {
+    if (StampOf(saved) != savedStamp.file || wal != savedStamp.wal) {
       refusal = "was changed by another program during the session";
     } else if (wal.exists && !FoldLog(saved)) {
       refusal = "has unfinished commits in its log";
     }
     if (refusal != nullptr) {
-      write_back_refused = true;
+      writeBackRefused = true;
       eng::Log::Warning("title server: {} {}; this session's progress was not written over it", saved.string(),
                         refusal);
       return false;
@@ -300,20 +299,20 @@ struct TitleServer::Impl {
     try {
       CopyDatabase(session, temp);
       std::filesystem::rename(temp, saved);
-      SyncFolder(options.data_dir);
-      saved_stamp = {StampOf(saved), StampOf(WalOf(saved))};
-      session_stamp = progress;
-      last_write_back_error.clear();
+      SyncFolder(options.dataDir);
+      savedStamp = {StampOf(saved), StampOf(WalOf(saved))};
+      sessionStamp = progress;
+      lastWriteBackError.clear();
       eng::Log::Info("title server: this session's progress was saved to {}", saved.string());
       return true;
     } catch (const std::exception& error) {
       std::error_code ignored;
       std::filesystem::remove(temp, ignored);
-      if (at_stop) {
+      if (atStop) {
         eng::Log::Warning("title server: {} still cannot be written ({}); this session's progress since is lost",
                           saved.string(), error.what());
-      } else if (last_write_back_error != error.what()) {
-        last_write_back_error = error.what();
+      } else if (lastWriteBackError != error.what()) {
+        lastWriteBackError = error.what();
         eng::Log::Warning("title server: {} still cannot be written ({}); tried again later", saved.string(),
                           error.what());
       }
@@ -335,16 +334,16 @@ struct TitleServer::Impl {
   }
 
   HttpResponse Handle(const HttpRequest& req) {
-    if (!options.web_dir.empty() && req.method == "GET") return ServeStaticFile(options.web_dir, req);
+    if (!options.webDir.empty() && req.method == "GET") return ServeStaticFile(options.webDir, req);
     const std::string call = CallOf(req);
     try {
       if (call.empty() || !ClientApi::IsCall(call)) throw ApiException(errors::InvalidApiEndpoint());
       if (!IsJsonContentType(req.Header("Content-Type"))) throw ApiException(errors::InvalidContentType());
-      const json request = ParseBody(req.body, options.title.max_json_depth);
+      const json request = ParseBody(req.body, options.title.maxJsonDepth);
       if (!request.is_object()) throw ApiException(errors::InvalidParams("The request body must be a JSON object"));
       const Fault fault = options.faults ? options.faults(call) : Fault{};
       if (fault.delay.count() > 0) std::this_thread::sleep_for(fault.delay);
-      if (fault.kind != Fault::Kind::None && !fault.apply_first) return Inject(req, fault);
+      if (fault.kind != Fault::Kind::None && !fault.applyFirst) return Inject(req, fault);
       json data = api->Call(call, req.Header("X-Authorization"), request);
       if (fault.kind != Fault::Kind::None) return Inject(req, fault);
       return Reply(std::move(data));
@@ -377,7 +376,7 @@ struct TitleServer::Impl {
     ApiError error;
     switch (status) {
       case 413:
-        error = errors::BodyTooLarge(options.title.max_body_bytes);
+        error = errors::BodyTooLarge(options.title.maxBodyBytes);
         break;
       case 500:
         eng::Log::Error("title server: unexpected failure answering {}", head.target);
@@ -385,7 +384,7 @@ struct TitleServer::Impl {
         break;
       default:
         error = errors::InvalidParams(RefusalText(status));
-        error.http_status = status;
+        error.httpStatus = status;
         break;
     }
     return ReplyError(head, error);
@@ -428,25 +427,24 @@ struct TitleServer::Impl {
   HttpResponse Reply(json data) { return Send(200, json{{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}); }
 
   HttpResponse ReplyError(const HttpRequest& req, const ApiError& error) {
-    json envelope = {{"code", error.http_status},
-                     {"status", StatusName(error.http_status)},
+    json envelope = {{"code", error.httpStatus},
+                     {"status", StatusName(error.httpStatus)},
                      {"error", error.error},
-                     {"errorCode", error.error_code},
+                     {"errorCode", error.errorCode},
                      {"errorMessage", error.message}};
     if (!error.details.empty()) envelope["errorDetails"] = error.details;
-    if (error.retry_after_seconds > 0) envelope["retryAfterSeconds"] = error.retry_after_seconds;
+    if (error.retryAfterSeconds > 0) envelope["retryAfterSeconds"] = error.retryAfterSeconds;
     // The backend's SDKs ask for every error as HTTP 200; the real status is then only in "code".
-    const bool as_success = Lower(req.Header("X-ReportErrorAsSuccess")) == "true";
-    HttpResponse res = Send(as_success ? 200 : error.http_status, envelope);
-    if (error.retry_after_seconds > 0)
-      res.headers.emplace_back("Retry-After", std::to_string(error.retry_after_seconds));
+    const bool asSuccess = Lower(req.Header("X-ReportErrorAsSuccess")) == "true";
+    HttpResponse res = Send(asSuccess ? 200 : error.httpStatus, envelope);
+    if (error.retryAfterSeconds > 0) res.headers.emplace_back("Retry-After", std::to_string(error.retryAfterSeconds));
     return res;
   }
 
   HttpResponse Send(int status, const json& envelope) {
     HttpResponse res;
     res.status = status;
-    res.headers.emplace_back("X-RequestId", fmt::format("{}-{}", request_prefix, ++requests));
+    res.headers.emplace_back("X-RequestId", fmt::format("{}-{}", requestPrefix, ++requests));
     res.body = envelope.dump(-1, ' ', false, json::error_handler_t::replace);
     return res;
   }
@@ -454,18 +452,18 @@ struct TitleServer::Impl {
   ServerOptions options;
   std::unique_ptr<PlayerStore> store;
   std::unique_ptr<ClientApi> api;
-  std::string request_prefix;
+  std::string requestPrefix;
   std::atomic<uint64_t> requests{0};
   std::optional<StorageNotice> notice;
-  std::filesystem::path session_dir;
+  std::filesystem::path sessionDir;
   struct SavedStamp {
     FileStamp file, wal;
     bool operator==(const SavedStamp&) const = default;
-  } saved_stamp;             // the saved file as the session last read or wrote it
-  SavedStamp session_stamp;  // the session's file at its last write-back
-  std::mutex write_back_mutex;
-  bool write_back_refused = false;
-  std::string last_write_back_error;
+  } savedStamp;             // the saved file as the session last read or wrote it
+  SavedStamp sessionStamp;  // the session's file at its last write-back
+  std::mutex writeBackMutex;
+  bool writeBackRefused = false;
+  std::string lastWriteBackError;
   std::unique_ptr<HttpFront> front;  // last: stopped and destroyed before what its handlers use
   int port = -1;
 };
@@ -476,7 +474,7 @@ TitleServer::~TitleServer() { Stop(); }
 
 int TitleServer::Bind() {
   Impl& impl = *impl_;
-  const std::string& address = impl.options.listen_address;
+  const std::string& address = impl.options.listenAddress;
   if (impl.options.port < 0 || impl.options.port > 65535) throw ServerError("the port must be 0 to 65535");
   try {
     impl.port = impl.front->Bind(address, impl.options.port);
@@ -492,7 +490,7 @@ void TitleServer::Start() {
   if (impl.port < 0) Bind();
   impl.front->Start();
   eng::Log::Info("title server: up to {} connections at once, on {} threads", impl.front->Capacity(),
-                 std::max<size_t>(1, impl.options.worker_threads));
+                 std::max<size_t>(1, impl.options.workerThreads));
 }
 
 void TitleServer::Stop() { impl_->front->Stop(); }
@@ -500,16 +498,16 @@ void TitleServer::Stop() { impl_->front->Stop(); }
 int TitleServer::Port() const { return impl_->port; }
 
 std::string TitleServer::BaseUrl() const {
-  const std::string& address = impl_->options.listen_address;
+  const std::string& address = impl_->options.listenAddress;
   if (address.find(':') != std::string::npos) return fmt::format("http://[{}]:{}", address, impl_->port);
   return fmt::format("http://{}:{}", address, impl_->port);
 }
 
-const std::string& TitleServer::TitleId() const { return impl_->options.title.title_id; }
+const std::string& TitleServer::TitleId() const { return impl_->options.title.titleId; }
 
 const std::optional<StorageNotice>& TitleServer::Notice() const { return impl_->notice; }
 
-bool TitleServer::SaveSession() { return impl_->WriteBack(/*at_stop=*/false); }
+bool TitleServer::SaveSession() { return impl_->WriteBack(/*atStop=*/false); }
 
 HttpResponse TitleServer::Answer(const HttpRequest& request) { return impl_->Handle(request); }
 

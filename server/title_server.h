@@ -30,32 +30,32 @@ struct Fault {
   };
   Kind kind = Kind::None;
   // Make the change first and then fail: the case where retrying would apply it twice.
-  bool apply_first = false;
+  bool applyFirst = false;
   std::chrono::milliseconds delay{0};  // held before answering
 };
 // Asked once per well-formed request, with the call's name; runs on the server's threads.
 using FaultHook = std::function<Fault(const std::string& call)>;
 
 struct ServerOptions {
-  std::string listen_address = "127.0.0.1";
+  std::string listenAddress = "127.0.0.1";
   int port = 0;  // 0 picks a free port
-  std::filesystem::path data_dir;
+  std::filesystem::path dataDir;
   TitleConfig title;
   Clock clock;  // empty: the system clock
   // Threads that serve the connections and run their calls against the database; a connection
   // holds one only while its call runs, and the writes among concurrent calls are group-committed.
-  size_t worker_threads = 16;
+  size_t workerThreads = 16;
   // Per-connection limits of the HTTP front; the body limit comes from the title, and the
   // descriptors kept from the connections are the database's.
   FrontLimits limits;
   FaultHook faults;  // tests only; empty in the program
   // Non-empty: GET requests outside /Client/ are answered with the files of this folder (the
   // browser build's page), so the page and its backend share one origin.
-  std::filesystem::path web_dir;
+  std::filesystem::path webDir;
   // For the game's own server: a damaged database is set aside and a fresh one started, and one
   // that cannot be written (read-only or full folder, locked file) gives way to a database for
   // this session only. Off, the server refuses to start instead.
-  bool recover_storage = false;
+  bool recoverStorage = false;
 };
 
 // Why the server is not keeping players in its data folder's database as usual.
@@ -94,7 +94,7 @@ class TitleServer {
   // "http://ADDR:PORT", without a trailing slash.
   std::string BaseUrl() const;
   const std::string& TitleId() const;
-  // Set when recover_storage had to act at start.
+  // Set when recoverStorage had to act at start.
   const std::optional<StorageNotice>& Notice() const;
 
   // With a ReadOnly notice: writes the session's progress over the saved file if its folder can be

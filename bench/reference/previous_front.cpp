@@ -46,7 +46,7 @@ PreviousFront::PreviousFront(TitleServer& server, size_t threads) : impl_(std::m
     HttpResponse answer = server.Answer(request);
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
-    res.set_content(std::move(answer.body), answer.content_type);
+    res.set_content(std::move(answer.body), answer.contentType);
   });
   impl_->port = http.bind_to_any_port("127.0.0.1");
   if (impl_->port < 0) throw std::runtime_error("the previous front cannot listen");

@@ -60,10 +60,10 @@ bool DesktopFacilities::StartBackend(HostOptions& options, const platform::Setti
   if (options.titleId.empty()) options.titleId = gameSettings.Get("BACKEND_TITLE_ID");
   if (options.backendUrl.empty()) {
     server::EmbeddedOptions embedded;
-    embedded.data_dir = options.dataDir / "server";
+    embedded.dataDir = options.dataDir / "server";
     const std::filesystem::path titleFile = options.contentDir / "title.json";
     std::error_code error;
-    if (std::filesystem::is_regular_file(titleFile, error)) embedded.title_file = titleFile;
+    if (std::filesystem::is_regular_file(titleFile, error)) embedded.titleFile = titleFile;
     try {
       server_ = std::make_unique<server::EmbeddedServer>(std::move(embedded));
     } catch (const std::exception& e) {

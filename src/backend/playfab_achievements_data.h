@@ -5,7 +5,7 @@ namespace exitrow {
 // One rank threshold: reached when the level counter is at least `levelNeed`. The game does not
 // read `Achievement`.
 struct PlayfabAchievementsData {
-  PlayfabAchievementsData(int achievement, int levelNeed_) : Achievement(achievement), levelNeed(levelNeed_) {}
+  PlayfabAchievementsData(int achievement, int level) : Achievement(achievement), levelNeed(level) {}
 
   int Achievement;
   int levelNeed;

@@ -4,7 +4,7 @@ namespace exitrow {
 
 // Level `levelToBlock` needs a star balance of at least `diamonds`.
 struct PlayfabBlocker {
-  PlayfabBlocker(int levelToBlock_, int diamonds_) : levelToBlock(levelToBlock_), diamonds(diamonds_) {}
+  PlayfabBlocker(int level, int stars) : levelToBlock(level), diamonds(stars) {}
 
   int levelToBlock;
   int diamonds;

@@ -17,28 +17,28 @@ std::string WithoutTag(std::string_view message) {
 
 }  // namespace
 
-nlohmann::json ParseJsonText(std::string_view text, int max_depth) {
+nlohmann::json ParseJsonText(std::string_view text, int maxDepth) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
     throw JsonTextError(JsonTextError::Kind::Syntax, fmt::format("a NUL byte at offset {}", nul));
   }
   try {
     return nlohmann::json::parse(text.begin(), text.end(),
-                                 [max_depth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                                 [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
                                    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
                                                       event == nlohmann::json::parse_event_t::array_start;
-                                   if (opens && depth >= max_depth) throw NestedTooDeep();
+                                   if (opens && depth >= maxDepth) throw NestedTooDeep();
                                    return true;
                                  });
   } catch (const NestedTooDeep&) {
-    throw JsonTextError(JsonTextError::Kind::TooDeep, fmt::format("nested deeper than {}", max_depth));
+    throw JsonTextError(JsonTextError::Kind::TooDeep, fmt::format("nested deeper than {}", maxDepth));
   } catch (const nlohmann::json::exception& error) {  // a syntax error or a number too large
     throw JsonTextError(JsonTextError::Kind::Syntax, WithoutTag(error.what()));
   }
 }
 
-bool IsJsonText(std::string_view text, int max_depth) {
+bool IsJsonText(std::string_view text, int maxDepth) {
   try {
-    ParseJsonText(text, max_depth);
+    ParseJsonText(text, maxDepth);
     return true;
   } catch (const JsonTextError&) {
     return false;

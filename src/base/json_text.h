@@ -25,11 +25,11 @@ inline constexpr int kJsonTextMaxDepth = 32;
 // The one strict JSON reader of the game, its tools and its server: the whole text must be one
 // value with nothing after it but whitespace. nlohmann's lexer takes a NUL byte for the end of
 // its input, so "{...}\0garbage" would otherwise read as the object; a NUL anywhere is refused.
-// Objects and arrays may nest max_depth levels (the outermost value is the first). Throws
+// Objects and arrays may nest maxDepth levels (the outermost value is the first). Throws
 // JsonTextError, whose message names no library.
-nlohmann::json ParseJsonText(std::string_view text, int max_depth = kJsonTextMaxDepth);
+nlohmann::json ParseJsonText(std::string_view text, int maxDepth = kJsonTextMaxDepth);
 
 // Whether ParseJsonText would accept the text.
-bool IsJsonText(std::string_view text, int max_depth = kJsonTextMaxDepth);
+bool IsJsonText(std::string_view text, int maxDepth = kJsonTextMaxDepth);
 
 }  // namespace eng

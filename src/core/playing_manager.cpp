@@ -22,13 +22,13 @@ namespace {
 
 // "Block_{index}", made once for every index a board can have: a build names every block.
 const std::string& BlockName(std::size_t index) {
-  static const auto names = [] {
+  static const auto kNames = [] {
     std::vector<std::string> made;
     made.reserve(kMaxBoardBlocks);
     for (int i = 0; i < kMaxBoardBlocks; ++i) made.push_back(fmt::format("Block_{0}", i));
     return made;
   }();
-  return names[index];
+  return kNames[index];
 }
 
 }  // namespace

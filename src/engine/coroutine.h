@@ -22,6 +22,8 @@ class Coroutine {
  public:
   enum class Wait : uint8_t { None, Seconds, SecondsRealtime, NextFrame, EndOfFrame };
 
+  // The names below are the language's coroutine protocol.
+  // NOLINTBEGIN(readability-identifier-naming)
   struct promise_type {
     Wait wait = Wait::None;
     float seconds = 0;
@@ -32,6 +34,7 @@ class Coroutine {
     void return_void() {}
     void unhandled_exception();
   };
+  // NOLINTEND(readability-identifier-naming)
 
   Coroutine() = default;
   Coroutine(Coroutine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -60,12 +63,15 @@ namespace detail {
 template <Coroutine::Wait kind>
 struct WaitAwaiter {
   float seconds = 0;
+  // The language's awaiter protocol.
+  // NOLINTBEGIN(readability-identifier-naming)
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Coroutine::promise_type> h) const noexcept {
     h.promise().wait = kind;
     h.promise().seconds = seconds;
   }
   void await_resume() const noexcept {}
+  // NOLINTEND(readability-identifier-naming)
 };
 }  // namespace detail
 

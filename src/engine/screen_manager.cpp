@@ -44,8 +44,8 @@ ScreenBase* ScreenManager::Get(std::string_view id) const {
 }
 
 const std::string& ScreenManager::CurrentId() const {
-  static const std::string none;
-  return current_ != nullptr ? current_->id : none;
+  static const std::string kNone;
+  return current_ != nullptr ? current_->id : kNone;
 }
 
 bool ScreenManager::Show(std::string_view id, bool immediate) {

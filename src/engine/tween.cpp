@@ -26,10 +26,10 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutSine:
       return 0.5f * (1 - std::cos(std::numbers::pi_v<float> * t));
     case Ease::OutBack: {
-      constexpr float c1 = 1.70158f;
-      constexpr float c3 = c1 + 1;
+      constexpr float kC1 = 1.70158f;
+      constexpr float kC3 = kC1 + 1;
       const float u = t - 1;
-      return 1 + c3 * u * u * u + c1 * u * u;
+      return 1 + kC3 * u * u * u + kC1 * u * u;
     }
   }
   return t;

@@ -110,6 +110,8 @@ struct ErrorKind {
   int httpStatus;
 };
 
+// Named as the backend names its errors.
+// NOLINTBEGIN(readability-identifier-naming)
 namespace errors {
 inline constexpr ErrorKind InvalidParams{"InvalidParams", 1000, 400};
 inline constexpr ErrorKind AccountNotFound{"AccountNotFound", 1001, 400};
@@ -144,5 +146,6 @@ inline constexpr ErrorKind PlayerCreationDisabled{"PlayerCreationDisabled", 2200
 // body that is not the backend's).
 inline constexpr ErrorKind ConnectionError{"ConnectionError", 0, 0};
 }  // namespace errors
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace platform::backend_api

@@ -84,6 +84,8 @@ struct WireField {
   }
 
 // --- LoginWithAndroidDeviceID -------------------------------------------------------------------
+// The backend's own field names, spelled as on the wire.
+// NOLINTBEGIN(readability-identifier-naming)
 
 struct PlayerProfileViewConstraints {
   bool ShowDisplayName = false;
@@ -223,6 +225,8 @@ struct UpdateUserTitleDisplayNameResult {
   std::string DisplayName;  // the name now in force (the old one if the change failed)
 };
 EXITROW_WIRE_FIELDS(UpdateUserTitleDisplayNameResult, DisplayName)
+
+// NOLINTEND(readability-identifier-naming)
 
 // --- The client ---------------------------------------------------------------------------------
 

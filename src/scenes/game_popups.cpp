@@ -236,7 +236,7 @@ const std::vector<PopupRow>& PopupTable() {
   static constexpr const char* kLongNotice =
       "Your saved progress cannot be read by this version of the game; it is left as it was. You can "
       "play on, but progress made now is kept only while the game runs.";
-  static const std::vector<PopupRow> table = {
+  static const std::vector<PopupRow> kTable = {
       {popup_ids::kWin,
        [](UiParts& p) -> eng::PopupBase* { return Win(p.ui, p.parent); },
        Seen::InPlay,
@@ -280,7 +280,7 @@ const std::vector<PopupRow>& PopupTable() {
        Seen::AtStart,
        {{"gdpr", Popups::ShowGdpr}}},
   };
-  return table;
+  return kTable;
 }
 
 }  // namespace exitrow

@@ -10,7 +10,7 @@
 namespace exitrow {
 
 const std::vector<ScreenRow>& ScreenTable() {
-  static const std::vector<ScreenRow> table = {
+  static const std::vector<ScreenRow> kTable = {
       // Built first, so the screens after it are drawn over it.
       {screen_ids::kGame,
        [](UiParts& p) -> eng::ScreenBase* {
@@ -27,7 +27,7 @@ const std::vector<ScreenRow>& ScreenTable() {
       {screen_ids::kDailyBonus, [](UiParts& p) -> eng::ScreenBase* { return BuildDailyBonusScreen(p.ui, p.parent); },
        Seen::OverTitle},
   };
-  return table;
+  return kTable;
 }
 
 }  // namespace exitrow

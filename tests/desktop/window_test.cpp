@@ -316,7 +316,7 @@ TEST_F(UnwritableDataWindowTest, TheGameRunsAndSaysProgressCannotBeSaved) {
 // The title server's database is damaged: it is kept aside and the player is told.
 class DamagedServerDataWindowTest : public WindowTest {
  protected:
-  const std::string file = "title-" + server::LoadTitleConfig(server::DefaultTitleFile()).title_id + ".sqlite3";
+  const std::string file = "title-" + server::LoadTitleConfig(server::DefaultTitleFile()).titleId + ".sqlite3";
 
  private:
   void SetUp() override {
@@ -612,14 +612,14 @@ class StartUpOverServerTest : public WindowTest {
     server_.reset();
     server::ServerOptions options;
     options.port = port_;
-    options.data_dir = serverDir_;
+    options.dataDir = serverDir_;
     options.title = server::LoadTitleConfig(server::DefaultTitleFile());
     if (adjustTitle_) adjustTitle_(options.title);
     options.clock = [this] {
       return std::chrono::system_clock::time_point(std::chrono::milliseconds(serverMillis_.load()));
     };
     options.faults = [this](const std::string& call) { return OnCall(call); };
-    titleId_ = options.title.title_id;
+    titleId_ = options.title.titleId;
     server_ = std::make_unique<server::TitleServer>(options);
     server_->Start();
   }
@@ -716,7 +716,7 @@ TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenIt
 }
 
 TEST_F(StartUpOverServerTest, ATitleWithoutTheLegacyEconomyStopsTheStartUpWithAPlainMessage) {
-  adjustTitle_ = [](server::TitleConfig& title) { title.legacy_economy_disabled = true; };
+  adjustTitle_ = [](server::TitleConfig& title) { title.legacyEconomyDisabled = true; };
   StartServer();
   StartHost(GameOptions(Options().dataDir / "game"));
   ASSERT_TRUE(FramesUntil([&] { return Status() == "The game server does not keep this game's balances."; }))
@@ -730,8 +730,8 @@ TEST_F(StartUpOverServerTest, AThrottledTitleIsWaitedForAndTheStartUpGoesOn) {
   // come too soon and are answered 429 with the wait, which the game keeps to (the server's clock
   // moves with the game's frames here, however long the answers take in real time).
   adjustTitle_ = [](server::TitleConfig& title) {
-    title.rate_limit_calls = 1;
-    title.rate_limit_window = std::chrono::seconds(300);
+    title.rateLimitCalls = 1;
+    title.rateLimitWindow = std::chrono::seconds(300);
   };
   StartServer();
   StartHost(GameOptions(Options().dataDir / "game"));

@@ -65,7 +65,7 @@ class ClientTest : public SceneFixture {
   void StartServer(const exitrow::server::TitleConfig& title) {
     server_.reset();
     exitrow::server::EmbeddedOptions options;
-    options.data_dir = dataDir_;
+    options.dataDir = dataDir_;
     options.title = title;
     options.clock = clock_.AsClock();
     options.faults = faults_;

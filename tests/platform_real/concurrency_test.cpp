@@ -25,7 +25,7 @@ TEST_F(ClientTest, EightPlayersChangingAtOnceEndAtExactBalances) {
   };
   std::vector<Report> reports(kPlayers);
   const auto settings = Settings();
-  const int start = Title().FindCurrency("DM")->initial_deposit;
+  const int start = Title().FindCurrency("DM")->initialDeposit;
 
   std::vector<std::thread> devices;
   for (int p = 0; p < kPlayers; ++p) {

@@ -144,7 +144,7 @@ TEST_F(CurlBackendClientTest, ATicketTheServerNeverIssuedIsRefused) {
   server_.reset();
   exitrow::server::ServerOptions options;
   options.port = port;
-  options.data_dir = FreshFolder("other-server");
+  options.dataDir = FreshFolder("other-server");
   options.title = Title();
   exitrow::server::TitleServer other(options);
   other.Start();
@@ -165,19 +165,19 @@ TEST_F(CurlBackendClientTest, TitleData) {
   });
   ASSERT_TRUE(some.result.has_value());
   EXPECT_EQ(some.result->Data.size(), 2u);
-  EXPECT_EQ(some.result->Data.at("Version"), Title().title_data.at("Version"));
+  EXPECT_EQ(some.result->Data.at("Version"), Title().titleData.at("Version"));
   EXPECT_THAT(some.result->Data.at("Tiers"), HasSubstr("Tier1"));
 
   const auto all = Call<platform::GetTitleDataResult>(
       [&](auto ok, auto fail) { client.GetTitleData({std::nullopt}, std::move(ok), std::move(fail)); });
   ASSERT_TRUE(all.result.has_value());
-  EXPECT_EQ(all.result->Data.size(), Title().title_data.size());
+  EXPECT_EQ(all.result->Data.size(), Title().titleData.size());
 }
 
 TEST_F(CurlBackendClientTest, CurrencyChanges) {
   CurlBackendClient& client = Player("coin-device");
   const auto start = Balances(client);
-  for (const auto& currency : Title().currencies) EXPECT_EQ(start.at(currency.code), currency.initial_deposit);
+  for (const auto& currency : Title().currencies) EXPECT_EQ(start.at(currency.code), currency.initialDeposit);
 
   struct Case {
     const char* what;
@@ -216,7 +216,7 @@ TEST_F(CurlBackendClientTest, CurrencyChanges) {
 
 TEST_F(CurlBackendClientTest, CurrencyCallsSwitchedOffForClients) {
   auto title = Title();
-  title.allow_client_add_currency = false;
+  title.allowClientAddCurrency = false;
   StartServer(title);
   CurlBackendClient& client = Player("locked-device");
   const auto outcome = Add(client, "DM", 1);
@@ -358,7 +358,7 @@ TEST_F(CurlBackendClientTest, ManyChangesInARowAnswerInCallOrder) {
     }
   }
   StepUntil([&] { return balances.size() == kChanges; });
-  const int start = Title().FindCurrency("HT")->initial_deposit;
+  const int start = Title().FindCurrency("HT")->initialDeposit;
   for (int i = 0; i < kChanges; ++i) ASSERT_EQ(balances[static_cast<size_t>(i)], start + i + 1) << i;
   EXPECT_EQ(order.size(), 1u);
   EXPECT_EQ(Balances(client).at("HT"), start + kChanges);

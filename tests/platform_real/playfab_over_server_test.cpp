@@ -51,7 +51,7 @@ TEST_F(PlayFabOverServerTest, StartUpLoadsTitleDataAndBalancesFromTheShippedTitl
   ASSERT_TRUE(main->currentAchievements.has_value());
   EXPECT_EQ(main->currentAchievements->size(), 3u);
   EXPECT_TRUE(PlayFabManager::rootData.level_block.has_value());
-  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), Title().FindCurrency("LV")->initial_deposit);
+  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), Title().FindCurrency("LV")->initialDeposit);
   EXPECT_TRUE(log.Texts(eng::LogLevel::Error).empty());
   EXPECT_TRUE(log.Texts(eng::LogLevel::Warning).empty());
 }

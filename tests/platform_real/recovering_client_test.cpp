@@ -54,8 +54,8 @@ TEST_F(RecoveringClientTest, AnExpiredSessionLogsInAgainOnceAndTheCallGoesThroug
 
 TEST_F(RecoveringClientTest, AThrottledTitleAnswers429WithItsWaitAndTheBackoffHonoursIt) {
   exitrow::server::TitleConfig title = Title();
-  title.rate_limit_calls = 2;
-  title.rate_limit_window = std::chrono::seconds(60);
+  title.rateLimitCalls = 2;
+  title.rateLimitWindow = std::chrono::seconds(60);
   StartServer(title);
   auto& client = NewClient();
   ASSERT_TRUE(LogIn(client, "busy-device").result.has_value());
@@ -74,7 +74,7 @@ TEST_F(RecoveringClientTest, AThrottledTitleAnswers429WithItsWaitAndTheBackoffHo
 
 TEST_F(RecoveringClientTest, ATitleWithoutTheLegacyEconomyRefusesTheCurrencyCallsForGood) {
   exitrow::server::TitleConfig title = Title();
-  title.legacy_economy_disabled = true;
+  title.legacyEconomyDisabled = true;
   StartServer(title);
   auto& client = NewClient();
   ASSERT_TRUE(LogIn(client, "new-title-device").result.has_value());

@@ -55,11 +55,11 @@ TEST_F(AccountTest, DisplayNamesOfThreeToTwentyFiveCharacters) {
   for (const auto& c : cases) {
     const Answer answer = Rename(c.name);
     if (c.accepted) {
-      EXPECT_EQ(answer.http_status, 200) << c.name.dump();
+      EXPECT_EQ(answer.httpStatus, 200) << c.name.dump();
       EXPECT_EQ(answer.Data(), (json{{"DisplayName", c.name}})) << c.name.dump();
       EXPECT_EQ(Info()["TitleInfo"]["DisplayName"], c.name);
     } else {
-      EXPECT_EQ(answer.http_status, 400) << c.name.dump();
+      EXPECT_EQ(answer.httpStatus, 400) << c.name.dump();
       EXPECT_EQ(answer.Error(), "InvalidParams") << c.name.dump();
       EXPECT_TRUE(answer.body["errorDetails"].contains("DisplayName")) << answer.body.dump();
     }
@@ -67,36 +67,36 @@ TEST_F(AccountTest, DisplayNamesOfThreeToTwentyFiveCharacters) {
 }
 
 TEST_F(AccountTest, DisplayNamesAreUniqueUnlessTheTitleAllowsOtherwise) {
-  ASSERT_EQ(Rename("Pilot").http_status, 200);
-  EXPECT_EQ(Rename("Pilot").http_status, 200);  // keeping your own name is no clash
+  ASSERT_EQ(Rename("Pilot").httpStatus, 200);
+  EXPECT_EQ(Rename("Pilot").httpStatus, 200);  // keeping your own name is no clash
   const std::string other = Login("device-rival");
   for (const char* taken : {"Pilot", "PILOT", "pilot"}) {
     const Answer answer = Rename(taken, other);
     EXPECT_EQ(answer.Error(), "NameNotAvailable") << taken;
     EXPECT_EQ(answer.ErrorCode(), 1058);
   }
-  EXPECT_EQ(Rename("Pilot2", other).http_status, 200);
+  EXPECT_EQ(Rename("Pilot2", other).httpStatus, 200);
   // Once the first player moves on, the name is free.
-  ASSERT_EQ(Rename("Navigator").http_status, 200);
-  EXPECT_EQ(Rename("Pilot", other).http_status, 200);
+  ASSERT_EQ(Rename("Navigator").httpStatus, 200);
+  EXPECT_EQ(Rename("Pilot", other).httpStatus, 200);
 
   TitleConfig title = ShippedTitle();
-  title.allow_non_unique_display_names = true;
+  title.allowNonUniqueDisplayNames = true;
   Restart(title);
-  EXPECT_EQ(Rename("Pilot").http_status, 200);
+  EXPECT_EQ(Rename("Pilot").httpStatus, 200);
 }
 
 TEST_F(AccountTest, ProfaneNamesAreRefused) {
   TitleConfig title = ShippedTitle();
-  title.profane_words = {"darn"};
+  title.profaneWords = {"darn"};
   Restart(title);
   EXPECT_EQ(Rename("DarnIt").Error(), "ProfaneDisplayName");
-  EXPECT_EQ(Rename("Dart").http_status, 200);
+  EXPECT_EQ(Rename("Dart").httpStatus, 200);
 }
 
 TEST_F(AccountTest, OtherAccountsAreFoundByIdOrName) {
   const std::string other = Login("device-friend");
-  ASSERT_EQ(Rename("Friend", other).http_status, 200);
+  ASSERT_EQ(Rename("Friend", other).httpStatus, 200);
   const std::string id = Call("GetAccountInfo", json::object(), other).Data()["AccountInfo"]["PlayFabId"];
   EXPECT_EQ(Info({{"PlayFabId", id}})["TitleInfo"]["DisplayName"], "Friend");
   EXPECT_EQ(Info({{"TitleDisplayName", "friend"}})["PlayFabId"], id);

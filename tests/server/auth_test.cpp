@@ -28,7 +28,7 @@ TEST_F(AuthTest, CallsWithoutAUsableTicketAreNotAuthenticated) {
   for (const auto& ticket : tickets) {
     for (const char* call : calls) {
       const Answer answer = Call(call, {{"VirtualCurrency", "DM"}, {"Amount", 1}, {"DisplayName", "Somebody"}}, ticket);
-      EXPECT_EQ(answer.http_status, 401) << call << " with " << ticket.substr(0, 20);
+      EXPECT_EQ(answer.httpStatus, 401) << call << " with " << ticket.substr(0, 20);
       EXPECT_EQ(answer.Error(), "NotAuthenticated") << call;
       EXPECT_EQ(answer.ErrorCode(), 1074) << call;
     }
@@ -39,23 +39,23 @@ TEST_F(AuthTest, CallsWithoutAUsableTicketAreNotAuthenticated) {
 
 TEST_F(AuthTest, TicketsExpireAfterTheirLifetime) {
   const std::string ticket = Login("device-expiry");
-  clock_.Advance(title_.ticket_lifetime - std::chrono::seconds(1));
-  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+  clock_.Advance(title_.ticketLifetime - std::chrono::seconds(1));
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).httpStatus, 200);
   clock_.Advance(std::chrono::seconds(1));
   const Answer expired = Call("GetUserInventory", json::object(), ticket);
-  EXPECT_EQ(expired.http_status, 401);
+  EXPECT_EQ(expired.httpStatus, 401);
   EXPECT_EQ(expired.Error(), "NotAuthenticated");
   // Logging in again gives a fresh ticket to the same account.
   const json again = LoginData("device-expiry");
   EXPECT_FALSE(again["NewlyCreated"].get<bool>());
-  EXPECT_EQ(Call("GetUserInventory", json::object(), again["SessionTicket"]).http_status, 200);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), again["SessionTicket"]).httpStatus, 200);
 }
 
 TEST_F(AuthTest, ATicketReachesOnlyItsOwnPlayer) {
   const std::string first = Login("device-first");
   const std::string second = Login("device-second");
-  ASSERT_EQ(Call("AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 40}}, first).http_status, 200);
-  ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"Level", "7"}}}}, first).http_status, 200);
+  ASSERT_EQ(Call("AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 40}}, first).httpStatus, 200);
+  ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"Level", "7"}}}}, first).httpStatus, 200);
 
   EXPECT_EQ(Call("GetUserInventory", json::object(), second).Data()["VirtualCurrency"]["DM"], 0);
   const Answer own = Call("GetUserData", json::object(), second);
@@ -63,12 +63,12 @@ TEST_F(AuthTest, ATicketReachesOnlyItsOwnPlayer) {
   const std::string first_id = Call("GetAccountInfo", json::object(), first).Data()["AccountInfo"]["PlayFabId"];
   // Naming the first player reaches none of its private data.
   const Answer named = Call("GetUserData", {{"PlayFabId", first_id}}, second);
-  EXPECT_EQ(named.http_status, 200);
+  EXPECT_EQ(named.httpStatus, 200);
   EXPECT_TRUE(named.Data()["Data"].empty());
   // The second player's changes land on the second player only.
   ASSERT_EQ(
       Call("SubtractUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 5}, {"PlayFabId", first_id}}, second)
-          .http_status,
+          .httpStatus,
       200);
   EXPECT_EQ(Call("GetUserInventory", json::object(), first).Data()["VirtualCurrency"]["DM"], 40);
   EXPECT_EQ(Call("GetUserInventory", json::object(), second).Data()["VirtualCurrency"]["DM"], -5);
@@ -88,28 +88,28 @@ TEST_F(AuthTest, TicketsAreFreshOpaqueAndOfVaryingLength) {
   EXPECT_GT(lengths.size(), 1u);
   // An earlier ticket stays valid after later logins, as many as a player keeps.
   for (size_t i = tickets.size() - PlayerStore::kMaxSessionsPerPlayer; i < tickets.size(); ++i) {
-    EXPECT_EQ(Call("GetUserInventory", json::object(), tickets[i]).http_status, 200);
+    EXPECT_EQ(Call("GetUserInventory", json::object(), tickets[i]).httpStatus, 200);
   }
 }
 
 TEST_F(AuthTest, TicketsSurviveARestartButNotTheirExpiry) {
   const std::string ticket = Login("device-restart");
   Restart();
-  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
-  clock_.Advance(title_.ticket_lifetime);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).httpStatus, 200);
+  clock_.Advance(title_.ticketLifetime);
   Restart();
-  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 401);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).httpStatus, 401);
 }
 
 TEST_F(AuthTest, AShorterConfiguredLifetimeApplies) {
   TitleConfig title = ShippedTitle();
-  title.ticket_lifetime = std::chrono::seconds(60);
+  title.ticketLifetime = std::chrono::seconds(60);
   Restart(title);
   const std::string ticket = Login("device-short");
   clock_.Advance(std::chrono::seconds(59));
-  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).httpStatus, 200);
   clock_.Advance(std::chrono::seconds(1));
-  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 401);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).httpStatus, 401);
 }
 
 }  // namespace

@@ -49,10 +49,9 @@ TEST_F(CurrencyTest, ChangesReportWhatWasAppliedAndClampAtInt32) {
   int player = 0;
   for (const auto& c : cases) {
     ticket_ = Login("device-case-" + std::to_string(++player));
-    for (const auto& [add, amount] : c.before)
-      ASSERT_EQ((add ? Add("DM", amount) : Sub("DM", amount)).http_status, 200);
+    for (const auto& [add, amount] : c.before) ASSERT_EQ((add ? Add("DM", amount) : Sub("DM", amount)).httpStatus, 200);
     const Answer answer = c.add ? Add("DM", c.amount) : Sub("DM", c.amount);
-    ASSERT_EQ(answer.http_status, 200) << c.name << answer.body.dump();
+    ASSERT_EQ(answer.httpStatus, 200) << c.name << answer.body.dump();
     EXPECT_EQ(answer.Data()["Balance"], c.balance) << c.name;
     EXPECT_EQ(answer.Data()["BalanceChange"], c.change) << c.name;
     EXPECT_EQ(answer.Data()["VirtualCurrency"], "DM") << c.name;
@@ -62,9 +61,9 @@ TEST_F(CurrencyTest, ChangesReportWhatWasAppliedAndClampAtInt32) {
 }
 
 TEST_F(CurrencyTest, EveryCodeKeepsItsOwnBalance) {
-  ASSERT_EQ(Add("HT", 2).http_status, 200);
-  ASSERT_EQ(Sub("SL", 1).http_status, 200);
-  ASSERT_EQ(Add("LV", 1).http_status, 200);
+  ASSERT_EQ(Add("HT", 2).httpStatus, 200);
+  ASSERT_EQ(Sub("SL", 1).httpStatus, 200);
+  ASSERT_EQ(Add("LV", 1).httpStatus, 200);
   const json balances = Balances();
   EXPECT_EQ(balances["HT"], 5);
   EXPECT_EQ(balances["SL"], 1);
@@ -97,7 +96,7 @@ TEST_F(CurrencyTest, BadChangesAreRefusedAndChangeNothing) {
   for (const char* call : {"AddUserVirtualCurrency", "SubtractUserVirtualCurrency"}) {
     for (const auto& c : cases) {
       const Answer answer = Change(call, c.body);
-      EXPECT_EQ(answer.http_status, 400) << call << c.body.dump();
+      EXPECT_EQ(answer.httpStatus, 400) << call << c.body.dump();
       EXPECT_EQ(answer.Error(), c.error) << call << c.body.dump();
       if (c.detail != nullptr) {
         EXPECT_TRUE(answer.body["errorDetails"].contains(c.detail)) << answer.body.dump();
@@ -106,7 +105,7 @@ TEST_F(CurrencyTest, BadChangesAreRefusedAndChangeNothing) {
     // A key given twice: whichever value a check read, the other must not be applied.
     const Answer twice = Raw(std::string("/Client/") + call, R"({"VirtualCurrency":"DM","Amount":7,"Amount":1000000})",
                              "application/json", {{"X-Authorization", ticket_}});
-    EXPECT_EQ(twice.http_status, 400) << call;
+    EXPECT_EQ(twice.httpStatus, 400) << call;
     EXPECT_EQ(twice.Error(), "InvalidJSONContent") << call;
   }
   EXPECT_EQ(Balances()["DM"], 0);
@@ -114,16 +113,16 @@ TEST_F(CurrencyTest, BadChangesAreRefusedAndChangeNothing) {
 
 TEST_F(CurrencyTest, ClientChangesCanBeSwitchedOffPerCall) {
   TitleConfig title = ShippedTitle();
-  title.allow_client_add_currency = false;
+  title.allowClientAddCurrency = false;
   Restart(title);
   const Answer add = Add("DM", 5);
-  EXPECT_EQ(add.http_status, 400);
+  EXPECT_EQ(add.httpStatus, 400);
   EXPECT_EQ(add.Error(), "APINotEnabledForGameClientAccess");
   EXPECT_EQ(add.ErrorCode(), 1082);
   EXPECT_EQ(Sub("DM", 2).Data()["Balance"], -2);
 
-  title.allow_client_add_currency = true;
-  title.allow_client_subtract_currency = false;
+  title.allowClientAddCurrency = true;
+  title.allowClientSubtractCurrency = false;
   Restart(title);
   EXPECT_EQ(Sub("DM", 2).Error(), "APINotEnabledForGameClientAccess");
   EXPECT_EQ(Add("DM", 5).Data()["Balance"], 3);

@@ -92,10 +92,10 @@ std::string Post(const std::string& call, const std::string& body, const std::st
 
 TEST(HttpStream, HeadsAndLengthsAreCheckedBeforeTheBodyIsRead) {
   FrontLimits limits;
-  limits.max_head_bytes = 2048;
-  limits.max_header_count = 10;
-  limits.max_target_bytes = 100;
-  limits.max_body_bytes = 1000;
+  limits.maxHeadBytes = 2048;
+  limits.maxHeaderCount = 10;
+  limits.maxTargetBytes = 100;
+  limits.maxBodyBytes = 1000;
   const std::string start = "POST /Client/GetTitleData HTTP/1.1\r\nHost: h\r\n";
   std::string many_headers = start;
   for (int i = 0; i < 11; ++i) many_headers += "X-" + std::to_string(i) + ": v\r\n";
@@ -156,12 +156,12 @@ class FrontTest : public ::testing::Test {
   void SetUp() override {
     static std::atomic<int> counter{0};
     ServerOptions options;
-    options.data_dir = std::filesystem::path(std::getenv("HOME")) / ("front-" + std::to_string(++counter));
+    options.dataDir = std::filesystem::path(std::getenv("HOME")) / ("front-" + std::to_string(++counter));
     options.title = LoadTitleConfig(DefaultTitleFile());
-    options.limits.max_connections = 64;
-    options.limits.idle_timeout = std::chrono::milliseconds(5000);
-    options.limits.head_timeout = std::chrono::milliseconds(300);
-    options.limits.body_timeout = std::chrono::milliseconds(300);
+    options.limits.maxConnections = 64;
+    options.limits.idleTimeout = std::chrono::milliseconds(5000);
+    options.limits.headTimeout = std::chrono::milliseconds(300);
+    options.limits.bodyTimeout = std::chrono::milliseconds(300);
     Configure(options);
     server_ = std::make_unique<TitleServer>(options);
     port_ = server_->Bind();
@@ -277,11 +277,11 @@ class DoorTest : public FrontTest {
  protected:
   static constexpr int kCap = 16;
   void Configure(ServerOptions& options) override {
-    options.worker_threads = 1;
-    options.limits.max_connections = kCap;
-    options.limits.idle_timeout = std::chrono::seconds(60);
-    options.limits.head_timeout = std::chrono::seconds(60);
-    options.limits.body_timeout = std::chrono::seconds(60);
+    options.workerThreads = 1;
+    options.limits.maxConnections = kCap;
+    options.limits.idleTimeout = std::chrono::seconds(60);
+    options.limits.headTimeout = std::chrono::seconds(60);
+    options.limits.bodyTimeout = std::chrono::seconds(60);
   }
   // A connection that has sent part of a head, or a whole head and part of its body.
   std::unique_ptr<RawConnection> Slow(bool in_body) {

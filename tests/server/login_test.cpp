@@ -31,7 +31,7 @@ TEST_F(LoginTest, FirstLoginCreatesTheAccountWithItsInitialDeposits) {
 
   const Answer inventory = Call("GetUserInventory", json::object(), first["SessionTicket"]);
   json expected = json::object();
-  for (const auto& currency : title_.currencies) expected[currency.code] = currency.initial_deposit;
+  for (const auto& currency : title_.currencies) expected[currency.code] = currency.initialDeposit;
   EXPECT_EQ(inventory.Data()["VirtualCurrency"], expected);
   EXPECT_EQ(inventory.Data()["VirtualCurrency"]["LV"], 1);
 }
@@ -55,8 +55,8 @@ TEST_F(LoginTest, LaterLoginsFindTheAccountAndReportTheCountry) {
 
 TEST_F(LoginTest, TheConfiguredCountryIsReported) {
   TitleConfig title = ShippedTitle();
-  title.country_code = "IN";
-  title.continent_code = "AS";
+  title.countryCode = "IN";
+  title.continentCode = "AS";
   Restart(title);
   LoginData("device-country");
   const json second = LoginData("device-country", GameLoginExtras());
@@ -66,7 +66,7 @@ TEST_F(LoginTest, TheConfiguredCountryIsReported) {
 
 TEST_F(LoginTest, ThePayloadHoldsOnlyWhatWasAsked) {
   const std::string ticket = Login("device-payload");
-  ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"Level", "4"}, {"Starter", "0"}}}}, ticket).http_status, 200);
+  ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"Level", "4"}, {"Starter", "0"}}}}, ticket).httpStatus, 200);
   const json asked = LoginData("device-payload", {{"InfoRequestParameters",
                                                    {{"GetUserVirtualCurrency", true},
                                                     {"GetTitleData", true},
@@ -86,7 +86,7 @@ TEST_F(LoginTest, ThePayloadHoldsOnlyWhatWasAsked) {
   }
   EXPECT_FALSE(LoginData("device-payload").contains("InfoResultPayload"));
   // Without constraints the profile carries the display name only.
-  ASSERT_EQ(Call("UpdateUserTitleDisplayName", {{"DisplayName", "Pilot"}}, ticket).http_status, 200);
+  ASSERT_EQ(Call("UpdateUserTitleDisplayName", {{"DisplayName", "Pilot"}}, ticket).httpStatus, 200);
   const json profile =
       LoginData("device-payload",
                 {{"InfoRequestParameters", {{"GetPlayerProfile", true}}}})["InfoResultPayload"]["PlayerProfile"];
@@ -98,7 +98,7 @@ TEST_F(LoginTest, RequestsTheServerMustRefuse) {
   const std::string title = server_->TitleId();
   const struct {
     json body;
-    int http_status;
+    int httpStatus;
     const char* error;
     const char* detail;  // the errorDetails field, if any
   } cases[] = {
@@ -138,7 +138,7 @@ TEST_F(LoginTest, RequestsTheServerMustRefuse) {
   };
   for (const auto& c : cases) {
     const Answer answer = Call("LoginWithAndroidDeviceID", c.body);
-    EXPECT_EQ(answer.http_status, c.http_status) << c.body.dump();
+    EXPECT_EQ(answer.httpStatus, c.httpStatus) << c.body.dump();
     EXPECT_EQ(answer.Error(), c.error) << c.body.dump();
     if (c.detail != nullptr) {
       EXPECT_TRUE(answer.body["errorDetails"].contains(c.detail)) << answer.body.dump();
@@ -153,11 +153,11 @@ TEST_F(LoginTest, RequestsTheServerMustRefuse) {
 TEST_F(LoginTest, PlayerCreationCanBeSwitchedOff) {
   LoginData("device-existing");
   TitleConfig title = ShippedTitle();
-  title.disable_player_creation = true;
+  title.disablePlayerCreation = true;
   Restart(title);
   const Answer refused =
       Call("LoginWithAndroidDeviceID",
-           {{"TitleId", title.title_id}, {"AndroidDeviceId", "device-fresh"}, {"CreateAccount", true}});
+           {{"TitleId", title.titleId}, {"AndroidDeviceId", "device-fresh"}, {"CreateAccount", true}});
   EXPECT_EQ(refused.Error(), "PlayerCreationDisabled");
   EXPECT_EQ(refused.ErrorCode(), 22000);
   EXPECT_FALSE(LoginData("device-existing")["NewlyCreated"].get<bool>());
@@ -165,17 +165,17 @@ TEST_F(LoginTest, PlayerCreationCanBeSwitchedOff) {
 
 TEST_F(LoginTest, LoginsAreLimitedPerDeviceSoAnotherDeviceCannotLockAPlayerOut) {
   TitleConfig title = ShippedTitle();
-  title.rate_limit_calls = 3;
-  title.rate_limit_window = std::chrono::seconds(60);
+  title.rateLimitCalls = 3;
+  title.rateLimitWindow = std::chrono::seconds(60);
   Restart(title);
-  const json attacker = {{"TitleId", title.title_id}, {"AndroidDeviceId", "device-attacker"}, {"CreateAccount", true}};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).http_status, 200);
+  const json attacker = {{"TitleId", title.titleId}, {"AndroidDeviceId", "device-attacker"}, {"CreateAccount", true}};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).httpStatus, 200);
   EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).Error(), "APIClientRequestRateLimitExceeded");
   // Logins naming no device share a window of their own.
-  EXPECT_EQ(Call("LoginWithAndroidDeviceID", {{"TitleId", title.title_id}}).Error(), "InvalidParams");
+  EXPECT_EQ(Call("LoginWithAndroidDeviceID", {{"TitleId", title.titleId}}).Error(), "InvalidParams");
   EXPECT_FALSE(Login("device-player").empty());
   clock_.Advance(std::chrono::seconds(60));
-  EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).http_status, 200);
+  EXPECT_EQ(Call("LoginWithAndroidDeviceID", attacker).httpStatus, 200);
 }
 
 TEST_F(LoginTest, APlayerKeepsOnlyItsLatestSessions) {
@@ -188,10 +188,10 @@ TEST_F(LoginTest, APlayerKeepsOnlyItsLatestSessions) {
     if (i + 2 < 2 * kKept) clock_.Advance(std::chrono::milliseconds(1));
   }
   for (size_t i = 0; i < tickets.size(); ++i) {
-    EXPECT_EQ(Call("GetUserInventory", json::object(), tickets[i]).http_status, i + kKept >= tickets.size() ? 200 : 401)
+    EXPECT_EQ(Call("GetUserInventory", json::object(), tickets[i]).httpStatus, i + kKept >= tickets.size() ? 200 : 401)
         << "login " << i;
   }
-  EXPECT_EQ(Call("GetUserInventory", json::object(), other).http_status, 200);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), other).httpStatus, 200);
 }
 
 TEST_F(LoginTest, DeviceIdsAndTicketsAreNeverLoggedInFull) {

@@ -107,7 +107,7 @@ TEST_F(ProgramTest, PrintsWhereItListensAndStopsCleanlyOnSigterm) {
     const std::string line = server.ReadLine();
     const std::string base = BaseUrlOf(line);
     ASSERT_FALSE(base.empty()) << line;
-    EXPECT_NE(line.find("title " + LoadTitleConfig(DefaultTitleFile()).title_id), std::string::npos);
+    EXPECT_NE(line.find("title " + LoadTitleConfig(DefaultTitleFile()).titleId), std::string::npos);
     httplib::Client client = NewClient(base);
     EXPECT_EQ(Post(client, "GetTitleData", json::object()).Error(), "NotAuthenticated");
     server.Signal(signal);
@@ -154,13 +154,12 @@ TEST_F(ProgramTest, IdleConnectionsPastTheDescriptorLimitLeaveRoomForCallsAndThe
   client.set_keep_alive(false);
   client.set_read_timeout(std::chrono::seconds(5));
   const Answer login = Post(client, "LoginWithAndroidDeviceID",
-                            {{"TitleId", LoadTitleConfig(DefaultTitleFile()).title_id},
+                            {{"TitleId", LoadTitleConfig(DefaultTitleFile()).titleId},
                              {"AndroidDeviceId", "device-crowded"},
                              {"CreateAccount", true}});
-  ASSERT_EQ(login.http_status, 200) << login.body.dump();
+  ASSERT_EQ(login.httpStatus, 200) << login.body.dump();
   const std::string ticket = login.Data()["SessionTicket"];
-  EXPECT_EQ(Post(client, "AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 3}}, ticket).http_status,
-            200);
+  EXPECT_EQ(Post(client, "AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", 3}}, ticket).httpStatus, 200);
   EXPECT_EQ(Post(client, "GetUserInventory", json::object(), ticket).Data()["VirtualCurrency"]["DM"], 3);
   for (const int fd : idle) close(fd);
   server.Signal(SIGTERM);
@@ -180,10 +179,10 @@ TEST_F(ProgramTest, NoAnsweredChangeIsLostWhenKilledMidWrite) {
     ASSERT_FALSE(base.empty());
     httplib::Client client = NewClient(base);
     const Answer login = Post(client, "LoginWithAndroidDeviceID",
-                              {{"TitleId", LoadTitleConfig(DefaultTitleFile()).title_id},
+                              {{"TitleId", LoadTitleConfig(DefaultTitleFile()).titleId},
                                {"AndroidDeviceId", "device-durable"},
                                {"CreateAccount", true}});
-    ASSERT_EQ(login.http_status, 200);
+    ASSERT_EQ(login.httpStatus, 200);
     ticket = login.Data()["SessionTicket"];
 
     std::mutex mutex;
@@ -232,7 +231,7 @@ TEST_F(ProgramTest, NoAnsweredChangeIsLostWhenKilledMidWrite) {
   httplib::Client client = NewClient(base);
   // Sessions are stored too, so the old ticket still works after the restart.
   const Answer inventory = Post(client, "GetUserInventory", json::object(), ticket);
-  ASSERT_EQ(inventory.http_status, 200) << inventory.body.dump();
+  ASSERT_EQ(inventory.httpStatus, 200) << inventory.body.dump();
   const int balance = inventory.Data()["VirtualCurrency"]["DM"];
   // Every answered +1 left a distinct balance behind, and each of them must still be counted.
   std::sort(answered_balances.begin(), answered_balances.end());

@@ -10,7 +10,7 @@ Answer ToAnswer(const httplib::Result& result) {
     ADD_FAILURE() << "request failed: " << httplib::to_string(result.error());
     return answer;
   }
-  answer.http_status = result->status;
+  answer.httpStatus = result->status;
   answer.headers = result->headers;
   answer.body = json::parse(result->body, nullptr, false);
   if (answer.body.is_discarded()) ADD_FAILURE() << "the answer is not JSON: " << result->body;
@@ -38,7 +38,7 @@ void ServerTest::Restart(const TitleConfig& title) {
   title_ = title;
   server_.reset();
   EmbeddedOptions options;
-  options.data_dir = data_dir_;
+  options.dataDir = data_dir_;
   options.title = title;
   options.clock = clock_.AsClock();
   server_ = std::make_unique<EmbeddedServer>(options);
@@ -60,7 +60,7 @@ json ServerTest::LoginData(const std::string& device, const json& extra) {
   json body = {{"TitleId", server_->TitleId()}, {"AndroidDeviceId", device}, {"CreateAccount", true}};
   body.update(extra);
   const Answer answer = Call("LoginWithAndroidDeviceID", body);
-  EXPECT_EQ(answer.http_status, 200) << answer.body.dump();
+  EXPECT_EQ(answer.httpStatus, 200) << answer.body.dump();
   return answer.body.value("data", json::object());
 }
 

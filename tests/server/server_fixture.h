@@ -32,7 +32,7 @@ class ManualClock {
 
 // One answer: the HTTP status, the parsed body and its headers.
 struct Answer {
-  int http_status = 0;
+  int httpStatus = 0;
   json body;
   httplib::Headers headers;
 

@@ -63,7 +63,7 @@ TEST_F(StaticFilesTest, ServesThePageAndItsFilesWithTheirTypes) {
                         Case{"/sub/a%20b.txt", "text/plain; charset=utf-8", "spaced"}}) {
     const auto response = Get(c.target);
     EXPECT_EQ(response.status, 200) << c.target;
-    EXPECT_EQ(response.content_type, c.type) << c.target;
+    EXPECT_EQ(response.contentType, c.type) << c.target;
     EXPECT_EQ(response.body, c.body) << c.target;
   }
 }
@@ -76,7 +76,7 @@ TEST_F(StaticFilesTest, ABrowserThatTakesGzipGetsTheCompressedCopy) {
   request.headers = {{"Accept-Encoding", "br, gzip, deflate"}};
   const auto packed = ServeStaticFile(site, request);
   EXPECT_EQ(packed.body, "packed");
-  EXPECT_EQ(packed.content_type, "application/wasm") << "the type is the file's, not the archive's";
+  EXPECT_EQ(packed.contentType, "application/wasm") << "the type is the file's, not the archive's";
   EXPECT_NE(std::find(packed.headers.begin(), packed.headers.end(),
                       std::pair<std::string, std::string>("Content-Encoding", "gzip")),
             packed.headers.end());
@@ -102,9 +102,9 @@ TEST_F(StaticFilesTest, NothingOutsideTheFolderOrHiddenInItIsServed) {
 
 TEST_F(StaticFilesTest, TheTitleServerServesThePageBesideItsCalls) {
   exitrow::server::ServerOptions options;
-  options.data_dir = base / "data";
+  options.dataDir = base / "data";
   options.title = exitrow::server::LoadTitleConfig(exitrow::server::DefaultTitleFile());
-  options.web_dir = site;
+  options.webDir = site;
   exitrow::server::TitleServer server(options);
   server.Bind();
   server.Start();

@@ -21,7 +21,7 @@ class StorageRecoveryTest : public ::testing::Test {
   }
   std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& data_dir) {
     EmbeddedOptions options;
-    options.data_dir = data_dir;
+    options.dataDir = data_dir;
     options.title = title_;
     return std::make_unique<EmbeddedServer>(options);
   }
@@ -36,13 +36,13 @@ class StorageRecoveryTest : public ::testing::Test {
     return Post(server, "LoginWithAndroidDeviceID",
                 {{"TitleId", server.TitleId()}, {"AndroidDeviceId", "recovery"}, {"CreateAccount", create}});
   }
-  static int Login(const EmbeddedServer& server) { return LoginAnswer(server).http_status; }
+  static int Login(const EmbeddedServer& server) { return LoginAnswer(server).httpStatus; }
   // The player's "DM" balance after adding `amount` to it.
   static int64_t AddDm(const EmbeddedServer& server, int64_t amount) {
     const std::string ticket = LoginAnswer(server).Data().at("SessionTicket");
     const Answer added =
         Post(server, "AddUserVirtualCurrency", {{"VirtualCurrency", "DM"}, {"Amount", amount}}, ticket);
-    EXPECT_EQ(added.http_status, 200) << added.body.dump();
+    EXPECT_EQ(added.httpStatus, 200) << added.body.dump();
     return added.Data().value("Balance", int64_t{-1});
   }
   // A data folder whose saved player holds 7 "DM".
@@ -222,7 +222,7 @@ TEST_F(StorageRecoveryTest, TheProgramRefusesADamagedDatabaseInsteadOfRecovering
   std::filesystem::create_directories(data_dir);
   std::ofstream(PlayerStore::FileFor(data_dir, title_), std::ios::binary) << std::string(8192, '\x01');
   ServerOptions options;
-  options.data_dir = data_dir;
+  options.dataDir = data_dir;
   options.title = title_;
   EXPECT_THROW(TitleServer server(options), ServerError);
   EXPECT_TRUE(std::filesystem::exists(PlayerStore::FileFor(data_dir, title_)));

@@ -15,36 +15,36 @@ using nlohmann::json;
 
 TEST(TitleConfigTest, TheShippedTitleHoldsEveryCurrencyAndKeyTheGameUses) {
   const TitleConfig title = LoadTitleConfig(DefaultTitleFile());
-  EXPECT_FALSE(title.title_id.empty());
-  EXPECT_EQ(title.ticket_lifetime, std::chrono::hours(24));
-  EXPECT_TRUE(title.allow_client_add_currency);
-  EXPECT_TRUE(title.allow_client_subtract_currency);
-  EXPECT_EQ(title.client_profile_options.count("ShowLocations"), 1u);
+  EXPECT_FALSE(title.titleId.empty());
+  EXPECT_EQ(title.ticketLifetime, std::chrono::hours(24));
+  EXPECT_TRUE(title.allowClientAddCurrency);
+  EXPECT_TRUE(title.allowClientSubtractCurrency);
+  EXPECT_EQ(title.clientProfileOptions.count("ShowLocations"), 1u);
   // An update at every user data limit fits in one request body, with room for JSON escapes.
-  EXPECT_GT(title.max_body_bytes, 2 * title.user_data_max_keys_per_update *
-                                      (title.user_data_max_key_length + title.user_data_max_value_bytes));
+  EXPECT_GT(title.maxBodyBytes,
+            2 * title.userDataMaxKeysPerUpdate * (title.userDataMaxKeyLength + title.userDataMaxValueBytes));
   for (const char* code : {"DM", "LV", "HT", "HU", "SL", "RV", "SD"}) {
     ASSERT_NE(title.FindCurrency(code), nullptr) << code;
   }
-  EXPECT_EQ(title.FindCurrency("LV")->initial_deposit, 1);  // the first level is the current one
-  EXPECT_GT(title.FindCurrency("HT")->initial_deposit, 0);
-  EXPECT_GT(title.FindCurrency("SL")->initial_deposit, 0);
+  EXPECT_EQ(title.FindCurrency("LV")->initialDeposit, 1);  // the first level is the current one
+  EXPECT_GT(title.FindCurrency("HT")->initialDeposit, 0);
+  EXPECT_GT(title.FindCurrency("SL")->initialDeposit, 0);
   for (const char* key : {"Version", "Noob", "Pro", "Master", "StarsRequired", "Stage", "LevelBlocks", "Tiers",
                           "TierAchievements", "TierBlockers"}) {
-    EXPECT_EQ(title.title_data.count(key), 1u) << key;
+    EXPECT_EQ(title.titleData.count(key), 1u) << key;
   }
   // "Version" has at least two numeric parts.
-  const std::string& version = title.title_data.at("Version");
+  const std::string& version = title.titleData.at("Version");
   EXPECT_NE(version.find('.'), std::string::npos);
   EXPECT_NO_THROW((void)std::stoi(version.substr(version.find('.') + 1)));
 
-  const json blocks = json::parse(title.title_data.at("LevelBlocks"));
+  const json blocks = json::parse(title.titleData.at("LevelBlocks"));
   ASSERT_FALSE(blocks.at("level_block").empty());
   for (const auto& block : blocks["level_block"]) {
     EXPECT_TRUE(block.at("level").is_number_integer());
     EXPECT_TRUE(block.at("diamonds").is_number_integer());
   }
-  const json tiers = json::parse(title.title_data.at("Tiers"));
+  const json tiers = json::parse(title.titleData.at("Tiers"));
   for (const char* tier : {"Tier1", "Tier2", "Tier3"}) {
     ASSERT_TRUE(tiers.at(tier).is_object()) << tier;
     for (const auto& [code, name] : tiers[tier].items()) {
@@ -53,9 +53,9 @@ TEST(TitleConfigTest, TheShippedTitleHoldsEveryCurrencyAndKeyTheGameUses) {
                   std::isupper(static_cast<unsigned char>(code[1])));
     }
   }
-  EXPECT_EQ(tiers["Tier1"].count(title.country_code), 1u) << "the configured country sits in a tier";
-  const json blockers = json::parse(title.title_data.at("TierBlockers"));
-  const json achievements = json::parse(title.title_data.at("TierAchievements"));
+  EXPECT_EQ(tiers["Tier1"].count(title.countryCode), 1u) << "the configured country sits in a tier";
+  const json blockers = json::parse(title.titleData.at("TierBlockers"));
+  const json achievements = json::parse(title.titleData.at("TierAchievements"));
   for (int tier = 1; tier <= 3; ++tier) {
     const json& tier_blockers = blockers.at("tier" + std::to_string(tier) + "Blocker");
     ASSERT_FALSE(tier_blockers.empty());
@@ -111,8 +111,8 @@ TEST(TitleConfigTest, BrokenConfigurationsAreRefusedByName) {
 TEST(TitleConfigTest, JsonTitleDataIsServedAsText) {
   const TitleConfig title = ParseTitleConfig(
       {{"TitleId", "AB12"}, {"TitleData", {{"Plain", "1.0"}, {"Structured", {{"level_block", json::array()}}}}}});
-  EXPECT_EQ(title.title_data.at("Plain"), "1.0");
-  EXPECT_EQ(title.title_data.at("Structured"), "{\"level_block\":[]}");
+  EXPECT_EQ(title.titleData.at("Plain"), "1.0");
+  EXPECT_EQ(title.titleData.at("Structured"), "{\"level_block\":[]}");
 }
 
 TEST(TitleConfigTest, AFileWithAnythingAfterTheConfigurationIsRefused) {
@@ -123,7 +123,7 @@ TEST(TitleConfigTest, AFileWithAnythingAfterTheConfigurationIsRefused) {
     EXPECT_THROW(LoadTitleConfig(file), TitleConfigError) << tail.size();
   }
   std::ofstream(file, std::ios::binary) << config << " \n";
-  EXPECT_EQ(LoadTitleConfig(file).title_id, "AB12");
+  EXPECT_EQ(LoadTitleConfig(file).titleId, "AB12");
 }
 
 }  // namespace

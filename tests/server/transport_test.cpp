@@ -13,7 +13,7 @@ TEST_F(TransportTest, SuccessCarriesTheEnvelopeAndItsHeaders) {
   const std::string ticket = Login("device-envelope");
   const Answer first = Call("GetTitleData", {{"Keys", {"Version"}}}, ticket);
   const Answer second = Call("GetTitleData", json::object(), ticket);
-  EXPECT_EQ(first.http_status, 200);
+  EXPECT_EQ(first.httpStatus, 200);
   EXPECT_EQ(first.body["code"], 200);
   EXPECT_EQ(first.body["status"], "OK");
   EXPECT_EQ(first.Data()["Data"], (json{{"Version", "1.0"}}));
@@ -28,7 +28,7 @@ TEST_F(TransportTest, SuccessCarriesTheEnvelopeAndItsHeaders) {
 
 TEST_F(TransportTest, ErrorsCarryTheErrorEnvelope) {
   const Answer answer = Call("GetUserInventory", json::object());
-  EXPECT_EQ(answer.http_status, 401);
+  EXPECT_EQ(answer.httpStatus, 401);
   EXPECT_EQ(answer.body["code"], 401);
   EXPECT_EQ(answer.body["status"], "Unauthorized");
   EXPECT_EQ(answer.body["error"], "NotAuthenticated");
@@ -42,7 +42,7 @@ TEST_F(TransportTest, ReportErrorAsSuccessMovesTheStatusIntoTheBody) {
   struct Case {
     const char* header;
     std::string ticket;
-    int http_status;
+    int httpStatus;
     int code;
   };
   const Case cases[] = {
@@ -53,12 +53,12 @@ TEST_F(TransportTest, ReportErrorAsSuccessMovesTheStatusIntoTheBody) {
     httplib::Headers headers;
     if (c.header != nullptr) headers.emplace("X-ReportErrorAsSuccess", c.header);
     const Answer answer = Call("GetUserInventory", json::object(), c.ticket, headers);
-    EXPECT_EQ(answer.http_status, c.http_status) << (c.header ? c.header : "(none)") << " " << c.ticket;
+    EXPECT_EQ(answer.httpStatus, c.httpStatus) << (c.header ? c.header : "(none)") << " " << c.ticket;
     EXPECT_EQ(answer.Code(), c.code) << (c.header ? c.header : "(none)") << " " << c.ticket;
   }
   // Errors httplib raises itself (an unknown path) follow the header too.
   const Answer unknown = Raw("/nowhere", "{}", "application/json", {{"X-ReportErrorAsSuccess", "true"}});
-  EXPECT_EQ(unknown.http_status, 200);
+  EXPECT_EQ(unknown.httpStatus, 200);
   EXPECT_EQ(unknown.Code(), 404);
   EXPECT_EQ(unknown.Error(), "InvalidAPIEndpoint");
 }
@@ -80,9 +80,9 @@ TEST_F(TransportTest, OnlyJsonContentTypesAreAccepted) {
   for (const auto& c : cases) {
     const Answer answer = Raw("/Client/GetUserInventory", "{}", c.type, {{"X-Authorization", ticket}});
     if (c.accepted) {
-      EXPECT_EQ(answer.http_status, 200) << c.type;
+      EXPECT_EQ(answer.httpStatus, 200) << c.type;
     } else {
-      EXPECT_EQ(answer.http_status, 400) << c.type;
+      EXPECT_EQ(answer.httpStatus, 400) << c.type;
       EXPECT_EQ(answer.Error(), "InvalidContentType") << c.type;
       EXPECT_EQ(answer.ErrorCode(), 1144) << c.type;
     }
@@ -115,16 +115,15 @@ TEST_F(TransportTest, MalformedBodiesAreRefusedWithoutHarm) {
   };
   for (const auto& c : cases) {
     const Answer answer = Raw("/Client/GetTitleData", c.body, "application/json", {{"X-Authorization", ticket}});
-    EXPECT_EQ(answer.http_status, c.body.size() > title_.max_body_bytes ? 413 : 400) << c.body.substr(0, 40);
-    EXPECT_EQ(answer.Error(), c.body.size() > title_.max_body_bytes ? "InvalidParams" : c.error)
-        << c.body.substr(0, 40);
+    EXPECT_EQ(answer.httpStatus, c.body.size() > title_.maxBodyBytes ? 413 : 400) << c.body.substr(0, 40);
+    EXPECT_EQ(answer.Error(), c.body.size() > title_.maxBodyBytes ? "InvalidParams" : c.error) << c.body.substr(0, 40);
   }
   // Nesting up to the limit is fine: the body object plus 31 arrays is 32 levels.
   const Answer nested = Raw("/Client/GetTitleData", "{\"CustomTags\":" + deep_ok + "}", "application/json",
                             {{"X-Authorization", ticket}});
-  EXPECT_EQ(nested.http_status, 200) << nested.body.dump();
+  EXPECT_EQ(nested.httpStatus, 200) << nested.body.dump();
   // The server still answers normally afterwards.
-  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).http_status, 200);
+  EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).httpStatus, 200);
 }
 
 TEST_F(TransportTest, ANulByteDoesNotEndTheBody) {
@@ -133,7 +132,7 @@ TEST_F(TransportTest, ANulByteDoesNotEndTheBody) {
   for (const std::string& tail : {std::string(1, '\0') + "garbage", std::string(1, '\0')}) {
     const Answer answer =
         Raw("/Client/AddUserVirtualCurrency", add + tail, "application/json", {{"X-Authorization", ticket}});
-    EXPECT_EQ(answer.http_status, 400);
+    EXPECT_EQ(answer.httpStatus, 400);
     EXPECT_EQ(answer.Error(), "InvalidJSONContent");
   }
   EXPECT_EQ(Call("GetUserInventory", json::object(), ticket).Data()["VirtualCurrency"]["DM"], 0);
@@ -141,10 +140,10 @@ TEST_F(TransportTest, ANulByteDoesNotEndTheBody) {
 
 TEST_F(TransportTest, BodiesOverTheLimitAreRefused) {
   const std::string ticket = Login("device-limit");
-  const std::string padding(title_.max_body_bytes, ' ');
+  const std::string padding(title_.maxBodyBytes, ' ');
   const std::string big = "{" + padding + "}";
   const Answer sized = Raw("/Client/GetTitleData", big, "application/json", {{"X-Authorization", ticket}});
-  EXPECT_EQ(sized.http_status, 413);
+  EXPECT_EQ(sized.httpStatus, 413);
   EXPECT_EQ(sized.body["status"], "RequestEntityTooLarge");
   EXPECT_EQ(sized.Error(), "InvalidParams");
 
@@ -159,7 +158,7 @@ TEST_F(TransportTest, BodiesOverTheLimitAreRefused) {
       },
       "application/json");
   const Answer answer = ToAnswer(chunked);
-  EXPECT_EQ(answer.http_status, 413);
+  EXPECT_EQ(answer.httpStatus, 413);
   EXPECT_EQ(answer.Error(), "InvalidParams");
 
   // A chunked body within the limit is read normally.
@@ -174,7 +173,7 @@ TEST_F(TransportTest, BodiesOverTheLimitAreRefused) {
                              },
                              "application/json");
   const Answer read = ToAnswer(small);
-  EXPECT_EQ(read.http_status, 200) << read.body.dump();
+  EXPECT_EQ(read.httpStatus, 200) << read.body.dump();
   EXPECT_EQ(read.Data()["Data"], (json{{"Stage", "1"}}));
 }
 
@@ -189,7 +188,7 @@ TEST_F(TransportTest, UnknownCallsPathsAndMethodsGetInvalidApiEndpoint) {
       ToAnswer(client.Put("/Client/GetTitleData", "{}", "application/json")),
   };
   for (const auto& answer : cases) {
-    EXPECT_EQ(answer.http_status, 404) << answer.body.dump();
+    EXPECT_EQ(answer.httpStatus, 404) << answer.body.dump();
     EXPECT_EQ(answer.Error(), "InvalidAPIEndpoint");
     EXPECT_EQ(answer.ErrorCode(), 1131);
   }
@@ -205,11 +204,11 @@ TEST_F(TransportTest, NullsUnknownFieldsAndWhitespaceAreAccepted) {
       server_->TitleId() + "\"\n}\n";
   const Answer login =
       Raw("/Client/LoginWithAndroidDeviceID?sdk=XPlatCppSdk-3.171.251219", body, "application/json; charset=utf-8");
-  ASSERT_EQ(login.http_status, 200) << login.body.dump();
+  ASSERT_EQ(login.httpStatus, 200) << login.body.dump();
   const std::string ticket = login.Data()["SessionTicket"];
   const Answer data = Call("GetTitleData", {{"Keys", nullptr}, {"OverrideLabel", nullptr}, {"Future", 1}}, ticket);
-  ASSERT_EQ(data.http_status, 200);
-  EXPECT_EQ(data.Data()["Data"].size(), title_.title_data.size());
+  ASSERT_EQ(data.httpStatus, 200);
+  EXPECT_EQ(data.Data()["Data"].size(), title_.titleData.size());
 }
 
 TEST_F(TransportTest, KeptAliveConnectionsServeManyCalls) {
@@ -220,7 +219,7 @@ TEST_F(TransportTest, KeptAliveConnectionsServeManyCalls) {
     const Answer answer =
         ToAnswer(client.Post("/Client/AddUserVirtualCurrency", {{"X-Authorization", ticket}},
                              json{{"VirtualCurrency", "DM"}, {"Amount", 1}}.dump(), "application/json"));
-    ASSERT_EQ(answer.http_status, 200);
+    ASSERT_EQ(answer.httpStatus, 200);
     EXPECT_EQ(answer.Data()["Balance"], i + 1);
   }
 }
@@ -246,7 +245,7 @@ class FaultTest : public ServerTest {
     ServerTest::SetUp();
     server_.reset();
     EmbeddedOptions options;
-    options.data_dir = data_dir_;
+    options.dataDir = data_dir_;
     options.title = title_;
     options.faults = [this](const std::string& call) {
       std::lock_guard lock(mutex_);
@@ -272,8 +271,8 @@ TEST_F(FaultTest, InjectedFailuresAnswerWithTheirEnvelopeOrNotAtAll) {
   const json add = {{"VirtualCurrency", "DM"}, {"Amount", 1}};
   const struct {
     Fault::Kind kind;
-    bool apply_first;
-    int http_status;  // 0: no answer at all
+    bool applyFirst;
+    int httpStatus;  // 0: no answer at all
     const char* error;
     int stars_after;
   } cases[] = {
@@ -284,18 +283,18 @@ TEST_F(FaultTest, InjectedFailuresAnswerWithTheirEnvelopeOrNotAtAll) {
       {Fault::Kind::DropReply, true, 0, nullptr, 2},
   };
   for (const auto& c : cases) {
-    Plan("AddUserVirtualCurrency", Fault{c.kind, c.apply_first, {}});
+    Plan("AddUserVirtualCurrency", Fault{c.kind, c.applyFirst, {}});
     const auto result =
         NewClient(server_->BaseUrl())
             .Post("/Client/AddUserVirtualCurrency", {{"X-Authorization", ticket_}}, add.dump(), "application/json");
-    if (c.http_status == 0) {
+    if (c.httpStatus == 0) {
       EXPECT_FALSE(result && result->status == 200 && !result->body.empty()) << static_cast<int>(c.kind);
     } else {
       const Answer answer = ToAnswer(result);
-      EXPECT_EQ(answer.http_status, c.http_status);
+      EXPECT_EQ(answer.httpStatus, c.httpStatus);
       EXPECT_EQ(answer.Error(), c.error);
     }
-    EXPECT_EQ(Stars(), c.stars_after) << static_cast<int>(c.kind) << c.apply_first;
+    EXPECT_EQ(Stars(), c.stars_after) << static_cast<int>(c.kind) << c.applyFirst;
   }
   Plan("", Fault{});
   EXPECT_EQ(Call("AddUserVirtualCurrency", add, ticket_).Data()["Balance"], 3);

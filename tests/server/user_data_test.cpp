@@ -28,7 +28,7 @@ TEST_F(UserDataTest, EachUpdateRaisesTheVersionByExactlyOne) {
   uint32_t version = 0;
   for (const auto& update : updates) {
     const Answer answer = Update(update);
-    ASSERT_EQ(answer.http_status, 200) << answer.body.dump();
+    ASSERT_EQ(answer.httpStatus, 200) << answer.body.dump();
     EXPECT_EQ(answer.Data()["DataVersion"], ++version) << update.dump();
     EXPECT_EQ(answer.Data().size(), 1u);
   }
@@ -39,13 +39,13 @@ TEST_F(UserDataTest, EachUpdateRaisesTheVersionByExactlyOne) {
   EXPECT_EQ(data["Data"]["Level"]["Permission"], "Private");
   EXPECT_EQ(data["Data"]["Level"]["LastUpdated"], "2023-11-14T22:13:20.000Z");
   // A failed update leaves the version where it was.
-  EXPECT_EQ(Update({{"Data", {{"!bad", "1"}}}}).http_status, 400);
+  EXPECT_EQ(Update({{"Data", {{"!bad", "1"}}}}).httpStatus, 400);
   EXPECT_EQ(Get().Data()["DataVersion"], version);
 }
 
 TEST_F(UserDataTest, NullValuesAndKeysToRemoveDelete) {
-  ASSERT_EQ(Update({{"Data", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}}}).http_status, 200);
-  ASSERT_EQ(Update({{"Data", {{"a", nullptr}, {"b", "two"}}}, {"KeysToRemove", {"c"}}}).http_status, 200);
+  ASSERT_EQ(Update({{"Data", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}}}).httpStatus, 200);
+  ASSERT_EQ(Update({{"Data", {{"a", nullptr}, {"b", "two"}}}, {"KeysToRemove", {"c"}}}).httpStatus, 200);
   const json data = Get().Data()["Data"];
   EXPECT_FALSE(data.contains("a"));
   EXPECT_EQ(data["b"]["Value"], "two");
@@ -54,7 +54,7 @@ TEST_F(UserDataTest, NullValuesAndKeysToRemoveDelete) {
 }
 
 TEST_F(UserDataTest, KeysAreTrimmedAndFiltered) {
-  ASSERT_EQ(Update({{"Data", {{"  Level ", "3"}, {"Starter", "0"}}}}).http_status, 200);
+  ASSERT_EQ(Update({{"Data", {{"  Level ", "3"}, {"Starter", "0"}}}}).httpStatus, 200);
   EXPECT_EQ(Get().Data()["Data"]["Level"]["Value"], "3");
   const json some = Get({{"Keys", {"Level", "Nothing"}}}).Data()["Data"];
   EXPECT_EQ(some.size(), 1u);
@@ -63,8 +63,8 @@ TEST_F(UserDataTest, KeysAreTrimmedAndFiltered) {
 }
 
 TEST_F(UserDataTest, IfChangedFromDataVersionReturnsDataOnlyWhenNewer) {
-  ASSERT_EQ(Update({{"Data", {{"Level", "1"}}}}).http_status, 200);
-  ASSERT_EQ(Update({{"Data", {{"Level", "2"}}}}).http_status, 200);
+  ASSERT_EQ(Update({{"Data", {{"Level", "1"}}}}).httpStatus, 200);
+  ASSERT_EQ(Update({{"Data", {{"Level", "2"}}}}).httpStatus, 200);
   const struct {
     int64_t since;
     bool has_data;
@@ -77,12 +77,12 @@ TEST_F(UserDataTest, IfChangedFromDataVersionReturnsDataOnlyWhenNewer) {
 }
 
 TEST_F(UserDataTest, OtherPlayersSeePublicRecordsOnly) {
-  ASSERT_EQ(Update({{"Data", {{"Secret", "s"}}}}).http_status, 200);
-  ASSERT_EQ(Update({{"Data", {{"Shown", "p"}}}, {"Permission", "Public"}}).http_status, 200);
+  ASSERT_EQ(Update({{"Data", {{"Secret", "s"}}}}).httpStatus, 200);
+  ASSERT_EQ(Update({{"Data", {{"Shown", "p"}}}, {"Permission", "Public"}}).httpStatus, 200);
   const std::string id = Call("GetAccountInfo", json::object(), ticket_).Data()["AccountInfo"]["PlayFabId"];
   const std::string other = Login("device-reader");
   const Answer seen = Call("GetUserData", {{"PlayFabId", id}}, other);
-  ASSERT_EQ(seen.http_status, 200);
+  ASSERT_EQ(seen.httpStatus, 200);
   EXPECT_EQ(seen.Data()["Data"].size(), 1u);
   EXPECT_EQ(seen.Data()["Data"]["Shown"]["Permission"], "Public");
   EXPECT_EQ(Call("GetUserData", {{"PlayFabId", "0000000000000000"}}, other).Error(), "AccountNotFound");
@@ -92,7 +92,7 @@ TEST_F(UserDataTest, OtherPlayersSeePublicRecordsOnly) {
 
 TEST_F(UserDataTest, BadUpdatesAreRefused) {
   std::map<std::string, std::string> many;
-  for (size_t i = 0; i <= title_.user_data_max_keys_per_update; ++i) many["k" + std::to_string(i)] = "v";
+  for (size_t i = 0; i <= title_.userDataMaxKeysPerUpdate; ++i) many["k" + std::to_string(i)] = "v";
   const struct {
     json body;
     const char* error;
@@ -106,12 +106,12 @@ TEST_F(UserDataTest, BadUpdatesAreRefused) {
       {{{"KeysToRemove", "a"}}, "InvalidParams"},
       {{{"Data", {{"a", "1"}}}, {"Permission", "Friends"}}, "InvalidParams"},
       {{{"Data", many}}, "TooManyKeys"},
-      {{{"Data", {{std::string(title_.user_data_max_key_length + 1, 'k'), "1"}}}}, "KeyLengthExceeded"},
-      {{{"Data", {{"big", std::string(title_.user_data_max_value_bytes + 1, 'v')}}}}, "DataLengthExceeded"},
+      {{{"Data", {{std::string(title_.userDataMaxKeyLength + 1, 'k'), "1"}}}}, "KeyLengthExceeded"},
+      {{{"Data", {{"big", std::string(title_.userDataMaxValueBytes + 1, 'v')}}}}, "DataLengthExceeded"},
   };
   for (const auto& c : cases) {
     const Answer answer = Update(c.body);
-    EXPECT_EQ(answer.http_status, 400) << c.body.dump().substr(0, 80);
+    EXPECT_EQ(answer.httpStatus, 400) << c.body.dump().substr(0, 80);
     EXPECT_EQ(answer.Error(), c.error) << c.body.dump().substr(0, 80);
   }
   EXPECT_EQ(Get().Data()["DataVersion"], 0);
@@ -120,20 +120,19 @@ TEST_F(UserDataTest, BadUpdatesAreRefused) {
   // Exactly at the limits is fine.
   EXPECT_EQ(
       Update(
-          {{"Data",
-            {{std::string(title_.user_data_max_key_length, 'k'), std::string(title_.user_data_max_value_bytes, 'v')}}}})
-          .http_status,
+          {{"Data", {{std::string(title_.userDataMaxKeyLength, 'k'), std::string(title_.userDataMaxValueBytes, 'v')}}}})
+          .httpStatus,
       200);
 }
 
 TEST_F(UserDataTest, JsonOnlyValuesWhenTheTitleRequiresThem) {
   TitleConfig title = ShippedTitle();
-  title.require_custom_data_json = true;
+  title.requireCustomDataJson = true;
   Restart(title);
   EXPECT_EQ(Update({{"Data", {{"Level", "not json"}}}}).Error(), "InvalidParams");
   EXPECT_EQ(Update({{"Data", {{"Level", std::string("{\"stage\": 3}\0junk", 17)}}}}).Error(), "InvalidParams");
-  EXPECT_EQ(Update({{"Data", {{"Level", "{\"stage\": 3}"}}}}).http_status, 200);
-  EXPECT_EQ(Update({{"Data", {{"Level", nullptr}}}}).http_status, 200);
+  EXPECT_EQ(Update({{"Data", {{"Level", "{\"stage\": 3}"}}}}).httpStatus, 200);
+  EXPECT_EQ(Update({{"Data", {{"Level", nullptr}}}}).httpStatus, 200);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ std::string ArgList(const std::vector<FakeValue>& args) {
 }
 
 std::string ClassName(const FakeJavaRef& javaClass) {
-  constexpr std::string_view prefix = "class ";
-  return javaClass->text.rfind(prefix, 0) == 0 ? javaClass->text.substr(prefix.size()) : javaClass->text;
+  constexpr std::string_view kPrefix = "class ";
+  return javaClass->text.rfind(kPrefix, 0) == 0 ? javaClass->text.substr(kPrefix.size()) : javaClass->text;
 }
 
 }  // namespace
