@@ -86,7 +86,7 @@ void MainManager::NetworkInitialized(platform::ConnectionResult result) {
   if (!working) {
     startUp_.Apply(StartUpEvent::ConnectionLost);
     if (networkMenu) networkMenu->SetActive(true);
-    if (!IsOver(phase())) SetStatus(kNoConnectionText);
+    if (!IsOver(Phase())) SetStatus(kNoConnectionText);
     Invoke(kCheckInternetState, settings.checkIntervalSeconds);
     return;
   }
@@ -147,7 +147,7 @@ void MainManager::OnLoginSuccess(const platform::LoginResult& result) {
 }
 
 void MainManager::OnLoginFailed(const platform::BackendError& error) {
-  if (phase() != StartUpPhase::LoggingIn) return;
+  if (Phase() != StartUpPhase::LoggingIn) return;
   if (platform::ClassifyFailure(error) == platform::FailureKind::Transient) {
     startUp_.Apply(StartUpEvent::LoginFailed);
     SetStatus(kUnreachableText);
@@ -159,7 +159,7 @@ void MainManager::OnLoginFailed(const platform::BackendError& error) {
 
 void MainManager::OnLoadFailed(const platform::BackendError& error) {
   // Only the loads of this manager's own start-up are its business.
-  if (!IsLoading(phase())) return;
+  if (!IsLoading(Phase())) return;
   if (platform::ClassifyFailure(error) == platform::FailureKind::Permanent) {
     eng::Log::Error("Start-up: {} refused ({}); the game cannot start.", error.apiEndpoint, error.errorName);
     startUp_.Apply(StartUpEvent::LoadRefused);
@@ -176,7 +176,7 @@ void MainManager::OnLoadFailed(const platform::BackendError& error) {
 }
 
 void MainManager::RetryMissingData() {
-  if (!IsLoading(phase())) return;
+  if (!IsLoading(Phase())) return;
   if (!PlayFabManager::IsTitleDataLoaded) PlayFabManager::LoadTitleData();
   if (PlayFabManager::CurrencyData.empty()) PlayFabManager::LoadCurrency();
 }
@@ -197,7 +197,7 @@ void MainManager::DataLoaded(int loaded) {
 void MainManager::CountShare(StartUpEvent share) {
   // A load asked for again may be answered twice; each share counts once, as the phases say. (The
   // facade raises the title-data share just before it marks the title data loaded.)
-  if (startUp_.Apply(share) == phase()) return;
+  if (startUp_.Apply(share) == Phase()) return;
   if (image) image->SetFillAmount(static_cast<float>(loadedData()) / 100.0f);
   if (sceneLoadStarted()) StartSceneLoad();
 }

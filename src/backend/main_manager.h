@@ -61,7 +61,7 @@ class MainManager : public Singleton<MainManager> {
   // Raised after each repeated connectivity check.
   static inline eng::Signal<platform::ConnectionResult> OnInternetLoaded;
 
-  StartUpPhase phase() const { return startUp_.phase; }
+  StartUpPhase Phase() const { return startUp_.phase; }
   // True once the first-time initialisation has run.
   bool isInitialized() const { return startUp_.phase != StartUpPhase::WaitingForConnection; }
   // The sum of the start-up shares counted.

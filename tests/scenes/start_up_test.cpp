@@ -93,7 +93,7 @@ TEST_P(AnswerOrderTest, EitherOrderFillsTheBarAndLoadsTheGameScene) {
   titleFirst ? title() : balances();
   StepFrames(3);
   EXPECT_FLOAT_EQ(Bar(), titleFirst ? 0.3f : 0.6f);
-  EXPECT_EQ(main->phase(), titleFirst ? StartUpPhase::AwaitingBalances : StartUpPhase::AwaitingTitleData);
+  EXPECT_EQ(main->Phase(), titleFirst ? StartUpPhase::AwaitingBalances : StartUpPhase::AwaitingTitleData);
   EXPECT_EQ(ActiveScene(), "Start") << "one share alone is below 80";
   titleFirst ? balances() : title();
   EXPECT_FLOAT_EQ(Bar(), 0.9f);
@@ -224,7 +224,7 @@ TEST_P(LoginFailureTest, RetriesOnlyWhatCanPass) {
   StepFrame();
   EXPECT_TRUE(log.Contains("LoginWithAndroidDeviceID failed."));
   EXPECT_EQ(Status(), c.status);
-  EXPECT_EQ(main->phase(), c.firstWait == 0 ? StartUpPhase::Stopped : StartUpPhase::LoggingIn);
+  EXPECT_EQ(main->Phase(), c.firstWait == 0 ? StartUpPhase::Stopped : StartUpPhase::LoggingIn);
   if (c.firstWait == 0) {
     EXPECT_TRUE(log.Contains(std::string("Login refused (") + c.name + "): not trying again."));
     StepSeconds(60);
@@ -281,7 +281,7 @@ TEST_F(StartUpTest, BalancesRefusedByTheServerStopTheStartUpWithAPlainMessage) {
   StepFrame();
   EXPECT_EQ(Status(), "The game server does not keep this game's balances.");
   EXPECT_EQ(log.CountContaining("LegacyEconomyDisabled"), 1u) << "the refusal names the error";
-  EXPECT_EQ(main->phase(), StartUpPhase::Stopped);
+  EXPECT_EQ(main->Phase(), StartUpPhase::Stopped);
   StepSeconds(60);
   EXPECT_EQ(platform.backend.CallCount("GetUserInventory"), 1u);
 }
@@ -300,7 +300,7 @@ TEST_F(StartUpTest, TheLevelCounterCatchesUpWithTheSavedProgressOnce) {
   EXPECT_EQ(change.Amount, 2);
   StepFrames(3);
   EXPECT_EQ(ActiveScene(), "Start") << "the game scene waits for the counter it reads";
-  EXPECT_EQ(main->phase(), StartUpPhase::CatchingUpAfterTitleData);
+  EXPECT_EQ(main->Phase(), StartUpPhase::CatchingUpAfterTitleData);
   const auto reconnect = [&] {
     main->NetworkInitialized(ConnectionResult::WebsiteUnreachable);
     main->NetworkInitialized(ConnectionResult::Working);
