@@ -1,7 +1,7 @@
 // The level solver against the solver it replaced (bench/reference, kept as it was), on the same
 // boards in the same run:
 // - an optimal solve of the hardest board of the public puzzle table (51 moves, 4,780 positions);
-// - optimal solves of the whole table (tests/levels/data/puzzles-wallfree.txt, 3,370 boards);
+// - optimal solves of the whole table (tests/core/solver/data/puzzles-wallfree.txt, 3,370 boards);
 // - the whole-set analysis the generator runs for every board it tries, on 40 hard levels
 //   (bench/data/hard-levels.txt, 33 to 47 moves);
 // - and the moves-only solve of the table, which the reference does not have.
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "board_solver.h"
-#include "board_strings.h"
 #include "content_catalog.h"
 #include "core/level_text/level_text.h"
+#include "core/solver/board_solver.h"
+#include "core/solver/board_strings.h"
 #include "reference/board_solver.h"
 
 namespace {
@@ -45,14 +45,14 @@ const std::vector<Puzzle>& HardLevels() {
 const std::vector<Puzzle>& Table() {
   static const std::vector<Puzzle> table = [] {
     std::vector<std::pair<int, Puzzle>> lines;
-    std::ifstream in(kSource / "tests/levels/data/puzzles-wallfree.txt");
+    std::ifstream in(kSource / "tests/core/solver/data/puzzles-wallfree.txt");
     std::string line;
     while (std::getline(in, line)) {
       std::istringstream fields(line);
       int moves = 0;
       std::string board;
       fields >> moves >> board;
-      const auto blocks = exitrow::levels::BlocksFromBoardString(board);
+      const auto blocks = exitrow::solver::BlocksFromBoardString(board);
       if (blocks) lines.emplace_back(moves, exitrow::ReadBoard(*blocks).board);
     }
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -105,14 +105,14 @@ void BM_Analyse(benchmark::State& state) {
 
 void BM_SolveMovesTable(benchmark::State& state) {
   if (Table().empty()) state.SkipWithError("benchmark data is missing");
-  exitrow::levels::BoardSolver solver;
+  exitrow::solver::BoardSolver solver;
   for (auto _ : state) {
     for (const Puzzle& puzzle : Table()) benchmark::DoNotOptimize(solver.SolveMoves(puzzle));
   }
   Count(state, Table().size(), 0);
 }
 
-using Fast = exitrow::levels::BoardSolver;
+using Fast = exitrow::solver::BoardSolver;
 using Reference = reference::BoardSolver;
 BENCHMARK(BM_Solve<Reference, Hardest>)->Name("Solve51/reference")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Solve<Fast, Hardest>)->Name("Solve51/fast")->Unit(benchmark::kMicrosecond);

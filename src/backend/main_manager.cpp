@@ -289,7 +289,9 @@ void MainManager::RewardCallback(const std::string& payout) {
 bool MainManager::IsLevelLocked(int level) {
   if (!currentBlockers) return false;
   // The balance is read only for a level a blocker names: without "DM" reading it warns.
-  if (std::ranges::none_of(*currentBlockers, [level](const PlayfabBlocker& b) { return b.levelToBlock == level; })) {
+  // The iterator form: the phone's libc++ has no std::ranges::none_of.
+  if (std::none_of(currentBlockers->begin(), currentBlockers->end(),
+                   [level](const PlayfabBlocker& b) { return b.levelToBlock == level; })) {
     return false;
   }
   const std::optional<int> missing = StarsMissing(*currentBlockers, level, Diamond());

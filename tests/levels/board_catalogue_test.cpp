@@ -9,7 +9,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "board_solver.h"
+#include "core/solver/board_solver.h"
 
 namespace exitrow::levels {
 namespace {
@@ -62,8 +62,8 @@ bool FillsALine(const Board& board) {
 // sets of all the boards whose every block moves somewhere, found by brute force; and a set is
 // written exactly when one of its farthest positions is minimal.
 TEST(BoardCatalogueTest, VisitsEveryPositionAndSetOnce) {
-  BoardSolver solver;
-  std::map<ClusterId, Board> clusters;
+  solver::BoardSolver solver;
+  std::map<solver::ClusterId, Board> clusters;
   std::uint64_t boards = 0;
   // The main block at the exit too: sets of solved positions only are sets as well.
   for (int main = 0; main <= kExitColumn; ++main) {
@@ -78,14 +78,14 @@ TEST(BoardCatalogueTest, VisitsEveryPositionAndSetOnce) {
   std::uint64_t solvable = 0;
   std::uint64_t minimal = 0;
   for (const auto& [cluster, board] : clusters) {
-    const Analysis analysis = solver.Analyse(board);
+    const solver::Analysis analysis = solver.Analyse(board);
     if (analysis.hardest < 0) continue;
     ++solvable;
     std::vector<Board> farthest;
     for (std::size_t i = 0; i < solver.AnalysedStates(); ++i) {
       if (solver.DistanceAt(i) == analysis.hardest) farthest.push_back(solver.PuzzleAt(i));
     }
-    BoardSolver other;
+    solver::BoardSolver other;
     if (std::any_of(farthest.begin(), farthest.end(),
                     [&](const Board& start) { return other.Minimal(start, analysis.hardest); })) {
       ++minimal;
@@ -109,14 +109,14 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
   Enumerate(4, 4, four);
   ASSERT_EQ(one.size(), four.size());
   ASSERT_GT(one.size(), 100u);
-  BoardSolver solver;
-  std::set<ClusterId> clusters;
+  solver::BoardSolver solver;
+  std::set<solver::ClusterId> clusters;
   std::uint64_t byMoves = 0;
   std::uint64_t otherStarts = 0;
   for (std::size_t i = 0; i < one.size(); ++i) {
     const CatalogueSet& set = one[i];
     EXPECT_EQ(set.ToLine(), four[i].ToLine());
-    const Analysis analysis = solver.Analyse(set.start);
+    const solver::Analysis analysis = solver.Analyse(set.start);
     EXPECT_EQ(analysis.hardest, set.moves) << set.ToLine();
     EXPECT_EQ(analysis.states, set.states) << set.ToLine();
     EXPECT_EQ(solver.Solve(set.start).moves, set.moves) << set.ToLine();
@@ -150,7 +150,7 @@ TEST(BoardCatalogueTest, DrawsDistinctLevelsOfTheBandFromTheCatalogue) {
   options.seed = 5;
   const std::vector<GeneratedLevel> levels = BoardCatalogue::Draw(catalogue, options);
   ASSERT_EQ(levels.size(), 20u);
-  std::set<ClusterId> clusters;
+  std::set<solver::ClusterId> clusters;
   for (const GeneratedLevel& level : levels) {
     EXPECT_GE(level.moves, 4);
     EXPECT_LE(level.moves, 6);

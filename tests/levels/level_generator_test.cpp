@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "board_solver.h"
 #include "core/level_text/level_text.h"
+#include "core/solver/board_solver.h"
 
 namespace exitrow::levels {
 namespace {
@@ -47,14 +47,14 @@ TEST(LevelGeneratorTest, LevelsAreDistinctHardestStartsInTheBand) {
   options.jobs = 3;
   const std::vector<GeneratedLevel> levels = LevelGenerator(options).Run();
   ASSERT_EQ(levels.size(), 10u);
-  BoardSolver solver;
-  std::set<ClusterId> clusters;
+  solver::BoardSolver solver;
+  std::set<solver::ClusterId> clusters;
   for (const GeneratedLevel& level : levels) {
     const ParsedLevel reread = LevelText::Parse(LevelText::Write(level.start));
     ASSERT_TRUE(reread.Ok()) << reread.error;
     EXPECT_GE(level.moves, options.minMoves);
     EXPECT_LE(level.moves, options.maxMoves);
-    const Analysis analysis = solver.Analyse(reread.board);
+    const solver::Analysis analysis = solver.Analyse(reread.board);
     EXPECT_EQ(analysis.hardest, level.moves);
     EXPECT_TRUE(clusters.insert(analysis.cluster).second);
     EXPECT_EQ(analysis.cluster, level.cluster);
@@ -80,7 +80,7 @@ TEST(LevelGeneratorTest, AnyStartPicksAPositionInTheBand) {
   GeneratorOptions options = SmallBand();
   options.hardestStart = false;
   options.count = 5;
-  BoardSolver solver;
+  solver::BoardSolver solver;
   for (const GeneratedLevel& level : LevelGenerator(options).Run()) {
     EXPECT_GE(level.moves, options.minMoves);
     EXPECT_LE(level.moves, options.maxMoves);

@@ -14,9 +14,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "board_solver.h"
-#include "board_strings.h"
-#include "line_kinds.h"
+#include "core/solver/board_solver.h"
+#include "core/solver/board_strings.h"
+#include "core/solver/line_kinds.h"
 #include "parallel.h"
 #include "random.h"
 
@@ -50,7 +50,7 @@ constexpr int kWalkRows = kBoardSize;  // kWalkLines[0 .. 5] are rows
 
 // The main block's row holds it alone: a line of the first kind.
 constexpr int kMainKind = 0;
-static_assert(kLineKinds[kMainKind] == LineKind{kMainLength, 0, 0});
+static_assert(solver::kLineKinds[kMainKind] == solver::LineKind{kMainLength, 0, 0});
 constexpr int kEmpty = -1;
 // The walk is split into parts where the rows and the first column have their kinds.
 constexpr int kPartLines = kWalkRows + 1;
@@ -62,7 +62,7 @@ struct KindPlacements {
   // The blocks fill the line end to end, so they never move: no set of the kind is kept, and the
   // walk passes over it.
   bool fillsLine = false;
-  std::vector<LinePlacement> at;
+  std::vector<solver::LinePlacement> at;
   std::array<std::uint16_t, 512> indexOfField{};
 };
 
@@ -77,18 +77,18 @@ struct LineSteps {
 using StepTable = std::array<std::array<LineSteps, 64>, 64>;  // [own cells][crossing cells]
 
 struct Placements {
-  std::array<KindPlacements, kLineKinds.size()> kinds;
-  std::array<StepTable, kLineKinds.size()> steps{};
+  std::array<KindPlacements, solver::kLineKinds.size()> kinds;
+  std::array<StepTable, solver::kLineKinds.size()> steps{};
   // [walk line][kind][placement]: the cells it covers.
-  std::array<std::array<std::vector<CellMask>, kLineKinds.size()>, kWalkLines.size()> cells;
+  std::array<std::array<std::vector<CellMask>, solver::kLineKinds.size()>, kWalkLines.size()> cells;
 
   Placements() {
-    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
       KindPlacements& placements = kinds[kind];
-      const auto& lengths = kLineKinds[kind];
-      placements.blocks = BlockCount(lengths);
+      const auto& lengths = solver::kLineKinds[kind];
+      placements.blocks = solver::BlockCount(lengths);
       placements.fillsLine = lengths[0] + lengths[1] + lengths[2] == kBoardSize;
-      ForEachPlacement(lengths, [&](const LinePlacement& at) {
+      solver::ForEachPlacement(lengths, [&](const solver::LinePlacement& at) {
         placements.indexOfField[Field(placements, at)] = static_cast<std::uint16_t>(placements.at.size());
         placements.at.push_back(at);
       });
@@ -102,29 +102,30 @@ struct Placements {
       }
     }
   }
-  static unsigned Field(const KindPlacements& placements, const LinePlacement& at) {
+  static unsigned Field(const KindPlacements& placements, const solver::LinePlacement& at) {
     unsigned field = 0;
     for (int b = 0; b < placements.blocks; ++b)
       field |= static_cast<unsigned>(at[static_cast<std::size_t>(b)]) << (3 * b);
     return field;
   }
-  static void AddSteps(const KindPlacements& placements, const LineKind& lengths, const LinePlacement& at,
-                       StepTable& table) {
-    const unsigned own = LineCells(lengths, at);
+  static void AddSteps(const KindPlacements& placements, const solver::LineKind& lengths,
+                       const solver::LinePlacement& at, StepTable& table) {
+    const unsigned own = solver::LineCells(lengths, at);
     const int index = placements.indexOfField[Field(placements, at)];
     for (unsigned cross = 0; cross < 64; ++cross) {
       if ((cross & own) != 0) continue;
       LineSteps& entry = table[own][cross];
-      ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
-        LinePlacement moved = at;
+      solver::ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
+        solver::LinePlacement moved = at;
         moved[k] = to;
         entry.delta[entry.count] = static_cast<std::int8_t>(placements.indexOfField[Field(placements, moved)] - index);
-        entry.flip[entry.count] = static_cast<std::uint8_t>(LineCells(lengths[k], at[k]) ^ LineCells(lengths[k], to));
+        entry.flip[entry.count] =
+            static_cast<std::uint8_t>(solver::LineCells(lengths[k], at[k]) ^ solver::LineCells(lengths[k], to));
         ++entry.count;
       });
     }
   }
-  static BoardBlock Block(std::size_t l, const LineKind& lengths, const LinePlacement& at, int k) {
+  static BoardBlock Block(std::size_t l, const solver::LineKind& lengths, const solver::LinePlacement& at, int k) {
     const LineOfWalk& line = kWalkLines[l];
     const auto i = static_cast<std::size_t>(k);
     return line.alongX ? BoardBlock::At(at[i], line.line, true, lengths[i])
@@ -140,7 +141,7 @@ const Placements& AllPlacements() {
 
 // A block along a column in the columns' occupancy: bit x * 6 + y.
 CellMask ColumnCells(const BoardBlock& block) {
-  return static_cast<CellMask>(LineCells(block.length, block.pos)) << (block.line * kBoardSize);
+  return static_cast<CellMask>(solver::LineCells(block.length, block.pos)) << (block.line * kBoardSize);
 }
 
 // A position of the signature walked so far: the cells taken and its rank, a mixed-radix number
@@ -153,7 +154,7 @@ struct Spot {
 // The board with its blocks in the order its 36-character form lists them, so that a set written
 // and read back is the same set, block for block.
 Board InBoardStringOrder(const Board& board) {
-  const auto blocks = BlocksFromBoardString(board.ToBoardString());
+  const auto blocks = solver::BlocksFromBoardString(board.ToBoardString());
   return blocks ? ReadBoard(*blocks).board : board;
 }
 
@@ -239,7 +240,7 @@ class SignatureWalk {
     kinds_[l] = kEmpty;
     strides_[l + 1] = strides_[l];
     Descend(l + 1, last, blocks, frontier, leaf);
-    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
       const int more = placements_.kinds[kind].blocks;
       if (blocks + more > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
@@ -258,7 +259,7 @@ class SignatureWalk {
     kinds_[l] = kEmpty;
     strides_[l + 1] = strides_[l];
     Leaf(frontier, nullptr);
-    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
+    for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
       if (blocks + placements_.kinds[kind].blocks > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
       const std::vector<CellMask>& cells = placements_.cells[l][kind];
@@ -346,7 +347,7 @@ class SignatureWalk {
       const Mover& mover = movers_[m];
       const bool alongX = m < rowMovers_;
       const std::uint64_t own = (alongX ? node.rows : node.columns) >> mover.ownShift & 63;
-      const unsigned cross = GatherLine(alongX ? node.columns : node.rows, mover.crossShift);
+      const unsigned cross = solver::GatherLine(alongX ? node.columns : node.rows, mover.crossShift);
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
@@ -454,7 +455,7 @@ class SignatureWalk {
       const KindPlacements& placements = placements_.kinds[kind];
       const std::size_t index = (rank / strides_[l]) % placements.at.size();
       for (int k = 0; k < placements.blocks; ++k) {
-        board.blocks.push_back(Placements::Block(l, kLineKinds[kind], placements.at[index], k));
+        board.blocks.push_back(Placements::Block(l, solver::kLineKinds[kind], placements.at[index], k));
       }
     }
     return board;  // the main block first: its line leads the walk
@@ -472,7 +473,7 @@ class SignatureWalk {
   const CatalogueOptions& options_;
   std::atomic<std::uint64_t>& sharedPositions_;
   std::atomic<std::uint64_t>& sharedSets_;
-  BoardSolver solver_;
+  solver::BoardSolver solver_;
   std::array<int, kWalkLines.size()> kinds_{};
   std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
@@ -500,7 +501,7 @@ bool CatalogueSet::FromLine(const std::string& line, CatalogueSet& out) {
   std::string board;
   std::string histogram;
   if (!(fields >> out.moves >> out.states >> board >> histogram)) return false;
-  const auto blocks = BlocksFromBoardString(board);
+  const auto blocks = solver::BlocksFromBoardString(board);
   if (!blocks) return false;
   ParsedLevel parsed = ReadBoard(*blocks);
   if (!parsed.Ok()) return false;
@@ -577,9 +578,9 @@ std::vector<GeneratedLevel> BoardCatalogue::Draw(const std::vector<CatalogueSet>
       std::swap(sets[i - 1], sets[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
     }
   }
-  std::set<ClusterId> used = options.exclude;
+  std::set<solver::ClusterId> used = options.exclude;
   std::vector<GeneratedLevel> levels;
-  BoardSolver solver;
+  solver::BoardSolver solver;
   while (static_cast<int>(levels.size()) < options.count && !byMoves.empty()) {
     auto group = byMoves.lower_bound(rng.Between(options.minMoves, options.maxMoves));
     if (group == byMoves.end()) group = std::prev(byMoves.end());
@@ -588,7 +589,7 @@ std::vector<GeneratedLevel> BoardCatalogue::Draw(const std::vector<CatalogueSet>
     if (group->second.empty()) byMoves.erase(group);
     // A catalogue written before sets with blocks that never move were left out may hold some.
     if (!solver.FrozenBlocks(set.start).empty()) continue;
-    const SolveResult solved = solver.Solve(set.start);
+    const solver::SolveResult solved = solver.Solve(set.start);
     if (!solved.solvable || solved.moves != set.moves) {
       throw std::runtime_error(fmt::format("catalogue set {} is not {} moves long", set.ToLine(), set.moves));
     }

@@ -33,7 +33,7 @@ struct CatalogueSet {
   std::size_t states = 0;
   std::vector<std::uint32_t> histogram;  // positions at distance 0, 1, ... moves
 
-  // "MOVES STATES BOARD HISTOGRAM": the board as 36 characters (board_strings.h), the histogram as
+  // "MOVES STATES BOARD HISTOGRAM": the board as 36 characters (core/solver/board_strings.h), the histogram as
   // counts joined by commas.
   std::string ToLine() const;
   // False when the line is not in that form or its board is not a valid level.

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "board_solver.h"
 #include "core/level_text/json_helper.h"
 #include "core/level_text/level_text.h"
+#include "core/solver/board_solver.h"
 #include "parallel.h"
 
 namespace exitrow::levels {
@@ -19,7 +19,7 @@ struct LevelResult {
   std::vector<std::string> faults;
   int moves = 0;
   std::size_t states = 0;
-  ClusterId cluster;
+  solver::ClusterId cluster;
   bool solved = false;
 };
 
@@ -29,7 +29,7 @@ bool InShippedForm(const std::string& text) {
   return JsonHelper::ToJson(JsonHelper::FromJson<T>(text)) == text;
 }
 
-LevelResult CheckOne(const std::string& levelText, const std::string& hintText, BoardSolver& solver) {
+LevelResult CheckOne(const std::string& levelText, const std::string& hintText, solver::BoardSolver& solver) {
   LevelResult result;
   const ParsedLevel level = LevelText::Parse(levelText);
   if (!level.Ok()) {
@@ -45,7 +45,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
     result.faults.emplace_back("hint text is not compact with members in order");
   }
 
-  const SolveResult solved = solver.Solve(level.board);
+  const solver::SolveResult solved = solver.Solve(level.board);
   result.states = solved.states;
   result.cluster = solved.cluster;
   if (!solved.solvable) {
@@ -95,7 +95,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
 }  // namespace
 
 std::vector<std::string> ContentChecker::CheckLevel(const std::string& level, const std::string& hint) {
-  BoardSolver solver;
+  solver::BoardSolver solver;
   return CheckOne(level, hint, solver).faults;
 }
 
@@ -109,13 +109,13 @@ CheckReport ContentChecker::Check(const std::vector<Pack>& packs, int jobs) {
     for (std::size_t i = 0; i < packs[p].entries.size(); ++i) work.push_back({p, i});
   }
   std::vector<LevelResult> results(work.size());
-  ParallelFor<BoardSolver>(work.size(), jobs, [&](std::size_t k, BoardSolver& solver) {
+  ParallelFor<solver::BoardSolver>(work.size(), jobs, [&](std::size_t k, solver::BoardSolver& solver) {
     const PackLevel& entry = packs[work[k].pack].entries[work[k].index];
     results[k] = CheckOne(entry.level, entry.hint, solver);
   });
 
   CheckReport report;
-  std::map<ClusterId, std::string> owners;
+  std::map<solver::ClusterId, std::string> owners;
   std::size_t k = 0;
   for (const Pack& pack : packs) {
     PackSummary summary;

@@ -83,11 +83,11 @@ LevelGenerator::LevelGenerator(GeneratorOptions options) : options_(std::move(op
   }
 }
 
-bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const {
+bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, GeneratedLevel& out) const {
   return RunTask(index, solver, out, nullptr);
 }
 
-bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out,
+bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, GeneratedLevel& out,
                              const std::atomic<bool>* cancel) const {
   Random rng(Random::Stream(options_.seed, index));
   // Each task aims at one move count of the band, so the levels spread over it; a target above
@@ -95,16 +95,16 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
   const int target = rng.Between(options_.minMoves, options_.maxMoves);
   constexpr int kHopeless = -1000;
   // A set with a block that never moves is left out: that block is a wall, not a block to play.
-  auto fitness = [&](const Analysis& analysis) {
+  auto fitness = [&](const solver::Analysis& analysis) {
     if (analysis.tooLarge || analysis.frozen || analysis.hardest < 0) return kHopeless;
     return -std::abs(analysis.hardest - target);
   };
-  auto withinBand = [&](const Analysis& analysis) {
+  auto withinBand = [&](const solver::Analysis& analysis) {
     return !analysis.tooLarge && !analysis.frozen && analysis.hardest >= options_.minMoves &&
            analysis.hardest <= options_.maxMoves;
   };
   Board board = RandomBoard(rng);
-  Analysis analysis = solver.Analyse(board, options_.stateLimit);
+  solver::Analysis analysis = solver.Analyse(board, options_.stateLimit);
   int score = fitness(analysis);
   // The climb works on the hardest start of the current board's set: a block added there tends
   // to lengthen the way out.
@@ -115,7 +115,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
   for (int step = 0; step < options_.climbSteps && bestScore < 0; ++step) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
     const Board candidate = Mutate(rng, base);
-    const Analysis next = solver.Analyse(candidate, options_.stateLimit);
+    const solver::Analysis next = solver.Analyse(candidate, options_.stateLimit);
     const int candidateScore = fitness(next);
     // Equal scores are taken too, so the climb can cross plateaus.
     if (candidateScore < score) continue;
@@ -150,12 +150,12 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
       const std::vector<int> decoration = solver.DecorationBlocks(start, solver.SolveMoves(start));
       if (decoration.empty()) break;
       start.blocks.erase(start.blocks.begin() + decoration.front());
-      const Analysis smaller = solver.Analyse(start, options_.stateLimit);
+      const solver::Analysis smaller = solver.Analyse(start, options_.stateLimit);
       if (!withinBand(smaller)) return false;
       start = smaller.hardestStart;
     }
   }
-  const SolveResult solved = solver.Solve(start);
+  const solver::SolveResult solved = solver.Solve(start);
   if (!solved.solvable || solved.moves < options_.minMoves || solved.moves > options_.maxMoves) {
     throw std::logic_error("generated level left its band");
   }
@@ -170,7 +170,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, BoardSolver& solver, Generated
 std::vector<GeneratedLevel> LevelGenerator::Run() {
   std::vector<GeneratedLevel> levels;
   if (options_.count == 0) return levels;
-  std::set<ClusterId> used = options_.exclude;
+  std::set<solver::ClusterId> used = options_.exclude;
 
   std::mutex mutex;
   std::condition_variable ready;
@@ -186,7 +186,7 @@ std::vector<GeneratedLevel> LevelGenerator::Run() {
   int waiting = 0;
   std::condition_variable room;
   auto work = [&] {
-    BoardSolver solver;
+    solver::BoardSolver solver;
     for (;;) {
       {
         std::unique_lock lock(mutex);

@@ -19,9 +19,9 @@
 #include <set>
 #include <vector>
 
-#include "board_solver.h"
 #include "core/rules/board_rules.h"
 #include "core/rules/hint_infor.h"
+#include "core/solver/board_solver.h"
 
 namespace exitrow::levels {
 
@@ -30,7 +30,7 @@ struct GeneratedLevel {
   int moves = 0;
   std::size_t states = 0;
   std::vector<HintInfor> hints;
-  ClusterId cluster;
+  solver::ClusterId cluster;
 };
 
 struct GeneratorOptions {
@@ -49,7 +49,7 @@ struct GeneratorOptions {
   // (the hardest band needs about 15), at least 10,000.
   std::uint64_t maxBoards = 0;
   // Sets that must not be used again (levels already shipped elsewhere).
-  std::set<ClusterId> exclude;
+  std::set<solver::ClusterId> exclude;
 };
 
 struct GeneratorProgress {
@@ -70,11 +70,12 @@ class LevelGenerator {
   std::uint64_t BoardsTried() const { return boardsTried_; }
 
   // One task, exposed for tests: the level task `index` yields, if any.
-  bool RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out) const;
+  bool RunTask(std::uint64_t index, solver::BoardSolver& solver, GeneratedLevel& out) const;
 
  private:
   // The task, given up (false) once `cancel` is set.
-  bool RunTask(std::uint64_t index, BoardSolver& solver, GeneratedLevel& out, const std::atomic<bool>* cancel) const;
+  bool RunTask(std::uint64_t index, solver::BoardSolver& solver, GeneratedLevel& out,
+               const std::atomic<bool>* cancel) const;
 
   GeneratorOptions options_;
   std::function<void(const GeneratorProgress&)> progress_;

@@ -19,10 +19,10 @@
 #include <fmt/format.h>
 
 #include "board_catalogue.h"
-#include "board_solver.h"
 #include "content_catalog.h"
 #include "content_checker.h"
 #include "core/level_text/level_text.h"
+#include "core/solver/board_solver.h"
 #include "level_generator.h"
 #include "parallel.h"
 
@@ -31,11 +31,11 @@ namespace {
 
 int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-std::string SolveLine(std::string line, BoardSolver& solver) {
+std::string SolveLine(std::string line, solver::BoardSolver& solver) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const ParsedLevel level = LevelText::Parse(line);
   if (!level.Ok()) return "invalid: " + level.error;
-  const SolveResult result = solver.Solve(level.board);
+  const solver::SolveResult result = solver.Solve(level.board);
   if (!result.solvable) return fmt::format("unsolvable {}", result.states);
   return fmt::format("{} {} {}", result.moves, result.states, LevelText::WriteHints(result.steps));
 }
@@ -51,8 +51,9 @@ int Solve(int jobs) {
     std::string line;
     while (lines.size() < kBatch && (more = static_cast<bool>(std::getline(std::cin, line)))) lines.push_back(line);
     answers.assign(lines.size(), {});
-    ParallelFor<BoardSolver>(lines.size(), jobs,
-                             [&](std::size_t i, BoardSolver& solver) { answers[i] = SolveLine(lines[i], solver); });
+    ParallelFor<solver::BoardSolver>(lines.size(), jobs, [&](std::size_t i, solver::BoardSolver& solver) {
+      answers[i] = SolveLine(lines[i], solver);
+    });
     for (const std::string& answer : answers) std::cout << answer << '\n';
   }
   std::cout.flush();
@@ -91,10 +92,10 @@ class ProgressBar {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-void ExcludeFile(const std::string& path, std::set<ClusterId>& exclude) {
+void ExcludeFile(const std::string& path, std::set<solver::ClusterId>& exclude) {
   std::ifstream in(path);
   if (!in) throw ContentError(path + ": cannot be read");
-  BoardSolver solver;
+  solver::BoardSolver solver;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     PackLevel entry;

@@ -1,4 +1,4 @@
-#include "board_solver.h"
+#include "core/solver/board_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "board_strings.h"
 #include "core/level_text/level_text.h"
+#include "core/solver/board_strings.h"
 
-namespace exitrow::levels {
+namespace exitrow::solver {
 namespace {
 
 std::filesystem::path SourceDir() {
@@ -57,7 +57,7 @@ struct TableLine {
 // The public table, boards converted by our own reader. Each line's board is the hardest start of
 // its set of positions.
 std::vector<TableLine> ReadTable() {
-  std::ifstream in(SourceDir() / "tests/levels/data/puzzles-wallfree.txt");
+  std::ifstream in(SourceDir() / "tests/core/solver/data/puzzles-wallfree.txt");
   EXPECT_TRUE(in) << "missing puzzle table";
   std::vector<TableLine> table;
   std::string line;
@@ -271,4 +271,4 @@ TEST(BoardSolverTest, ReportsAnUnsolvableSetWithItsSize) {
 }
 
 }  // namespace
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver

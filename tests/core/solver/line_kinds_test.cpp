@@ -1,11 +1,11 @@
-#include "line_kinds.h"
+#include "core/solver/line_kinds.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-namespace exitrow::levels {
+namespace exitrow::solver {
 namespace {
 
 using Moves = std::vector<std::pair<std::size_t, int>>;
@@ -40,4 +40,4 @@ TEST(LineMoves, EachBlockSlidesUntilBlockedInTheSearchOrder) {
 }
 
 }  // namespace
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver

@@ -16,20 +16,22 @@
 // allocates only when it needs more room than any search before it.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/rules/board_rules.h"
 
-namespace exitrow::levels {
+namespace exitrow::solver {
 
 struct ClusterId {
   std::string shape;  // one byte per block: axis, line and length
   std::uint64_t minKey = 0;
-  auto operator<=>(const ClusterId&) const = default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads it
+  bool operator==(const ClusterId&) const = default;
+  // By shape, then key. Written out: the phone's libc++ has no three-way comparison of strings.
+  bool operator<(const ClusterId& other) const { return std::tie(shape, minKey) < std::tie(other.shape, other.minKey); }
   std::string ToString() const;
 };
 
@@ -179,4 +181,4 @@ class BoardSolver {
   bool analysedSolvable_ = false;
 };
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver

@@ -9,10 +9,10 @@
 
 #include "core/rules/block_infor.h"
 
-namespace exitrow::levels {
+namespace exitrow::solver {
 
 // The main block first, then the other blocks in order of their first cell, then the closing entry
 // that stands for no block. Empty when a letter's cells are not one straight run.
 std::optional<std::vector<BlockInfor>> BlocksFromBoardString(std::string_view board);
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver

@@ -7,7 +7,7 @@
 
 #include "core/rules/board_rules.h"
 
-namespace exitrow::levels {
+namespace exitrow::solver {
 
 // The blocks a line can hold, by their lengths from the low end (0: no more blocks). Blocks of a
 // line never pass each other, so a line keeps its kind in every position its blocks can reach.
@@ -82,4 +82,4 @@ inline unsigned GatherLine(std::uint64_t cells, int shift) {
   return static_cast<unsigned>((((cells >> shift) & kStrideBits) * kGather) >> 30) & 63;
 }
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver

@@ -1,15 +1,14 @@
-#include "board_solver.h"
+#include "core/solver/board_solver.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <stdexcept>
+#include <string>
 
-#include <fmt/format.h>
+#include "core/solver/line_kinds.h"
 
-#include "line_kinds.h"
-
-namespace exitrow::levels {
+namespace exitrow::solver {
 
 namespace {
 
@@ -80,6 +79,20 @@ struct LineTables {
 };
 const LineTables kLineTables;
 
+// Lower-case hexadecimal digits of `value` appended to `text`: at least `width`, no leading zeros
+// beyond them.
+void AppendHex(std::string& text, std::uint64_t value, int width) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  char digits[16];
+  int count = 0;
+  do {
+    digits[count++] = kDigits[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  for (; count < width; ++count) digits[count] = '0';
+  while (count > 0) text += digits[--count];
+}
+
 std::size_t SlotOf(std::uint64_t key, int shift) {
   // Fibonacci hashing.
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
@@ -89,8 +102,10 @@ std::size_t SlotOf(std::uint64_t key, int shift) {
 
 std::string ClusterId::ToString() const {
   std::string text;
-  for (unsigned char c : shape) text += fmt::format("{:02x}", c);
-  return fmt::format("{}:{:x}", text, minKey);
+  for (unsigned char c : shape) AppendHex(text, c, 2);
+  text += ':';
+  AppendHex(text, minKey, 1);
+  return text;
 }
 
 void BoardSolver::Queue::Reserve(std::size_t count) {
@@ -145,7 +160,7 @@ void BoardSolver::Grow(const Queue& queue) {
 void BoardSolver::Prepare(const Board& puzzle) {
   // The key has room for 3 bits of 18 blocks, all a 6 x 6 board can hold.
   if (puzzle.blocks.empty() || puzzle.blocks.size() > static_cast<std::size_t>(kMaxBoardBlocks)) {
-    throw std::invalid_argument(fmt::format("a board of {} blocks", puzzle.blocks.size()));
+    throw std::invalid_argument("a board of " + std::to_string(puzzle.blocks.size()) + " blocks");
   }
   // The main block's row first, then the other rows, then the columns; along each line by
   // position, so every line's blocks are neighbours in the key, in their order along the line.
@@ -553,4 +568,4 @@ int BoardSolver::DistanceAt(std::size_t index) const {
   return static_cast<int>(std::upper_bound(layers_.begin(), layers_.end(), index) - layers_.begin()) - 1;
 }
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver

@@ -1,9 +1,9 @@
-#include "board_strings.h"
+#include "core/solver/board_strings.h"
 
 #include <algorithm>
 #include <map>
 
-namespace exitrow::levels {
+namespace exitrow::solver {
 
 std::optional<std::vector<BlockInfor>> BlocksFromBoardString(std::string_view board) {
   if (board.size() != 36) return std::nullopt;
@@ -36,4 +36,4 @@ std::optional<std::vector<BlockInfor>> BlocksFromBoardString(std::string_view bo
   return blocks;
 }
 
-}  // namespace exitrow::levels
+}  // namespace exitrow::solver
