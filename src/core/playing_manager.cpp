@@ -24,6 +24,7 @@ namespace {
 const std::string& BlockName(std::size_t index) {
   static const auto names = [] {
     std::vector<std::string> made;
+    made.reserve(kMaxBoardBlocks);
     for (int i = 0; i < kMaxBoardBlocks; ++i) made.push_back(fmt::format("Block_{0}", i));
     return made;
   }();
