@@ -414,7 +414,8 @@ class SignatureWalk {
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
+    for (std::size_t i = layer; i < byDistance_.size(); ++i)
+      farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
     std::sort(farthest_.begin(), farthest_.end());
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
       const Board hardest = BoardOf(farthest_[i].second);
