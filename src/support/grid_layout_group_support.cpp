@@ -10,12 +10,12 @@ void GridLayoutGroupSupport::Start() { StartCoroutine(StartSequence()); }
 eng::Coroutine GridLayoutGroupSupport::StartSequence() {
   // The reference area is measured once the first frame has laid everything out.
   co_await eng::EndOfFrame{};
-  layoutGroup = GetComponent<eng::GridLayout>();
   if (MultipleWindow::instance != nullptr) MultipleWindow::instance->AddWindowChange(this);
   FitCells();
 }
 
 void GridLayoutGroupSupport::FitCells() {
+  if (layoutGroup == nullptr) layoutGroup = GetComponent<eng::GridLayout>();
   if (layoutGroup == nullptr || rectDefault == nullptr) return;
   eng::RebuildLayoutImmediate(*rectDefault->gameObject());
   layoutGroup->cellSize = {rectDefault->width(), rectDefault->height()};

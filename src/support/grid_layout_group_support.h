@@ -9,10 +9,11 @@
 namespace exitrow {
 
 // Keeps the cells of the grid layout on its object exactly as large as a reference area, and follows
-// the screen's size changes through the window-change notifier.
+// the screen's size changes through the window-change notifier. Whoever places the grid during a
+// frame (after the frame's starts have run) calls FitCells, so that no frame shows it unfitted.
 class GridLayoutGroupSupport : public MonoHandler, public IWindowChangeAction {
  public:
-  // Found when the component starts.
+  // Found when the cells are first fitted.
   eng::GridLayout* layoutGroup = nullptr;
   // Scene setting: the area whose width and height every cell takes.
   eng::RectArea* rectDefault = nullptr;
@@ -20,10 +21,11 @@ class GridLayoutGroupSupport : public MonoHandler, public IWindowChangeAction {
   void Start() override;
   void WindowChangeStart() override {}
   void WindowChangeUpdate() override { FitCells(); }
+  // Measures the reference area now and places the grid's cells in its size.
+  void FitCells();
 
  private:
   eng::Coroutine StartSequence();
-  void FitCells();
 };
 
 }  // namespace exitrow

@@ -206,6 +206,22 @@ TEST_F(LevelScreenTest, ItemsShowLockedCurrentAndCompletedLevelsWithTheirStarsAn
   EXPECT_EQ(game->CurrentLevel->levelStage, 2);
 }
 
+TEST_F(LevelScreenTest, ATapOnWhatTheListsFirstFrameShowsOpensTheLevel) {
+  ShipModes({20});
+  Start(1);
+  Tap("PlayButton");
+  // The frame that opened the list has drawn its cards fitted to the page (a third of its width; its
+  // height may still change while the screen settles), and a tap where that frame showed level 1
+  // opens it.
+  ASSERT_NE(LevelItemOf(1), nullptr);
+  const auto shown = CanvasLayout::BoxOf(*LevelItemOf(1));
+  ASSERT_TRUE(shown.has_value());
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(CanvasLayout::BoxOf(*LevelItemOf(1))->width, shown->width);
+  TapScreen(shown->Center());
+  EXPECT_EQ(Current(), screen_ids::kGame);
+}
+
 TEST_F(LevelScreenTest, ALevelHeldByTheTiersBlockerShowsTheMissingStarsInsteadOfStarting) {
   ShipModes({40});
   Start(30, /*stars=*/25);

@@ -11,6 +11,7 @@
 #include "engine/layout.h"
 #include "progression/booster_manager.h"
 #include "progression/game_manager.h"
+#include "support/grid_layout_group_support.h"
 
 namespace exitrow {
 namespace {
@@ -138,8 +139,10 @@ void LevelScreen::ShowPage(LevelPage& page, int index) {
   GameManager::instance->GetListLevelPage(index, pageLevels_);
   page.Show(pageLevels_);
   PagerOf(currentPositionMode)->Place(page.gameObject(), index);
-  // The page's layout places the items it shows in the slot's size.
+  // The page's layout places the items it shows in the slot's size, its cells fitted to the page
+  // now: a page made during this frame would otherwise be drawn once with cells of the default size.
   eng::RebuildLayoutImmediate(*page.gameObject());
+  if (auto* fit = page.GetComponent<GridLayoutGroupSupport>()) fit->FitCells();
 }
 
 void LevelScreen::UpdatePageText() {
