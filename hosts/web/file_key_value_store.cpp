@@ -110,10 +110,7 @@ void FileKeyValueStore::Load() {
 }
 
 int FileKeyValueStore::DoGetInt(std::string_view key, int defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&it->second);
-  return value != nullptr ? *value : defaultValue;
+  return platform::IntIn(values_, key, defaultValue);
 }
 
 void FileKeyValueStore::DoSetInt(std::string_view key, int value) {
@@ -122,10 +119,7 @@ void FileKeyValueStore::DoSetInt(std::string_view key, int value) {
 }
 
 std::string FileKeyValueStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value != nullptr ? *value : std::string(defaultValue);
+  return platform::StringIn(values_, key, defaultValue);
 }
 
 void FileKeyValueStore::DoSetString(std::string_view key, std::string_view value) {

@@ -8,11 +8,12 @@
 #include <variant>
 
 #include "platform/key_value_store.h"
+#include "platform/stored_values.h"
 
 namespace exitrow::web {
 
 // A store's values by key.
-using StoreValues = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+using StoreValues = platform::StoredValues;
 
 // The key-value store as one file, written whole: Save writes the values to "<file>.new" and renames
 // it over the file, so the file always holds one complete save. In the browser the file lives in

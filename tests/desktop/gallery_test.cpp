@@ -39,6 +39,7 @@
 #include "scenes/ui_builder.h"
 #include "scenes/ui_table.h"
 #include "testing/frames_until.h"
+#include "testing/interface_elements.h"
 #include "ui/popups/popups.h"
 #include "ui/screens/level_list_item.h"
 #include "ui/ui_ids.h"
@@ -210,30 +211,9 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     const platform::ScreenRect safeArea = platform::Services::Current().app->SafeArea();
     const eng::Rect safe{safeArea.x, safeArea.y, safeArea.width, safeArea.height};
 
-    struct Element {
-      const eng::GameObject* object;
-      eng::Rect rect;
-      const eng::PopupBase* popup;
-    };
-    std::vector<Element> elements;
-    const eng::PopupBase* top = nullptr;
-    for (const eng::InterfaceNode& node : nodes) {
-      if (node.popup != nullptr) top = node.popup;
-    }
-    for (const eng::InterfaceNode& node : nodes) {
-      if (node.popup != top) continue;  // under an open popup, the screen is out of play
-      const auto* text = node.object->GetComponent<eng::Text>();
-      const bool isButton = node.object->GetComponent<eng::Button>() != nullptr;
-      const bool isText = text != nullptr && text->enabled() && !text->text.empty() &&
-                          node.object->GetComponentInParent<eng::Button>() == nullptr;
-      if (!isButton && !isText) continue;
-      eng::Rect rect = node.screenRect;
-      if (node.clip) {
-        rect = rect.Intersect(*node.clip);
-        if (rect.width < 1 || rect.height < 1) continue;  // scrolled out of its viewport
-      }
-      elements.push_back({node.object, rect, node.popup});
-    }
+    using Element = testing::InterfaceElement;
+    std::vector<Element> elements = testing::InPlayElements(nodes);
+    const eng::PopupBase* top = testing::TopPopup(nodes);
     if (top == nullptr) {
       if (const auto board = BoardRect()) elements.push_back({nullptr, *board, nullptr});
     }

@@ -24,6 +24,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/ui_table.h"
 #include "screens_fixture.h"
+#include "testing/interface_elements.h"
 #include "ui/popups/popups.h"
 #include "ui/screens/level_screen.h"
 #include "ui/ui_ids.h"
@@ -71,11 +72,7 @@ std::vector<Shape> Sweep() {
 }
 
 // A rectangle with its object, for the messages.
-struct Element {
-  const eng::GameObject* object;
-  eng::Rect rect;
-  const eng::PopupBase* popup;
-};
+using Element = InterfaceElement;
 
 // The object's path of names, to tell a failure's elements apart.
 std::string PathOf(const eng::GameObject* object) {
@@ -159,30 +156,6 @@ class ShapeSweepTest : public ScreensTest, public ::testing::WithParamInterface<
     return {s.x, s.y, s.width, s.height};
   }
 
-  // Buttons and texts of what is in play: the popup on top, or the screens when none is open.
-  std::vector<Element> Interactive(const std::vector<eng::InterfaceNode>& nodes) const {
-    const eng::PopupBase* top = nullptr;
-    for (const eng::InterfaceNode& node : nodes) {
-      if (node.popup != nullptr) top = node.popup;
-    }
-    std::vector<Element> elements;
-    for (const eng::InterfaceNode& node : nodes) {
-      if (node.popup != top) continue;
-      const auto* text = node.object->GetComponent<eng::Text>();
-      const bool isButton = node.object->GetComponent<eng::Button>() != nullptr;
-      const bool isText = text != nullptr && text->enabled() && !text->text.empty() &&
-                          node.object->GetComponentInParent<eng::Button>() == nullptr;
-      if (!isButton && !isText) continue;
-      eng::Rect rect = node.screenRect;
-      if (node.clip) {
-        rect = rect.Intersect(*node.clip);
-        if (rect.width < 1 || rect.height < 1) continue;  // scrolled out of its viewport
-      }
-      elements.push_back({node.object, rect, node.popup});
-    }
-    return elements;
-  }
-
   // Everything drawn on the screens (not in a popup): pictures that show and texts.
   static std::vector<Element> Drawn(const std::vector<eng::InterfaceNode>& nodes) {
     std::vector<Element> drawn;
@@ -205,7 +178,7 @@ class ShapeSweepTest : public ScreensTest, public ::testing::WithParamInterface<
     std::vector<eng::InterfaceNode> nodes;
     eng::CollectInterface(engine, engine.ScreenWidth(), engine.ScreenHeight(), nodes);
     const eng::Rect safe = Safe();
-    const std::vector<Element> elements = Interactive(nodes);
+    const std::vector<Element> elements = InPlayElements(nodes);
     ASSERT_FALSE(elements.empty());
     for (size_t i = 0; i < elements.size(); ++i) {
       const Element& e = elements[i];

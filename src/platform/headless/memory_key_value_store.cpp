@@ -9,10 +9,7 @@ std::optional<MemoryKeyValueStore::Value> MemoryKeyValueStore::Peek(std::string_
 }
 
 int MemoryKeyValueStore::DoGetInt(std::string_view key, int defaultValue) const {
-  const auto found = values_.find(key);
-  if (found == values_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&found->second);
-  return value != nullptr ? *value : defaultValue;
+  return IntIn(values_, key, defaultValue);
 }
 
 void MemoryKeyValueStore::DoSetInt(std::string_view key, int value) {
@@ -21,10 +18,7 @@ void MemoryKeyValueStore::DoSetInt(std::string_view key, int value) {
 }
 
 std::string MemoryKeyValueStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-  const auto found = values_.find(key);
-  if (found == values_.end()) return std::string(defaultValue);
-  const std::string* value = std::get_if<std::string>(&found->second);
-  return value != nullptr ? *value : std::string(defaultValue);
+  return StringIn(values_, key, defaultValue);
 }
 
 void MemoryKeyValueStore::DoSetString(std::string_view key, std::string_view value) {

@@ -6,20 +6,21 @@
 #include <variant>
 
 #include "platform/key_value_store.h"
+#include "platform/stored_values.h"
 
 namespace platform::headless {
 
 // The key-value store in memory. A test keeps it across scene loads to stand for the device's store.
 class MemoryKeyValueStore : public KeyValueStore {
  public:
-  using Value = std::variant<int, std::string>;
+  using Value = StoredValue;
 
   // What a key holds, for assertions; nothing when it is missing.
   std::optional<Value> Peek(std::string_view key) const;
-  const std::map<std::string, Value, std::less<>>& Contents() const { return values_; }
+  const StoredValues& Contents() const { return values_; }
   int SaveCount() const { return saves_; }
   // What the last Save made durable: what a device killed now would find at its next start.
-  const std::map<std::string, Value, std::less<>>& Saved() const { return saved_; }
+  const StoredValues& Saved() const { return saved_; }
 
  private:
   int DoGetInt(std::string_view key, int defaultValue) const override;
@@ -35,8 +36,8 @@ class MemoryKeyValueStore : public KeyValueStore {
   }
   bool DoHasUnsavedWrites() const override { return unsaved_; }
 
-  std::map<std::string, Value, std::less<>> values_;
-  std::map<std::string, Value, std::less<>> saved_;
+  StoredValues values_;
+  StoredValues saved_;
   int saves_ = 0;
   bool unsaved_ = false;
 };

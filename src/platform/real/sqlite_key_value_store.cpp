@@ -374,10 +374,7 @@ bool SqliteKeyValueStore::Commit() {
 }
 
 int SqliteKeyValueStore::DoGetInt(std::string_view key, int defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&it->second);
-  return value != nullptr ? *value : defaultValue;
+  return IntIn(values_, key, defaultValue);
 }
 
 void SqliteKeyValueStore::DoSetInt(std::string_view key, int value) {
@@ -387,10 +384,7 @@ void SqliteKeyValueStore::DoSetInt(std::string_view key, int value) {
 }
 
 std::string SqliteKeyValueStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value != nullptr ? *value : std::string(defaultValue);
+  return StringIn(values_, key, defaultValue);
 }
 
 void SqliteKeyValueStore::DoSetString(std::string_view key, std::string_view value) {

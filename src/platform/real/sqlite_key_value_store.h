@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/key_value_store.h"
+#include "platform/stored_values.h"
 
 struct sqlite3;
 
@@ -54,7 +55,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   const std::optional<std::filesystem::path>& SetAside() const { return setAside_; }
 
  private:
-  using Value = std::variant<int, std::string>;
+  using Value = StoredValue;
 
   int DoGetInt(std::string_view key, int defaultValue) const override;
   void DoSetInt(std::string_view key, int value) override;
@@ -67,7 +68,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool DoHasUnsavedWrites() const override { return !pending_.empty(); }
 
   enum class Access { Write, Read, ReadImmutable };
-  using Values = std::map<std::string, Value, std::less<>>;
+  using Values = StoredValues;
 
   void Open();
   void OpenAndLoad(Access access, Values& into, bool waitForLocks = true);
