@@ -149,7 +149,7 @@ void BM_DragFrame(benchmark::State& state) {
     world.Step();
   }
   bench_support::ReportAllocations(state, allocations.Count());
-  benchmark::DoNotOptimize(world.scene().playing->drag.selectedPositionBlock);
+  benchmark::DoNotOptimize(world.scene().playing->Drag().selectedPositionBlock);
 }
 BENCHMARK(BM_DragFrame);
 
@@ -169,9 +169,9 @@ void BM_DropMove(benchmark::State& state) {
     world.Step(0.5);
     allocated += allocations.Count();
     left = !left;
-    if (world.scene().playing->undoActions.size() >= 60) {
+    if (world.scene().playing->Session().History().size() >= 60) {
       state.PauseTiming();
-      world.scene().playing->undoActions.clear();
+      world.scene().playing->Reset(true);
       state.ResumeTiming();
     }
   }

@@ -76,7 +76,8 @@ std::string ProbeJson(desktop::DesktopHost& host) {
   probe["levels"] = std::move(levels);
 
   const PlayingManager* play = PlayingManager::instance;
-  probe["inputOpen"] = play != nullptr && play->isMoveBeginGame && !play->isWinGame && !play->blockObjsInGame.empty();
+  probe["inputOpen"] =
+      play != nullptr && play->IsMoveBeginGame() && !play->IsWinGame() && !play->blockObjsInGame.empty();
   if (play != nullptr && GameManager::instance != nullptr && GameManager::instance->CurrentLevel != nullptr) {
     const Level& level = *GameManager::instance->CurrentLevel;
     probe["level"] = level.levelStage;

@@ -41,11 +41,6 @@ int RoundHalfEven(float value) {
   return result;
 }
 
-PlayingManager::PlayingManager() {
-  // Room for a long attempt, so that counted moves do not grow the stack while play goes on.
-  undoActions.reserve(64);
-}
-
 PlayingManager::~PlayingManager() {
   if (instance == this) instance = nullptr;
 }
@@ -63,9 +58,8 @@ Level* PlayingManager::CurrentLevel() {
 // Building a board
 
 void PlayingManager::PlayGame(float waitTime) {
-  isPause = false;
+  controls_.isPause = false;
   blockObjsInGame.clear();
-  listStartPosition.clear();
   Delay(waitTime, [this] { BuildBoard(); });
 }
 
@@ -77,16 +71,16 @@ void PlayingManager::BuildBoard() {
     eng::Log::Error("PlayingManager: there is no current level to lay out; the board stays empty.");
     return;
   }
-  ParsedLevel& board = readBoard_;
-  ReadBoard(level->levelData.blockInfors, board);
-  if (!board.Ok()) {
+  auto& entries = level->levelData.blockInfors;
+  const ParsedLevel& read = session_.Begin(entries);
+  if (!read.Ok()) {
     eng::Log::Error("Level {0} of game mode {1} is refused: {2}. No board is built.", level->levelStage,
-                    level->gameMode, board.error);
+                    level->gameMode, read.error);
     return;
   }
-  auto& entries = level->levelData.blockInfors;
-  for (size_t i = 0; i < board.board.blocks.size(); ++i) {
-    const BoardBlock& placed = board.board.blocks[i];
+  const Board& board = session_.Start();
+  for (size_t i = 0; i < board.blocks.size(); ++i) {
+    const BoardBlock& placed = board.blocks[i];
     // The record keeps what the board made of it: entry 0 is the main block, coordinates above 5 are 5.
     BlockInfor& entry = entries[i];
     if (i == 0) entry.blockMain = true;
@@ -100,10 +94,8 @@ void PlayingManager::BuildBoard() {
     }
     block->gameObject()->SetActive(true);
     block->gameObject()->name = BlockName(i);
-    const eng::Vec3 at{static_cast<float>(entry.x), static_cast<float>(entry.y), 0};
-    block->SetUp(at);
+    block->SetUp({static_cast<float>(entry.x), static_cast<float>(entry.y), 0});
     blockObjsInGame.push_back(block);
-    listStartPosition.push_back(at);
   }
   AppearBlockByBlock();
 }
@@ -124,12 +116,13 @@ int PlayingManager::GetBlockType(bool isPortrait, int width, bool special) const
 }
 
 std::vector<BlockObj*>* PlayingManager::PoolOf(int type) {
-  return PoolOfType(type, blockObjsWidth2, blockObjsWidth3, blockObjsHeight2, blockObjsHeight3);
+  return PoolOfType(type, pools_.blockObjsWidth2, pools_.blockObjsWidth3, pools_.blockObjsHeight2,
+                    pools_.blockObjsHeight3);
 }
 
 BlockObj* PlayingManager::GetBlockObj(bool isPortrait, int width, bool special) {
   const int type = GetBlockType(isPortrait, width, special);
-  if (type == kBlockMain && blockSpecial != nullptr) return blockSpecial;
+  if (type == kBlockMain && pools_.blockSpecial != nullptr) return pools_.blockSpecial;
   std::vector<BlockObj*>* pool = PoolOf(type);
   if (pool != nullptr) {
     for (size_t i = 0; i < pool->size(); ++i) {
@@ -140,11 +133,12 @@ BlockObj* PlayingManager::GetBlockObj(bool isPortrait, int width, bool special) 
     }
   }
   const auto slot = static_cast<size_t>(type);
-  if (slot >= blockTemplates.size() || !blockTemplates[slot]) {
+  const std::vector<eng::Template>& templates = settings.blockTemplates;
+  if (slot >= templates.size() || !templates[slot]) {
     eng::Log::Error("PlayingManager: block template {0} is not set.", type);
     return nullptr;
   }
-  eng::GameObject* clone = GetEngine().Instantiate(blockTemplates[slot], blockContainer);
+  eng::GameObject* clone = GetEngine().Instantiate(templates[slot], settings.blockContainer);
   BlockObj* block = clone != nullptr ? clone->GetComponent<BlockObj>() : nullptr;
   if (block == nullptr) {
     eng::Log::Error("PlayingManager: block template {0} makes no BlockObj.", type);
@@ -153,7 +147,7 @@ BlockObj* PlayingManager::GetBlockObj(bool isPortrait, int width, bool special) 
   if (pool != nullptr) {
     pool->push_back(block);
   } else {
-    blockSpecial = block;
+    pools_.blockSpecial = block;
   }
   return block;
 }
@@ -168,6 +162,22 @@ void PlayingManager::ClearAllGrid() {
 void PlayingManager::UpdateAllGrid() {
   ClearAllGrid();
   for (BlockObj* block : blockObjsInGame) block->UpdateBoxGrid();
+}
+
+void PlayingManager::LayOutBlocks() {
+  const Board& board = session_.Now();
+  for (size_t i = 0; i < blockObjsInGame.size() && i < board.blocks.size(); ++i) {
+    const BoardBlock& placed = board.blocks[i];
+    blockObjsInGame[i]->gameObject()->SetPosition({static_cast<float>(placed.X()), static_cast<float>(placed.Y()), 0});
+  }
+  UpdateAllGrid();
+}
+
+int PlayingManager::IndexOf(const eng::GameObject* block) const {
+  for (size_t i = 0; i < blockObjsInGame.size(); ++i) {
+    if (blockObjsInGame[i]->gameObject() == block) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 CellMask PlayingManager::TakenCells(const BlockObj* except) const {
@@ -197,35 +207,36 @@ float PlayingManager::InputLockSeconds() const {
 
 void PlayingManager::Reset(bool move) {
   // A win still sliding out is over: its win step must not run on the board that follows.
-  if (winStep_ != 0) {
-    CancelDelay(winStep_);
-    winStep_ = 0;
+  if (controls_.winStep != 0) {
+    CancelDelay(controls_.winStep);
+    controls_.winStep = 0;
   }
-  isWinGame = false;
-  if (arrowImage != nullptr) arrowImage->SetActive(true);
-  isMoveBeginGame = move;
+  // The play starts over: not won, nothing to undo.
+  session_.Replay();
+  if (settings.arrowImage != nullptr) settings.arrowImage->SetActive(true);
+  controls_.isMoveBeginGame = move;
   if (!move) VisibleButton(false);
-  undoActions.clear();
   SetButtonInteractable(2, false);
-  isHint = false;
-  countHint = 0;
+  hint_.isHint = false;
+  hint_.countHint = 0;
   CancelDrag();
   DropShadow();
   HideHintHand();
   // Never cancelled: an earlier reset's step still opens the input when its time comes.
   Delay(InputLockSeconds(), [this] {
-    isMoveBeginGame = true;
+    controls_.isMoveBeginGame = true;
     // A won board keeps its buttons shut until the next level starts.
-    if (isWinGame) return;
+    if (IsWinGame()) return;
     VisibleButton(true);
     // An undo during a hint would take the board off the solution.
-    if (isHint) SetButtonInteractable(2, false);
+    if (hint_.isHint) SetButtonInteractable(2, false);
   });
 }
 
 void PlayingManager::CancelDrag() {
   // A block still under the finger or in a flick's flight has not been dropped: back to where it
   // started, or the grid would keep cells it no longer covers.
+  DragState& drag = controls_.drag;
   if (drag.selectedBlock != nullptr) {
     GetEngine().GetTweens().Kill(drag.selectedBlock);
     drag.selectedBlock->SetPosition(drag.originPositionBlock);
@@ -234,24 +245,24 @@ void PlayingManager::CancelDrag() {
 }
 
 void PlayingManager::DropShadow() {
-  if (shadowBlock == nullptr) return;
-  shadowBlock->gameObject()->SetActive(false);
-  shadowBlock = nullptr;
+  if (hint_.shadowBlock == nullptr) return;
+  hint_.shadowBlock->gameObject()->SetActive(false);
+  hint_.shadowBlock = nullptr;
 }
 
 void PlayingManager::VisibleButton(bool visible) {
-  for (eng::Button* button : buttonsInGame) {
+  for (eng::Button* button : settings.buttonsInGame) {
     if (button != nullptr) button->interactable = visible;
   }
 }
 
 void PlayingManager::SetButtonInteractable(size_t index, bool interactable) {
-  if (index < buttonsInGame.size() && buttonsInGame[index] != nullptr)
-    buttonsInGame[index]->interactable = interactable;
+  std::vector<eng::Button*>& buttons = settings.buttonsInGame;
+  if (index < buttons.size() && buttons[index] != nullptr) buttons[index]->interactable = interactable;
 }
 
 void PlayingManager::HideHintHand() {
-  if (hintHand != nullptr) hintHand->Deactivate();
+  if (settings.hintHand != nullptr) settings.hintHand->Deactivate();
 }
 
 void PlayingManager::HideAllBlock() {

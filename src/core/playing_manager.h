@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/grid_container.h"
-#include "core/undo_action.h"
+#include "core/rules/play_session.h"
 #include "engine/box_collider_2d.h"
 #include "engine/button.h"
 #include "engine/coroutine.h"
@@ -18,7 +18,8 @@ class BlockObj;
 class Level;
 
 // The play controller: owns the board of the level being played (GameManager::instance->CurrentLevel)
-// — its pooled blocks, the occupancy grid and the undo stack — and runs the drag step every frame.
+// — the play itself as a value (PlaySession: the board, its history, the moves, the win), the pooled
+// blocks laid out from it and the occupancy grid — and turns the finger's drags into its steps.
 //
 // Order within the game (what callers rely on):
 //   - PlayGame(wait) builds the board `wait` seconds later; the build resets the play state, so the
@@ -36,29 +37,31 @@ class PlayingManager : public MonoHandler {
 
   // Rows 0 … 5 (y) of 6 entries (x); sized once, only cleared and refilled.
   std::vector<GridContainer> gridInGame = std::vector<GridContainer>(kBoardSize);
-  // --- Scene settings: one template per block type (see BlockType), the parent of every block made,
-  // the exit arrow, the in-game buttons (entry 1 is disabled while a hint runs, entry 2 is undo) and
-  // the hint hand.
-  std::vector<eng::Template> blockTemplates;
-  eng::GameObject* blockContainer = nullptr;
-  eng::GameObject* arrowImage = nullptr;
-  std::vector<BlockObj*> blockObjsInGame;
-  std::vector<eng::Button*> buttonsInGame;
-  eng::HintHand* hintHand = nullptr;
 
-  std::vector<eng::Vec3> listStartPosition;
-  std::vector<UndoAction> undoActions;
-  BlockObj* blockSpecial = nullptr;
-  BlockObj* shadowBlock = nullptr;
-  bool isMoveBeginGame = false;
-  std::vector<BlockObj*> blockObjsWidth2;
-  std::vector<BlockObj*> blockObjsWidth3;
-  std::vector<BlockObj*> blockObjsHeight2;
-  std::vector<BlockObj*> blockObjsHeight3;
-  int countHint = 0;
-  bool isHint = false;
-  bool isPause = false;
-  bool isWinGame = false;
+  // The scene's parts the board works with: one template per block type (see BlockType), the parent
+  // of every block made, the exit arrow, the in-game buttons (entry 1 is disabled while a hint runs,
+  // entry 2 is undo) and the hint hand.
+  struct Settings {
+    std::vector<eng::Template> blockTemplates;
+    eng::GameObject* blockContainer = nullptr;
+    eng::GameObject* arrowImage = nullptr;
+    std::vector<eng::Button*> buttonsInGame;
+    eng::HintHand* hintHand = nullptr;
+  };
+  Settings settings;
+
+  // The blocks of the board, laid out from the play: entry i stands for block i of the session.
+  std::vector<BlockObj*> blockObjsInGame;
+
+  // Every block the board has made, by block type, kept for reuse: blocks are never destroyed.
+  struct Pools {
+    std::vector<BlockObj*> blockObjsWidth2;
+    std::vector<BlockObj*> blockObjsWidth3;
+    std::vector<BlockObj*> blockObjsHeight2;
+    std::vector<BlockObj*> blockObjsHeight3;
+    // The one main block, made once and reused by every board.
+    BlockObj* blockSpecial = nullptr;
+  };
 
   // One drag of one block, from the press to its drop; every reset forgets it.
   struct DragState {
@@ -85,7 +88,6 @@ class PlayingManager : public MonoHandler {
     // This drag has already counted its move (a drop on another cell).
     bool moveCounted = false;
   };
-  DragState drag;
 
   // The flick window and its animation, in game-clock seconds.
   static constexpr double kFlickMin = 0.1;
@@ -94,13 +96,28 @@ class PlayingManager : public MonoHandler {
   // The win step runs this long after the win is detected.
   static constexpr float kWinDelay = 1.0f;
 
-  PlayingManager();
+  PlayingManager() = default;
   ~PlayingManager() override;
 
   void Awake() override;
   void Update() override;
 
   std::vector<GridContainer>& GridInGame() { return gridInGame; }
+
+  // --- The play as a value, and the controller's state around it.
+  const PlaySession& Session() const { return session_; }
+  // The level is won: the main block has left.
+  bool IsWinGame() const { return session_.Solved(); }
+  // Input open: blocks may be picked.
+  bool IsMoveBeginGame() const { return controls_.isMoveBeginGame; }
+  bool IsPause() const { return controls_.isPause; }
+  const DragState& Drag() const { return controls_.drag; }
+  const Pools& BlockPools() const { return pools_; }
+  bool IsHint() const { return hint_.isHint; }
+  // Index of the hint step being shown (0 for the first).
+  int CountHint() const { return hint_.countHint; }
+  // The hint's shadow, or null; kept after the hint ends until the next reset.
+  BlockObj* ShadowBlock() const { return hint_.shadowBlock; }
 
   // --- Board set-up.
   void PlayGame(float waitTime);
@@ -110,6 +127,8 @@ class PlayingManager : public MonoHandler {
   void UpdateAllGrid();
   // The cells the occupancy grid holds, leaving out those of `except`'s boxes.
   CellMask TakenCells(const BlockObj* except = nullptr) const;
+  // Resets the play state and closes or opens the input; the play starts over from the board's
+  // start, and its caller lays the blocks out again (a replay) or builds a new board.
   void Reset(bool move);
   void VisibleButton(bool visible);
   void HideAllBlock();
@@ -127,7 +146,7 @@ class PlayingManager : public MonoHandler {
   void WinGame();
   // From the win until its win step has run (the main block's slide-out): the game screen holds
   // its doors (back, pause) shut meanwhile.
-  bool WinUnderWay() const { return isWinGame && winStep_ != 0; }
+  bool WinUnderWay() const { return IsWinGame() && controls_.winStep != 0; }
 
   // --- Hints.
   // A board is up to show a hint on: laid out, and not won. A hint pressed otherwise is no hint.
@@ -143,6 +162,21 @@ class PlayingManager : public MonoHandler {
   void NextLevel();
 
  private:
+  // What the controller keeps between the finger and the play.
+  struct Controls {
+    bool isMoveBeginGame = false;
+    bool isPause = false;
+    DragState drag;
+    // The pending win step, 0 when none.
+    eng::TimerId winStep = 0;
+  };
+  // A running hint: the stored solution shown step by step.
+  struct Hint {
+    bool isHint = false;
+    int countHint = 0;
+    BlockObj* shadowBlock = nullptr;
+  };
+
   // The level the board is built from; null when no progression controller holds one.
   static Level* CurrentLevel();
   void BuildBoard();
@@ -154,16 +188,22 @@ class PlayingManager : public MonoHandler {
   // Stops a drag or a flick where it stands: the block goes back to the cell its drag started from,
   // its animation stops and the drag is forgotten, so the blocks and the grid agree again.
   void CancelDrag();
+  // Counts a move on the progression controller's counter (the session counts its own).
   void CountMove();
+  // Puts every block where the play has it, and the grid after them.
+  void LayOutBlocks();
+  // The index of `block` in the board, or -1.
+  int IndexOf(const eng::GameObject* block) const;
 
   // Parts of the drag step. PickBlock returns false when the rest of the frame is skipped.
   bool PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double now);
   void SlideBlock(eng::Vec2 point);
   void ReleaseBlock(eng::Vec2 point, double now);
 
-  eng::TimerId winStep_ = 0;
-  // The last build's reading of its level, kept so the next build reuses its room.
-  ParsedLevel readBoard_;
+  PlaySession session_;
+  Pools pools_;
+  Controls controls_;
+  Hint hint_;
 };
 
 // Rounds to the nearest integer, halves to the even one (2.5 gives 2, 3.5 gives 4), whatever the

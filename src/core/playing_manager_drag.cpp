@@ -1,6 +1,8 @@
 // The drag step: picking, sliding within reach, releasing (snap or flick), the drop and the win.
 #include <cmath>
 
+#include "base/log.h"
+
 #include "core/block_obj.h"
 #include "core/level.h"
 #include "core/playing_manager.h"
@@ -29,7 +31,7 @@ BlockObj* BlockOf(eng::GameObject* object) { return object != nullptr ? object->
 }  // namespace
 
 void PlayingManager::SelectedAndDragBlock() {
-  if (!isMoveBeginGame || isPause || isWinGame) return;
+  if (!controls_.isMoveBeginGame || controls_.isPause || IsWinGame()) return;
   eng::Engine& engine = GetEngine();
   const eng::Camera* camera = engine.MainCamera();
   if (camera == nullptr) return;
@@ -45,6 +47,7 @@ void PlayingManager::SelectedAndDragBlock() {
   const eng::PointerRouter* router = eng::PointerRouter::Instance();
   const bool interfaceTookIt = router != nullptr && router->PressTaken();
 
+  DragState& drag = controls_.drag;
   // While a flick's animation runs, presses, drags and releases are ignored.
   const bool press = input.GetPrimaryDown() && !drag.triggerAutoMoveBlock && !interfaceTookIt;
   if (press && !PickBlock(point, hit, engine.TimeAsDouble())) return;
@@ -62,6 +65,7 @@ void PlayingManager::SelectedAndDragBlock() {
 }
 
 bool PlayingManager::PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double now) {
+  DragState& drag = controls_.drag;
   drag.FirstSelectPoint = point;
   drag.startDrag = now;
   drag.startInput = {point.x, point.y, 0};
@@ -83,6 +87,7 @@ bool PlayingManager::PickBlock(eng::Vec2 point, eng::BoxCollider2D* hit, double 
 }
 
 void PlayingManager::SlideBlock(eng::Vec2 point) {
+  DragState& drag = controls_.drag;
   BlockObj* block = BlockOf(drag.selectedBlock);
   const eng::Vec3 at = drag.selectedBlock->Position();
   const float min = static_cast<float>(drag.blockMovePointMin);
@@ -99,9 +104,10 @@ void PlayingManager::SlideBlock(eng::Vec2 point) {
 }
 
 void PlayingManager::ReleaseBlock(eng::Vec2 point, double now) {
+  DragState& drag = controls_.drag;
   const double held = now - drag.startDrag;
   drag.triggerAutoMoveBlock = true;
-  if (held < kFlickMin - kClockSlack || held > kFlickMax + kClockSlack || isHint) {
+  if (held < kFlickMin - kClockSlack || held > kFlickMax + kClockSlack || hint_.isHint) {
     drag.autoMoveBlock = false;
     return;
   }
@@ -116,53 +122,62 @@ void PlayingManager::ReleaseBlock(eng::Vec2 point, double now) {
   if (target < drag.blockMovePointMin) target = drag.blockMovePointMin;
   along = static_cast<float>(target);
   GetEngine().GetTweens().Move(drag.selectedBlock, drag.selectedPositionBlock, kFlickSeconds).OnComplete([this] {
-    drag.autoMoveBlock = false;
-    drag.triggerAutoMoveBlock = true;
+    controls_.drag.autoMoveBlock = false;
+    controls_.drag.triggerAutoMoveBlock = true;
   });
 }
 
 void PlayingManager::CountMove() {
-  drag.moveCounted = true;
+  controls_.drag.moveCounted = true;
   if (GameManager* game = GameManager::instance) game->UpdateMove();
 }
 
 void PlayingManager::NewPositionSelectedBlock() {
+  DragState& drag = controls_.drag;
   drag.blockDrag = false;
   if (drag.selectedBlock == nullptr) return;
   eng::GameObject* selected = drag.selectedBlock;
   BlockObj* block = BlockOf(selected);
+  const int index = IndexOf(selected);
   const int tx = RoundHalfEven(drag.selectedPositionBlock.x);
   const int ty = RoundHalfEven(drag.selectedPositionBlock.y);
+  const int ox = RoundHalfEven(drag.originPositionBlock.x);
+  const int oy = RoundHalfEven(drag.originPositionBlock.y);
 
-  if (tx != RoundHalfEven(drag.originPositionBlock.x) || ty != RoundHalfEven(drag.originPositionBlock.y)) {
-    undoActions.push_back(UndoAction{selected, drag.originPositionBlock});
-    if (!isHint) SetButtonInteractable(2, true);
+  if (tx != ox || ty != oy) {
+    // The drag stayed within the reach taken at the press, so the rules take the step.
+    const int cells = block->horizontal ? tx - ox : ty - oy;
+    if (index < 0 || !session_.Apply({index, cells})) {
+      eng::Log::Error("PlayingManager: the drop of {0} by {1} cells is not a move on the board.", selected->name,
+                      cells);
+    }
+    if (!hint_.isHint) SetButtonInteractable(2, true);
     CountMove();
   }
 
-  if (isHint && shadowBlock != nullptr) {
-    if (tx != shadowBlock->GetIntPositionX() || ty != shadowBlock->GetIntPositionY()) {
+  if (hint_.isHint && hint_.shadowBlock != nullptr) {
+    if (tx != hint_.shadowBlock->GetIntPositionX() || ty != hint_.shadowBlock->GetIntPositionY()) {
       // Off the shadow: the block goes back to where its drag started and the step stays.
       PlaySound(&SoundManager::BlockPlace);
-      selected->SetPosition(drag.originPositionBlock);
-      UpdateAllGrid();
+      if (tx != ox || ty != oy) session_.SendBack();
+      LayOutBlocks();
       CheckWinGame(block);
       drag.selectedBlock = nullptr;
       return;
     }
     // The next step is shown while the dropped block still stands where it was let go.
-    ++countHint;
+    ++hint_.countHint;
     const Level* level = CurrentLevel();
-    if (level != nullptr && static_cast<size_t>(countHint) < level->hintContainer.hints.size()) {
-      ShowHintGame(level->hintContainer.hints[static_cast<size_t>(countHint)].blockIndex, countHint);
+    const auto step = static_cast<size_t>(hint_.countHint);
+    if (level != nullptr && step < level->hintContainer.hints.size()) {
+      ShowHintGame(level->hintContainer.hints[step].blockIndex, hint_.countHint);
     } else {
       FinishHintGame();
     }
   }
 
   PlaySound(&SoundManager::BlockPlace);
-  selected->SetPosition({static_cast<float>(tx), static_cast<float>(ty), 0});
-  UpdateAllGrid();
+  LayOutBlocks();
   CheckWinGame(block);
   drag.selectedBlock = nullptr;
 }
@@ -170,24 +185,25 @@ void PlayingManager::NewPositionSelectedBlock() {
 bool PlayingManager::CheckWinGame(BlockObj* block) {
   if (block == nullptr || !block->blockSpecial) return false;
   if (static_cast<int>(block->gameObject()->Position().x) < 2) return false;
-  // The grid still shows the board as it was at the press, so the main block's own boxes may be
-  // there; anything else in columns 4 and 5 of row 3 blocks the exit.
-  if (!ExitFree(TakenCells(block))) return false;
-  isWinGame = true;
+  // The play still has the board as it was at the press (or as the drop left it); anything but the
+  // main block in columns 4 and 5 of row 3 blocks the exit.
+  if (!session_.ExitOpen()) return false;
   // The drag that takes the main block out is a move like any other, though it leaves nothing to
   // undo; a drop that won has counted it already.
-  if (!drag.moveCounted) CountMove();
+  const bool counted = !controls_.drag.moveCounted;
+  if (!session_.Leave(counted)) return false;
+  if (counted) CountMove();
   // Saved in this frame: the player has seen the block leave, whatever happens during the slide-out.
   if (GameManager* game = GameManager::instance) game->RecordWin();
   // Nothing may reset the board under the win: the buttons stay shut until the next level starts.
   VisibleButton(false);
   block->WinGame();
-  if (arrowImage != nullptr) arrowImage->SetActive(false);
-  winStep_ = Delay(kWinDelay, [this] {
-    winStep_ = 0;
+  if (settings.arrowImage != nullptr) settings.arrowImage->SetActive(false);
+  controls_.winStep = Delay(kWinDelay, [this] {
+    controls_.winStep = 0;
     WinGame();
   });
-  drag.selectedBlock = nullptr;
+  controls_.drag.selectedBlock = nullptr;
   return true;
 }
 

@@ -15,7 +15,7 @@ bool StepNamesABlock(const HintInfor& step, size_t blocks) {
 }  // namespace
 
 bool PlayingManager::CanStartHint() const {
-  return CurrentLevel() != nullptr && !blockObjsInGame.empty() && !isWinGame;
+  return CurrentLevel() != nullptr && !blockObjsInGame.empty() && !IsWinGame();
 }
 
 void PlayingManager::HintGame() {
@@ -33,7 +33,7 @@ void PlayingManager::HintGame() {
   const int first = level->hintContainer.hints.front().blockIndex;
   SetButtonInteractable(1, false);
   SetButtonInteractable(2, false);
-  isHint = true;
+  hint_.isHint = true;
   ShowHintGame(first, 0);
 }
 
@@ -50,6 +50,7 @@ void PlayingManager::ShowHintGame(int position, int numberHint) {
   for (BlockObj* block : blockObjsInGame) block->VisibleFade(true);
   hinted->VisibleFade(false);
 
+  BlockObj*& shadowBlock = hint_.shadowBlock;
   if (shadowBlock != nullptr) {
     // Back to its pool as an ordinary block.
     shadowBlock->gameObject()->SetActive(false);
@@ -70,19 +71,19 @@ void PlayingManager::ShowHintGame(int position, int numberHint) {
   shadow->SetActive(true);
   shadow->SetPosition(hinted->GetHintPosition(level->hintContainer.hints[static_cast<size_t>(numberHint)].numberMove));
 
-  if (hintHand != nullptr) {
-    hintHand->Deactivate();
-    hintHand->Activate(hinted->gameObject()->Position(), shadow->Position());
+  if (eng::HintHand* hand = settings.hintHand) {
+    hand->Deactivate();
+    hand->Activate(hinted->gameObject()->Position(), shadow->Position());
   }
 }
 
 void PlayingManager::FinishHintGame() {
   for (BlockObj* block : blockObjsInGame) block->VisibleFade(false);
-  isHint = false;
+  hint_.isHint = false;
   VisibleButton(true);
   HideHintHand();
   // Stays referenced until the next reset forgets it.
-  if (shadowBlock != nullptr) shadowBlock->gameObject()->SetActive(false);
+  if (hint_.shadowBlock != nullptr) hint_.shadowBlock->gameObject()->SetActive(false);
 }
 
 }  // namespace exitrow

@@ -8,24 +8,25 @@ namespace exitrow {
 
 void PlayingManager::UndoGame() {
   // Undo stays shut while a hint runs or after a win: either would take the board off its course.
-  if (isHint || isWinGame) return;
+  if (hint_.isHint || IsWinGame()) return;
   CancelDrag();
-  if (!undoActions.empty()) {
-    undoActions.back().Action();
-    undoActions.pop_back();
-    UpdateAllGrid();
+  if (session_.Undo()) {
+    LayOutBlocks();
     // An undo counts as a move.
     if (GameManager* game = GameManager::instance) game->UpdateMove();
   }
-  if (undoActions.empty()) SetButtonInteractable(2, false);
+  if (session_.History().empty()) SetButtonInteractable(2, false);
 }
 
 void PlayingManager::ReplayGame(bool move) {
+  // The reset starts the play over; the blocks follow it to the start.
   Reset(!move);
   ClearAllGrid();
-  for (size_t i = 0; i < blockObjsInGame.size() && i < listStartPosition.size(); ++i) {
+  const Board& start = session_.Start();
+  for (size_t i = 0; i < blockObjsInGame.size() && i < start.blocks.size(); ++i) {
     BlockObj* block = blockObjsInGame[i];
-    block->SetUp(listStartPosition[i]);
+    const BoardBlock& placed = start.blocks[i];
+    block->SetUp({static_cast<float>(placed.X()), static_cast<float>(placed.Y()), 0});
     block->gameObject()->SetActive(true);
   }
   HideHintHand();
@@ -35,7 +36,7 @@ void PlayingManager::ReplayGame(bool move) {
   if (GameManager* game = GameManager::instance) game->PlayGame();
 }
 
-void PlayingManager::OnEventPause(bool pause) { isPause = pause; }
+void PlayingManager::OnEventPause(bool pause) { controls_.isPause = pause; }
 
 void PlayingManager::NextLevel() {
   CancelDrag();

@@ -132,11 +132,7 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   booster->hintText = gameScreen.hintCount;
 
   auto* player = engine.CreateObject("PlayingManager")->AddComponent<PlayingManager>();
-  player->blockTemplates = BlockTemplates::All();
-  player->blockContainer = blocks;
-  player->arrowImage = arrow;
-  player->buttonsInGame = gameScreen.boardButtons;
-  player->hintHand = hand;
+  player->settings = {BlockTemplates::All(), blocks, arrow, gameScreen.boardButtons, hand};
 }
 
 }  // namespace exitrow

@@ -86,6 +86,27 @@ void BoardTest::Drag(eng::Vec2 from, eng::Vec2 to, double holdSeconds) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult BoardTest::SceneFollowsThePlay() const {
+  const Board& board = playing->Session().Now();
+  if (board.blocks.size() != playing->blockObjsInGame.size()) {
+    return ::testing::AssertionFailure() << "the play has " << board.blocks.size() << " blocks, the board "
+                                         << playing->blockObjsInGame.size();
+  }
+  for (size_t i = 0; i < board.blocks.size(); ++i) {
+    const eng::Vec3 at = At(i);
+    const BoardBlock& placed = board.blocks[i];
+    if (at != eng::Vec3{static_cast<float>(placed.X()), static_cast<float>(placed.Y()), 0}) {
+      return ::testing::AssertionFailure() << "block " << i << " stands at (" << at.x << ", " << at.y
+                                           << ") but the play has it at (" << placed.X() << ", " << placed.Y() << ")";
+    }
+  }
+  if (playing->Session().Moves() != Moves()) {
+    return ::testing::AssertionFailure() << "the counter shows " << Moves() << " moves, the play counts "
+                                         << playing->Session().Moves();
+  }
+  return GridAgreesWithBlocks();
+}
+
 int BoardTest::ActiveBlocks() const {
   int active = 0;
   for (const BlockObj* block : playing->blockObjsInGame) active += block->gameObject()->activeInHierarchy() ? 1 : 0;

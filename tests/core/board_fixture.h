@@ -38,6 +38,9 @@ class BoardTest : public SceneFixture, protected CoreScene {
   // Blocks of the board whose objects are active.
   int ActiveBlocks() const;
   int Moves() const { return game->move; }
+  // Every block of the board stands where the play has it, and the move counter shows the play's
+  // moves: the scene is a view of the session.
+  ::testing::AssertionResult SceneFollowsThePlay() const;
   // Names of the clips played so far.
   std::vector<std::string> Sounds() const;
   bool Interactable(size_t button) const { return buttons.at(button)->interactable; }

@@ -16,12 +16,20 @@ class BoardSetUp : public BoardTest {};
 TEST_F(BoardSetUp, BuildsEveryEntryButTheLastNamedByIndex) {
   Layout(SevenBlocks());
   ASSERT_EQ(playing->blockObjsInGame.size(), 7U);
-  ASSERT_EQ(playing->listStartPosition.size(), 7U);
+  // Top row first: A the main block, B… the others in entry order.
+  EXPECT_EQ(playing->Session().Start().ToBoardString(),
+            "EooFGG"
+            "EooFoo"
+            "AAoFoo"
+            "oooooo"
+            "oooooD"
+            "BBCCCD");
+  EXPECT_EQ(playing->Session().Now(), playing->Session().Start());
+  EXPECT_TRUE(SceneFollowsThePlay());
   EXPECT_EQ(ActiveBlocks(), 7);
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(Block(i)->gameObject()->name, fmt::format("Block_{}", i));
-  EXPECT_EQ(playing->listStartPosition[2], (eng::Vec3{2, 0, 0}));
   EXPECT_EQ(At(5), (eng::Vec3{3, 3, 0}));
-  EXPECT_EQ(Block(0), playing->blockSpecial);
+  EXPECT_EQ(Block(0), playing->BlockPools().blockSpecial);
   EXPECT_EQ(Block(2)->blockRange, 3);
   EXPECT_FALSE(Block(5)->horizontal);
   EXPECT_TRUE(arrow->activeSelf());
@@ -49,12 +57,12 @@ TEST_F(BoardSetUp, InputAndEveryButtonStayShutForTheLockAfterTheBuild) {
     const double lock = static_cast<double>(c.entries) / 1.7 * 0.45;
     EXPECT_NEAR(playing->InputLockSeconds(), lock, 1e-6);
     for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
-    EXPECT_FALSE(playing->isMoveBeginGame);
+    EXPECT_FALSE(playing->IsMoveBeginGame());
     StepSeconds(lock - 0.002);
-    EXPECT_FALSE(playing->isMoveBeginGame);
+    EXPECT_FALSE(playing->IsMoveBeginGame());
     EXPECT_FALSE(Interactable(0));
     StepSeconds(0.002);
-    EXPECT_TRUE(playing->isMoveBeginGame);
+    EXPECT_TRUE(playing->IsMoveBeginGame());
     for (size_t b = 0; b < buttons.size(); ++b) EXPECT_TRUE(Interactable(b)) << b;
   }
 }
@@ -73,7 +81,7 @@ TEST_F(BoardSetUp, TheBoardAppearsBlockByBlockWhileTheInputIsShut) {
     StepSeconds(start + share * static_cast<double>(k) + 0.02 - Now());
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(full(i), i < k) << "after " << k << " shares, block " << i;
   }
-  EXPECT_FALSE(playing->isMoveBeginGame);
+  EXPECT_FALSE(playing->IsMoveBeginGame());
   OpenInput();
   for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(full(i)) << i;
 
@@ -114,13 +122,13 @@ TEST_F(BoardSetUp, ForcesTheMainFlagAndLowersCoordinatesAboveFive) {
 TEST_F(BoardSetUp, PoolsAreReusedAcrossBoardsAndGrowOnlyByWhatIsMissing) {
   Layout(LevelText({Main(0), AlongX(0, 0, 3), AlongX(3, 0, 3), AlongY(5, 3)}));
   const std::vector<BlockObj*> first = playing->blockObjsInGame;
-  ASSERT_EQ(playing->blockObjsWidth3.size(), 2U);
+  ASSERT_EQ(playing->BlockPools().blockObjsWidth3.size(), 2U);
   const size_t objects = engine.ObjectCount();
 
   // The next board needs three blocks of length 3 along x: the two free ones and one new clone.
   playing->HideAllBlock();
   Layout(LevelText({Main(1), AlongX(0, 5, 3), AlongX(3, 5, 3), AlongX(0, 1, 3)}), FourStepHints(), 2);
-  EXPECT_EQ(playing->blockObjsWidth3.size(), 3U);
+  EXPECT_EQ(playing->BlockPools().blockObjsWidth3.size(), 3U);
   EXPECT_EQ(Block(0), first[0]);
   EXPECT_EQ(Block(1), first[1]);
   EXPECT_EQ(Block(2), first[2]);
@@ -159,7 +167,7 @@ TEST_F(BoardSetUp, BlockTypesAndTheOneMainBlock) {
   main->gameObject()->SetActive(true);
   EXPECT_EQ(playing->GetBlockObj(false, 3, true), main);
   EXPECT_TRUE(main->blockSpecial);
-  EXPECT_TRUE(playing->blockObjsWidth2.empty());
+  EXPECT_TRUE(playing->BlockPools().blockObjsWidth2.empty());
 }
 
 TEST_F(BoardSetUp, TakingAFreeLengthThreeBlockAlongYLogsItsState) {
@@ -188,21 +196,21 @@ TEST_F(BoardSetUp, AnEarlierResetStillOpensTheInputOnTime) {
   StepSeconds(lock / 2);
   playing->Reset(false);
   StepSeconds(lock / 2 + 0.01);
-  EXPECT_TRUE(playing->isMoveBeginGame);
+  EXPECT_TRUE(playing->IsMoveBeginGame());
   EXPECT_TRUE(Interactable(1));
 }
 
 TEST_F(BoardSetUp, HideAllBlockStopsSlideOutsAndHidesShadowAndHand) {
   Play(FourStepLevel());
   playing->HintGame();
-  BlockObj* shadow = playing->shadowBlock;
+  BlockObj* shadow = playing->ShadowBlock();
   ASSERT_NE(shadow, nullptr);
   Block(0)->WinGame();
   playing->HideAllBlock();
   EXPECT_EQ(ActiveBlocks(), 0);
   EXPECT_FALSE(Block(0)->isUpdate);
   EXPECT_FALSE(Block(0)->boxsObj->activeSelf());
-  EXPECT_EQ(playing->shadowBlock, nullptr);
+  EXPECT_EQ(playing->ShadowBlock(), nullptr);
   EXPECT_FALSE(shadow->gameObject()->activeSelf());
   EXPECT_FALSE(hand->gameObject()->activeSelf());
 }
@@ -211,7 +219,7 @@ TEST_F(BoardSetUp, PlayGameClearsThePauseAndBuildsOnlyAfterItsWait) {
   playing->OnEventPause(true);
   Prepare(*game, 1, FourStepLevel(), FourStepHints());
   playing->PlayGame(0.06f);
-  EXPECT_FALSE(playing->isPause);
+  EXPECT_FALSE(playing->IsPause());
   StepSeconds(0.05);
   EXPECT_TRUE(playing->blockObjsInGame.empty());
   StepSeconds(0.01);

@@ -123,11 +123,12 @@ inline CoreScene BuildCoreScene(eng::Engine& engine, int levels, bool withSound)
     scene.buttons.push_back(engine.CreateObject(name, screen)->AddComponent<eng::Button>());
   }
   scene.playing = board->AddComponent<PlayingManager>();
-  for (int type = 0; type < kBlockTypeCount; ++type) scene.playing->blockTemplates.push_back(BlockTemplate(type));
-  scene.playing->blockContainer = container;
-  scene.playing->arrowImage = scene.arrow;
-  scene.playing->buttonsInGame = scene.buttons;
-  scene.playing->hintHand = scene.hand;
+  PlayingManager::Settings& settings = scene.playing->settings;
+  for (int type = 0; type < kBlockTypeCount; ++type) settings.blockTemplates.push_back(BlockTemplate(type));
+  settings.blockContainer = container;
+  settings.arrowImage = scene.arrow;
+  settings.buttonsInGame = scene.buttons;
+  settings.hintHand = scene.hand;
   return scene;
 }
 

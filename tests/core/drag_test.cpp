@@ -47,7 +47,8 @@ TEST_F(DragTest, SlowReleaseSnapsToTheNearestCellWithinReach) {
     Drag({c.from, 2}, {c.to, 2}, 0.6);
     EXPECT_EQ(At(1), (eng::Vec3{c.expected, 2, 0}));
     EXPECT_EQ(Moves(), c.moves);
-    EXPECT_EQ(playing->undoActions.size(), static_cast<size_t>(c.moves));
+    EXPECT_EQ(playing->Session().History().size(), static_cast<size_t>(c.moves));
+    EXPECT_TRUE(SceneFollowsThePlay());
     if (c.moves > 0) {
       EXPECT_TRUE(Interactable(2));  // a counted move enables undo
     }
@@ -78,10 +79,9 @@ TEST_F(DragTest, TheBlockFollowsTheFingerWhileHeldAndTheGridWaitsForTheDrop) {
   EXPECT_EQ(Cell(3, 0), nullptr);
   EXPECT_EQ(Cell(3, 3), Block(1)->boxs[1]);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"touch", "place"}));
-  ASSERT_EQ(playing->undoActions.size(), 1U);
-  EXPECT_EQ(playing->undoActions[0].block, Block(1)->gameObject());
-  EXPECT_EQ(playing->undoActions[0].prevPosition, (eng::Vec3{3, 0, 0}));
+  EXPECT_EQ(playing->Session().History(), (std::vector<PlayStep>{{1, 0, 2}}));  // block 1 from y 0 to y 2
   EXPECT_EQ(moveText->text, "1");
+  EXPECT_TRUE(SceneFollowsThePlay());
 }
 
 TEST_F(DragTest, APressBesideEveryBlockPicksNothing) {
@@ -122,6 +122,7 @@ TEST_F(DragTest, AQuickReleaseWithinTheWindowFlicksTheBlockOnByTheFingersTravel)
     EXPECT_FALSE(InFlight(1));
     EXPECT_EQ(At(1), (eng::Vec3{c.expected, 2, 0}));
     EXPECT_EQ(Moves(), before + 1);
+    EXPECT_TRUE(SceneFollowsThePlay());
   }
 }
 
@@ -132,7 +133,7 @@ TEST_F(DragTest, AFlickWhosePressAndFirstMoveShareAFrameStillPicksTheBlockAtItsE
   PressWorld({1.4f, 2});
   MoveWorld({2.6f, 2});
   StepFrame();
-  EXPECT_EQ(playing->drag.selectedBlock, Block(1)->gameObject());
+  EXPECT_EQ(playing->Drag().selectedBlock, Block(1)->gameObject());
   StepFrame();
   ReleaseWorld({2.6f, 2});
   StepFrame();
@@ -261,13 +262,13 @@ TEST_F(DragTest, TheWinIsDetectedInTheFrameOfThePressWhenTheExitIsFree) {
     const float x = At(0).x;
     PressWorld({x, 3});
     StepFrame();
-    EXPECT_EQ(playing->isWinGame, c.wins);
+    EXPECT_EQ(playing->Session().Solved(), c.wins);
     EXPECT_EQ(arrow->activeSelf(), !c.wins);
     EXPECT_EQ(Block(0)->isUpdate, c.wins);
     ReleaseWorld({x, 3});
     StepFrame();
     EXPECT_EQ(Moves(), c.wins ? 1 : 0);  // the winning touch is the move that takes the block out
-    EXPECT_TRUE(playing->undoActions.empty());
+    EXPECT_TRUE(playing->Session().History().empty());
     StepSeconds(1.1);  // let a win step run before the next case
   }
 }
@@ -279,13 +280,13 @@ TEST_F(DragTest, TheWinStepRunsOneSecondAfterTheWin) {
   StepFrame(0.01);
   MoveWorld({2.25f, 3});
   StepFrame(0.01);  // won in the middle of the drag
-  ASSERT_TRUE(playing->isWinGame);
+  ASSERT_TRUE(playing->Session().Solved());
   const float winAt = Now();
   ReleaseWorld({2.25f, 3});
   StepFrame(0.01);
   EXPECT_EQ(Moves(), 1);  // that drag ends without a drop, but it is a move
   EXPECT_EQ(moveText->text, "1");
-  EXPECT_TRUE(playing->undoActions.empty());  // with nothing to undo
+  EXPECT_TRUE(playing->Session().History().empty());  // with nothing to undo
 
   StepSeconds(winAt + 0.99 - Now(), 0.01);
   EXPECT_EQ(ActiveBlocks(), 2);
@@ -348,11 +349,11 @@ TEST_F(DragTest, AFlickThatCarriesTheMainBlockOutWinsAtItsDrop) {
   Play(LevelText({Main(0), AlongY(4, 0)}));
   // The finger goes straight up: the block stays, and the flick throws it 3.5 → 4 cells on.
   Drag({0, 3}, {0, 6.5f}, 0.2);
-  EXPECT_FALSE(playing->isWinGame);
+  EXPECT_FALSE(playing->Session().Solved());
   FinishFlick();
-  EXPECT_TRUE(playing->isWinGame);
+  EXPECT_TRUE(playing->Session().Solved());
   EXPECT_EQ(Moves(), 1);
-  EXPECT_EQ(playing->undoActions.size(), 1U);
+  EXPECT_EQ(playing->Session().History().size(), 1U);
   EXPECT_TRUE(Contains(Sounds(), "place"));
 }
 
@@ -370,7 +371,7 @@ TEST_F(DragTest, PlayingTheKnownSolutionWinsInAsManyMovesAsTheSolutionHasSteps) 
   Drag({3, 0}, {0, 0});  // block 3 left to the edge
   Drag({4, 1}, {4, 0});  // block 2 down: row 3 is free
   Drag({0, 3}, {4, 3});  // the main block out
-  EXPECT_TRUE(playing->isWinGame);
+  EXPECT_TRUE(playing->Session().Solved());
   EXPECT_EQ(Moves(), 4);
   StepSeconds(1);
   EXPECT_EQ(ActiveBlocks(), 0);

@@ -60,7 +60,7 @@ class GoldenReplay : public BoardTest {
     const auto& steps = level.hintContainer.hints;
     for (size_t k = 0; k < steps.size(); ++k) {
       const HintInfor step = steps[k];
-      if (playing->isWinGame) return fmt::format("won before step {}", k + 1);
+      if (playing->Session().Solved()) return fmt::format("won before step {}", k + 1);
       if (step.blockIndex < 0 || static_cast<size_t>(step.blockIndex) >= playing->blockObjsInGame.size()) {
         return fmt::format("step {} names block {}, which is not on the board", k + 1, step.blockIndex);
       }
@@ -71,11 +71,11 @@ class GoldenReplay : public BoardTest {
         return fmt::format("step {} (block {} by {}) left the counter at {}", k + 1, step.blockIndex, step.numberMove,
                            Moves());
       }
-      if (!playing->isWinGame && block.gameObject()->Position() != target) {
+      if (!playing->Session().Solved() && block.gameObject()->Position() != target) {
         return fmt::format("step {} (block {} by {}) did not reach its cell", k + 1, step.blockIndex, step.numberMove);
       }
     }
-    if (!playing->isWinGame) return "the last step did not win";
+    if (!playing->Session().Solved()) return "the last step did not win";
     StepSeconds(PlayingManager::kWinDelay + kDt, 0.5);
     if (ActiveBlocks() != 0) return "the win step did not run";
     if (Moves() != static_cast<int>(steps.size())) return fmt::format("the attempt ended at {} moves", Moves());

@@ -11,8 +11,8 @@ class HintTest : public BoardTest {
   bool Dimmed(size_t block) const {
     return Block(block)->fadeObj->activeSelf() && !Block(block)->boxsObj->activeSelf();
   }
-  const std::string& ShadowName() const { return playing->shadowBlock->gameObject()->name; }
-  eng::Vec3 ShadowAt() const { return playing->shadowBlock->gameObject()->Position(); }
+  const std::string& ShadowName() const { return playing->ShadowBlock()->gameObject()->name; }
+  eng::Vec3 ShadowAt() const { return playing->ShadowBlock()->gameObject()->Position(); }
 };
 
 TEST_F(HintTest, StartingAHintPutsTheBoardBackAndShowsTheFirstStep) {
@@ -24,10 +24,10 @@ TEST_F(HintTest, StartingAHintPutsTheBoardBackAndShowsTheFirstStep) {
   EXPECT_EQ(At(3), (eng::Vec3{3, 0, 0}));
   EXPECT_EQ(Moves(), 0);
   EXPECT_EQ(moveText->text, "0");
-  EXPECT_TRUE(playing->undoActions.empty());
-  EXPECT_TRUE(playing->isHint);
-  EXPECT_EQ(playing->countHint, 0);
-  EXPECT_TRUE(playing->isMoveBeginGame);  // the input stays open
+  EXPECT_TRUE(playing->Session().History().empty());
+  EXPECT_TRUE(playing->IsHint());
+  EXPECT_EQ(playing->CountHint(), 0);
+  EXPECT_TRUE(playing->IsMoveBeginGame());  // the input stays open
   EXPECT_TRUE(Interactable(0));
   EXPECT_FALSE(Interactable(1));
   EXPECT_FALSE(Interactable(2));
@@ -35,7 +35,7 @@ TEST_F(HintTest, StartingAHintPutsTheBoardBackAndShowsTheFirstStep) {
   // Step 0 moves block 1 up one cell: every other block is dimmed, the shadow waits at (2, 4).
   EXPECT_FALSE(Dimmed(1));
   for (const size_t other : {0U, 2U, 3U}) EXPECT_TRUE(Dimmed(other)) << other;
-  BlockObj* shadow = playing->shadowBlock;
+  BlockObj* shadow = playing->ShadowBlock();
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(ShadowName(), "Block_Shadow_Block_1");
   EXPECT_EQ(ShadowAt(), (eng::Vec3{2, 4, 0}));
@@ -64,7 +64,7 @@ TEST_F(HintTest, TheWholeSolutionStepByStepEndsInTheWinWithoutFinishingTheHint) 
 
   Drag({2, 3}, {2, 4});
   EXPECT_EQ(At(1), (eng::Vec3{2, 4, 0}));
-  EXPECT_EQ(playing->countHint, 1);
+  EXPECT_EQ(playing->CountHint(), 1);
   EXPECT_EQ(ShadowName(), "Block_Shadow_Block_3");
   EXPECT_EQ(ShadowAt(), (eng::Vec3{0, 0, 0}));
   EXPECT_TRUE(Dimmed(1));
@@ -79,8 +79,8 @@ TEST_F(HintTest, TheWholeSolutionStepByStepEndsInTheWinWithoutFinishingTheHint) 
   // The main block's shadow is an ordinary block of its shape: type 0.
   EXPECT_EQ(ShadowName(), "Block_Shadow_Block_0");
   EXPECT_EQ(ShadowAt(), (eng::Vec3{4, 3, 0}));
-  EXPECT_NE(std::find(playing->blockObjsWidth2.begin(), playing->blockObjsWidth2.end(), playing->shadowBlock),
-            playing->blockObjsWidth2.end());
+  const std::vector<BlockObj*>& alongX2 = playing->BlockPools().blockObjsWidth2;
+  EXPECT_NE(std::find(alongX2.begin(), alongX2.end(), playing->ShadowBlock()), alongX2.end());
   EXPECT_EQ(Moves(), 3);
 
   // The main block wins on its way to the shadow; the hint is left as it stands.
@@ -88,28 +88,28 @@ TEST_F(HintTest, TheWholeSolutionStepByStepEndsInTheWinWithoutFinishingTheHint) 
   StepFrame();
   MoveWorld({2.5f, 3});
   StepFrame();
-  EXPECT_TRUE(playing->isWinGame);
-  EXPECT_TRUE(playing->isHint);
+  EXPECT_TRUE(playing->Session().Solved());
+  EXPECT_TRUE(playing->IsHint());
   StepSeconds(1.1);
   EXPECT_EQ(ActiveBlocks(), 0);
-  EXPECT_TRUE(playing->shadowBlock->gameObject()->activeSelf());
+  EXPECT_TRUE(playing->ShadowBlock()->gameObject()->activeSelf());
   EXPECT_TRUE(hand->gameObject()->activeSelf());
   playing->HideAllBlock();
   EXPECT_FALSE(hand->gameObject()->activeSelf());
-  EXPECT_EQ(playing->shadowBlock, nullptr);
+  EXPECT_EQ(playing->ShadowBlock(), nullptr);
 }
 
 TEST_F(HintTest, TheLastCorrectDropEndsTheHint) {
   Play(LevelText({Main(0), AlongY(2, 3)}), HintText({{1, 1}}));
   playing->HintGame();
-  BlockObj* shadow = playing->shadowBlock;
+  BlockObj* shadow = playing->ShadowBlock();
   Drag({2, 3}, {2, 4});
-  EXPECT_FALSE(playing->isHint);
+  EXPECT_FALSE(playing->IsHint());
   for (size_t b = 0; b < buttons.size(); ++b) EXPECT_TRUE(Interactable(b)) << b;
   EXPECT_FALSE(Dimmed(0));
   EXPECT_FALSE(Dimmed(1));
   EXPECT_FALSE(hand->gameObject()->activeSelf());
-  EXPECT_EQ(playing->shadowBlock, shadow);  // kept until the next reset
+  EXPECT_EQ(playing->ShadowBlock(), shadow);  // kept until the next reset
   EXPECT_FALSE(shadow->gameObject()->activeSelf());
   EXPECT_EQ(At(1), (eng::Vec3{2, 4, 0}));
   EXPECT_EQ(Moves(), 1);
@@ -123,9 +123,9 @@ TEST_F(HintTest, ADropOffTheShadowGoesBackButStillCountsItsMove) {
   EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
   EXPECT_EQ(Cell(2, 2), Block(1)->boxs[0]);
   EXPECT_EQ(Moves(), 1);
-  EXPECT_TRUE(playing->isHint);
-  EXPECT_EQ(playing->countHint, 0);
-  ASSERT_EQ(playing->undoActions.size(), 1U);
+  EXPECT_TRUE(playing->IsHint());
+  EXPECT_EQ(playing->CountHint(), 0);
+  ASSERT_EQ(playing->Session().History().size(), 1U);
   EXPECT_EQ(Sounds().back(), "place");
 
   // A drop where the drag started is no move.
@@ -141,7 +141,7 @@ TEST_F(HintTest, AQuickReleaseDuringAHintSnapsInsteadOfFlicking) {
   Drag({2, 0}, {2, 0.8f}, 0.2);
   EXPECT_FALSE(InFlight(1));
   EXPECT_EQ(At(1), (eng::Vec3{2, 1, 0}));
-  EXPECT_FALSE(playing->isHint);
+  EXPECT_FALSE(playing->IsHint());
 }
 
 TEST_F(HintTest, TheNextStepIsShownBeforeTheDroppedBlockIsPlaced) {
@@ -150,12 +150,12 @@ TEST_F(HintTest, TheNextStepIsShownBeforeTheDroppedBlockIsPlaced) {
   playing->HintGame();
   Drag({2, 0}, {2, 2.375f});  // lands on the shadow's cell, 2
   EXPECT_EQ(At(1), (eng::Vec3{2, 2, 0}));
-  EXPECT_EQ(playing->countHint, 1);
+  EXPECT_EQ(playing->CountHint(), 1);
   EXPECT_EQ(ShadowAt(), (eng::Vec3{2, 3.375f, 0}));
   EXPECT_EQ(hand->from(), (eng::Vec3{2, 2.375f, 0}));
   // The shadow's cell is read truncated: 3.
   Drag({2, 2}, {2, 3});
-  EXPECT_FALSE(playing->isHint);
+  EXPECT_FALSE(playing->IsHint());
   EXPECT_EQ(At(1), (eng::Vec3{2, 3, 0}));
 }
 
@@ -163,15 +163,15 @@ TEST_F(HintTest, StartingAHintAgainStartsOverFromTheFirstStep) {
   Play(FourStepLevel());
   playing->HintGame();
   Drag({2, 3}, {2, 4});
-  BlockObj* second = playing->shadowBlock;
+  BlockObj* second = playing->ShadowBlock();
   ASSERT_EQ(ShadowName(), "Block_Shadow_Block_3");
   playing->HintGame();
   EXPECT_EQ(At(1), (eng::Vec3{2, 3, 0}));
-  EXPECT_EQ(playing->countHint, 0);
+  EXPECT_EQ(playing->CountHint(), 0);
   EXPECT_EQ(Moves(), 0);
   EXPECT_EQ(ShadowName(), "Block_Shadow_Block_1");
   EXPECT_EQ(ShadowAt(), (eng::Vec3{2, 4, 0}));
-  if (playing->shadowBlock != second) {
+  if (playing->ShadowBlock() != second) {
     EXPECT_FALSE(second->gameObject()->activeSelf());
   }
   EXPECT_TRUE(Dimmed(3));
@@ -209,7 +209,7 @@ TEST_F(HintTest, AWinDuringAHintLeavesNoHandOrShadowOnTheNextBoard) {
   Drag({2, 3}, {2, 4});
   Drag({3, 0}, {0, 0});
   Drag({4, 1}, {4, 0});
-  BlockObj* shadow = playing->shadowBlock;
+  BlockObj* shadow = playing->ShadowBlock();
   Drag({0, 3}, {4, 3});
   ASSERT_FALSE(arrow->activeSelf());  // won
   StepSeconds(PlayingManager::kWinDelay + 0.1);
@@ -226,7 +226,7 @@ TEST_F(HintTest, AHintTextThatNamesNoBlockOfTheBoardIsRefusedWithoutACrash) {
   Play(FourStepLevel(), HintText({}));
   Drag({3, 0}, {2, 0});
   playing->HintGame();
-  EXPECT_FALSE(playing->isHint);
+  EXPECT_FALSE(playing->IsHint());
   EXPECT_EQ(At(3), (eng::Vec3{2, 0, 0}));  // nothing was reset
   EXPECT_EQ(log.Texts(eng::LogLevel::Error).size(), 1U);
 
@@ -235,7 +235,7 @@ TEST_F(HintTest, AHintTextThatNamesNoBlockOfTheBoardIsRefusedWithoutACrash) {
   Play(FourStepLevel(), HintText({{1, 1}, {9, 1}}), 2);
   playing->HintGame();
   Drag({2, 3}, {2, 4});
-  EXPECT_FALSE(playing->isHint);
+  EXPECT_FALSE(playing->IsHint());
   EXPECT_EQ(At(1), (eng::Vec3{2, 4, 0}));
   EXPECT_EQ(log.Texts(eng::LogLevel::Error).size(), 2U);
 }

@@ -32,10 +32,11 @@ TEST_F(UndoTest, UndoTakesBackTheLastMoveAndCountsAsAMove) {
   EXPECT_EQ(At(3), (eng::Vec3{1, 0, 0}));
   EXPECT_EQ(Moves(), 4);
   EXPECT_EQ(moveText->text, "4");
-  EXPECT_EQ(playing->undoActions.size(), 2U);
+  EXPECT_EQ(playing->Session().History().size(), 2U);
   EXPECT_TRUE(Interactable(2));
   EXPECT_EQ(Cell(0, 0), nullptr);
   EXPECT_EQ(Cell(1, 0), Block(3)->boxs[0]);
+  EXPECT_TRUE(SceneFollowsThePlay());
   EXPECT_EQ(Sounds().size(), sounds);  // undo is silent
 
   playing->UndoGame();
@@ -51,18 +52,19 @@ TEST_F(UndoTest, ReplayPutsEveryBlockBackAndShutsTheInputForTheLock) {
   Drag({2, 3}, {2, 4});
   Drag({3, 0}, {0, 0});
   playing->ReplayGame(true);
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(At(i), playing->listStartPosition[i]) << i;
+  EXPECT_EQ(playing->Session().Now(), playing->Session().Start());
+  EXPECT_TRUE(SceneFollowsThePlay());
   EXPECT_EQ(Cell(2, 3), Block(1)->boxs[0]);
   EXPECT_EQ(Cell(0, 0), nullptr);
   EXPECT_EQ(Moves(), 0);
   EXPECT_EQ(moveText->text, "0");
-  EXPECT_TRUE(playing->undoActions.empty());
+  EXPECT_TRUE(playing->Session().History().empty());
   for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
 
   Drag({2, 3}, {2, 4}, 0.6);  // shut
   EXPECT_EQ(At(1), (eng::Vec3{2, 3, 0}));
   StepSeconds(playing->InputLockSeconds());
-  EXPECT_TRUE(playing->isMoveBeginGame);
+  EXPECT_TRUE(playing->IsMoveBeginGame());
   for (size_t b = 0; b < buttons.size(); ++b) EXPECT_TRUE(Interactable(b)) << b;
   Drag({2, 3}, {2, 4});
   EXPECT_EQ(At(1), (eng::Vec3{2, 4, 0}));
@@ -106,10 +108,10 @@ TEST_F(UndoTest, AReplayHintUndoOrSkipDuringAFlickLeavesNoPhantomBlock) {
 TEST_F(UndoTest, ReplayDuringAHintClearsIt) {
   Play(FourStepLevel());
   playing->HintGame();
-  BlockObj* shadow = playing->shadowBlock;
+  BlockObj* shadow = playing->ShadowBlock();
   playing->ReplayGame(true);
-  EXPECT_FALSE(playing->isHint);
-  EXPECT_EQ(playing->shadowBlock, nullptr);
+  EXPECT_FALSE(playing->IsHint());
+  EXPECT_EQ(playing->ShadowBlock(), nullptr);
   EXPECT_FALSE(shadow->gameObject()->activeSelf());
   EXPECT_FALSE(hand->gameObject()->activeSelf());
   for (size_t i = 0; i < 4; ++i) {
@@ -127,14 +129,14 @@ TEST_F(UndoTest, NextLevelHidesTheBlocksAndTheNextBoardReusesThem) {
   EXPECT_FALSE(Block(1)->boxsObj->activeSelf());
   for (size_t b = 0; b < buttons.size(); ++b) EXPECT_FALSE(Interactable(b)) << b;
   // Shadow, hand and grid are left for the next build.
-  EXPECT_TRUE(playing->shadowBlock->gameObject()->activeSelf());
+  EXPECT_TRUE(playing->ShadowBlock()->gameObject()->activeSelf());
   EXPECT_TRUE(hand->gameObject()->activeSelf());
   EXPECT_NE(Cell(0, 3), nullptr);
 
   Layout(FourStepLevel(), FourStepHints(), 2);
   EXPECT_EQ(playing->blockObjsInGame, blocks);
-  EXPECT_EQ(playing->shadowBlock, nullptr);
-  EXPECT_FALSE(playing->isHint);
+  EXPECT_EQ(playing->ShadowBlock(), nullptr);
+  EXPECT_FALSE(playing->IsHint());
   EXPECT_EQ(ActiveBlocks(), 4);
 }
 

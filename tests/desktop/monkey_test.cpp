@@ -90,8 +90,8 @@ bool AnyPopup() {
 }
 
 bool InputOpen() {
-  return PlayingManager::instance != nullptr && PlayingManager::instance->isMoveBeginGame &&
-         !PlayingManager::instance->isWinGame && !PlayingManager::instance->isPause &&
+  return PlayingManager::instance != nullptr && PlayingManager::instance->IsMoveBeginGame() &&
+         !PlayingManager::instance->IsWinGame() && !PlayingManager::instance->IsPause() &&
          !PlayingManager::instance->blockObjsInGame.empty();
 }
 
@@ -242,7 +242,7 @@ class Session {
     ++frame_;
     GameManager* game = GameManager::instance;
     const PlayingManager* playing = PlayingManager::instance;
-    const bool won = playing != nullptr && playing->isWinGame && game != nullptr && game->CurrentLevel != nullptr;
+    const bool won = playing != nullptr && playing->IsWinGame() && game != nullptr && game->CurrentLevel != nullptr;
     if (won && !winSeen_) {
       const Level& level = *game->CurrentLevel;
       // The level the win opens (the last level's win opens none past it).

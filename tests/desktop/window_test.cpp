@@ -181,8 +181,8 @@ class WindowTest : public ::testing::Test {
   // A board is laid out and open for input (after a win the input flag stays up until the next
   // board's reset, so the win flag must be down too).
   static bool InputOpen() {
-    return PlayingManager::instance != nullptr && PlayingManager::instance->isMoveBeginGame &&
-           !PlayingManager::instance->isWinGame && !PlayingManager::instance->blockObjsInGame.empty();
+    return PlayingManager::instance != nullptr && PlayingManager::instance->IsMoveBeginGame() &&
+           !PlayingManager::instance->IsWinGame() && !PlayingManager::instance->blockObjsInGame.empty();
   }
   static std::string LabelText(eng::Text* label) { return label != nullptr ? label->text : std::string("<none>"); }
 
@@ -221,7 +221,7 @@ TEST_F(WindowTest, PicksALevelDragsABlockWinsItAndPicksTheNext) {
 
   // The way out is free: dragging the main block wins in the middle of the drag.
   DragCells({1, 3}, {3.6f, 3});
-  EXPECT_TRUE(PlayingManager::instance->isWinGame);
+  EXPECT_TRUE(PlayingManager::instance->IsWinGame());
   ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 120));
   auto* popup = dynamic_cast<PopupWin*>(eng::PopupManager::Instance()->Get("win"));
   ASSERT_NE(popup, nullptr);

@@ -232,18 +232,18 @@ TEST_F(PlayFlowTest, MovingOnHasThePlayControllerLayTheBoardOut) {
   Build([&] {
     board = Add<PlayingManager>("PlayingManager");
     arrow = Create("Arrow");
-    board->arrowImage = arrow;
+    board->settings.arrowImage = arrow;
   });
   StepFrame();
   arrow->SetActive(false);
-  board->isPause = true;
+  board->OnEventPause(true);
   eng::GameObject* box = Create("Box");
   board->gridInGame[3].grids[2] = box;
 
   game->CurrentLevel = &game->AllLevels[0][0];
   game->SkipLevel(2);
   EXPECT_EQ(board->gridInGame[3].grids[2], nullptr);  // cleared before anything else
-  EXPECT_FALSE(board->isPause);                       // the build has been asked for
+  EXPECT_FALSE(board->IsPause());                     // the build has been asked for
   StepSeconds(0.05);
   EXPECT_FALSE(arrow->activeSelf());
   StepSeconds(0.02);

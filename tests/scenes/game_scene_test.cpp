@@ -50,8 +50,8 @@ TEST_F(GameSceneTest, DraggingWinsTheLevelAndNextGoesBackToTheListWithTheFollowi
   EXPECT_EQ(Text(game->moveText), "1");
 
   DragCells({1, 3}, {3.6f, 3});
-  EXPECT_TRUE(PlayingManager::instance->isWinGame);
-  EXPECT_FALSE(PlayingManager::instance->arrowImage->activeSelf());
+  EXPECT_TRUE(PlayingManager::instance->IsWinGame());
+  EXPECT_FALSE(PlayingManager::instance->settings.arrowImage->activeSelf());
   StepSeconds(1.05);
   ASSERT_TRUE(Popups().IsShowing("win"));
   // The winning drag is the second move.
@@ -81,7 +81,7 @@ TEST_F(GameSceneTest, TheSkipButtonsAreShutFromTheWinUntilTheNextLevel) {
   Open(1, 1);
   DragCells({4, 3}, {4, 1});
   DragCells({1, 3}, {3.6f, 3});
-  ASSERT_TRUE(PlayingManager::instance->isWinGame);
+  ASSERT_TRUE(PlayingManager::instance->IsWinGame());
   Tap("SkipButton");
   Tap("SkipVideoButton");
   StepSeconds(1.05);
@@ -114,7 +114,7 @@ TEST_F(GameSceneTest, EveryDoorStaysShutDuringTheWinsSlideOutAndTheListShowsTheW
       ASSERT_TRUE(FramesUntil(InputOpen));
       DragCells({4, 3}, {4, 1});
       DragCells({1, 3}, {3.6f, 3});
-      ASSERT_TRUE(PlayingManager::instance->isWinGame);
+      ASSERT_TRUE(PlayingManager::instance->IsWinGame());
       StepSeconds(moment);
       const auto& screen = dynamic_cast<const GameScreen&>(*Screens().Get("game"));
       EXPECT_FALSE(screen.backButton->interactable || screen.pauseButton->interactable) << "shown shut";
@@ -173,9 +173,9 @@ TEST_F(GameSceneTest, TheButtonsUndoReplayAndHintThroughThePlayController) {
   ASSERT_TRUE(FramesUntil(InputOpen));
 
   Tap("HintButton");
-  EXPECT_TRUE(PlayingManager::instance->isHint);
-  ASSERT_NE(PlayingManager::instance->shadowBlock, nullptr);
-  EXPECT_EQ(PlayingManager::instance->shadowBlock->gameObject()->Position(), (eng::Vec3{4, 0, 0}));
+  EXPECT_TRUE(PlayingManager::instance->IsHint());
+  ASSERT_NE(PlayingManager::instance->ShadowBlock(), nullptr);
+  EXPECT_EQ(PlayingManager::instance->ShadowBlock()->gameObject()->Position(), (eng::Vec3{4, 0, 0}));
 }
 
 TEST_F(GameSceneTest, AnOpenPopupShieldsTheButtonsUnderIt) {

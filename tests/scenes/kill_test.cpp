@@ -82,7 +82,7 @@ class Session : public ScreensTest {
     DragCells({4, 3}, {4, 1});
     Answer();
     DragCells({1, 3}, {3.6f, 3});
-    ASSERT_TRUE(PlayingManager::instance->isWinGame);
+    ASSERT_TRUE(PlayingManager::instance->IsWinGame());
     KillsAt(moments, kills);
   }
 

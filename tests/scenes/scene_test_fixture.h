@@ -83,8 +83,8 @@ class ScenesTest : public ::testing::Test {
   // A board is laid out and open for input (after a win the input flag stays up until the next
   // board's reset, so the win flag must be down too).
   static bool InputOpen() {
-    return PlayingManager::instance != nullptr && PlayingManager::instance->isMoveBeginGame &&
-           !PlayingManager::instance->isWinGame && !PlayingManager::instance->blockObjsInGame.empty();
+    return PlayingManager::instance != nullptr && PlayingManager::instance->IsMoveBeginGame() &&
+           !PlayingManager::instance->IsWinGame() && !PlayingManager::instance->blockObjsInGame.empty();
   }
 
   eng::Vec2 Screen(eng::Vec2 world) const {

@@ -211,7 +211,7 @@ TEST_F(ScreensTest, AHintPressedWhileTheBoardIsBeingLaidOutSpendsNothing) {
   game->PlayGame();
   BoosterManager::instance->OnEventHint();  // the board is not up yet
   EXPECT_TRUE(PendingChanges("HT").empty());
-  EXPECT_FALSE(PlayingManager::instance->isHint);
+  EXPECT_FALSE(PlayingManager::instance->IsHint());
   ASSERT_TRUE(FramesUntil(InputOpen));
   BoosterManager::instance->OnEventHint();
   EXPECT_EQ(PendingChanges("HT"), (std::vector<int>{-1}));
