@@ -74,6 +74,14 @@ class GoldenReplay : public BoardTest {
       if (!playing->Session().Solved() && block.gameObject()->Position() != target) {
         return fmt::format("step {} (block {} by {}) did not reach its cell", k + 1, step.blockIndex, step.numberMove);
       }
+      // The drag became exactly that step of the play; the leaving that wins is a move with nothing
+      // left to undo.
+      const auto& history = playing->Session().History();
+      const size_t kept = playing->Session().Solved() ? k : k + 1;
+      if (history.size() != kept || (!playing->Session().Solved() && !(history.back().AsHint() == step))) {
+        return fmt::format("step {} (block {} by {}) left {} steps in the play", k + 1, step.blockIndex,
+                           step.numberMove, history.size());
+      }
     }
     if (!playing->Session().Solved()) return "the last step did not win";
     StepSeconds(PlayingManager::kWinDelay + kDt, 0.5);

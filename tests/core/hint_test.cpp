@@ -25,6 +25,8 @@ TEST_F(HintTest, StartingAHintPutsTheBoardBackAndShowsTheFirstStep) {
   EXPECT_EQ(Moves(), 0);
   EXPECT_EQ(moveText->text, "0");
   EXPECT_TRUE(playing->Session().History().empty());
+  EXPECT_EQ(playing->Session().Now(), playing->Session().Start());
+  EXPECT_TRUE(SceneFollowsThePlay());
   EXPECT_TRUE(playing->IsHint());
   EXPECT_EQ(playing->CountHint(), 0);
   EXPECT_TRUE(playing->IsMoveBeginGame());  // the input stays open
@@ -125,7 +127,9 @@ TEST_F(HintTest, ADropOffTheShadowGoesBackButStillCountsItsMove) {
   EXPECT_EQ(Moves(), 1);
   EXPECT_TRUE(playing->IsHint());
   EXPECT_EQ(playing->CountHint(), 0);
-  ASSERT_EQ(playing->Session().History().size(), 1U);
+  // The step is kept from where the drag started to where it was let go; its undo moves nothing.
+  EXPECT_EQ(playing->Session().History(), (std::vector<PlayStep>{{1, 2, 3}}));
+  EXPECT_TRUE(SceneFollowsThePlay());
   EXPECT_EQ(Sounds().back(), "place");
 
   // A drop where the drag started is no move.

@@ -96,7 +96,7 @@ TEST_F(UndoTest, AReplayHintUndoOrSkipDuringAFlickLeavesNoPhantomBlock) {
     Drag({3, 0}, {2.2f, 0}, 0.2);  // block 3 flicked left, toward column 1
     ASSERT_TRUE(InFlight(3));
     c.action();
-    EXPECT_TRUE(GridAgreesWithBlocks());
+    EXPECT_TRUE(SceneFollowsThePlay());
     EXPECT_EQ(At(3), (eng::Vec3{3, 0, 0}));
     StepSeconds(PlayingManager::kFlickSeconds + 0.1);
     EXPECT_TRUE(GridAgreesWithBlocks());
