@@ -179,5 +179,15 @@ TEST(PlaySession, BeginsFromABlockListAsTheBoardReadsItAndForgetsThePlayBefore) 
   EXPECT_TRUE(session.Leave(true));
 }
 
+TEST(PlaySession, PlaysABoardMadeByHand) {
+  // As a board editor would hand it over: no level text, and a main block already one step from out.
+  PlaySession session(Board{{BoardBlock::At(3, 3, true, 2), BoardBlock::At(5, 0, false, 3)}});
+  EXPECT_TRUE(session.History().empty());
+  ASSERT_TRUE(session.Apply({0, 1}));
+  EXPECT_TRUE(session.Solved());
+  ASSERT_TRUE(session.Undo());
+  EXPECT_EQ(session.Now(), session.Start());
+}
+
 }  // namespace
 }  // namespace exitrow
