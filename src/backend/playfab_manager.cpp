@@ -59,33 +59,11 @@ std::optional<Record> ParseRecord(const std::string& key, const std::string& val
   }
 }
 
-}  // namespace
-
-PlayFabManager& Account() {
-  PlayFabManager* account = platform::Services::Current().account;
-  if (account == nullptr) throw std::logic_error("platform: no account is installed");
-  return *account;
-}
-
-namespace {
-
 platform::Services WithAccount(PlayFabManager& account) {
   platform::Services services = platform::Services::Current();
   services.account = &account;
   return services;
 }
-
-}  // namespace
-
-ScopedAccount::ScopedAccount(PlayFabManager& account) : installed_(WithAccount(account)) {}
-
-void PlayFabManager::SetClient(platform::BackendClient* client) { client_ = client; }
-
-platform::BackendClient* PlayFabManager::Client() const {
-  return client_ != nullptr ? client_ : platform::Services::Current().backendClient;
-}
-
-namespace {
 
 // The client for a call, or nothing (with an error line) when the host installed none.
 platform::BackendClient* ClientFor(const PlayFabManager& account, std::string_view call) {
@@ -95,6 +73,20 @@ platform::BackendClient* ClientFor(const PlayFabManager& account, std::string_vi
 }
 
 }  // namespace
+
+PlayFabManager& Account() {
+  PlayFabManager* account = platform::Services::Current().account;
+  if (account == nullptr) throw std::logic_error("no account is installed in the services");
+  return *account;
+}
+
+ScopedAccount::ScopedAccount(PlayFabManager& account) : installed_(WithAccount(account)) {}
+
+void PlayFabManager::SetClient(platform::BackendClient* client) { client_ = client; }
+
+platform::BackendClient* PlayFabManager::Client() const {
+  return client_ != nullptr ? client_ : platform::Services::Current().backendClient;
+}
 
 // --- Title data ---------------------------------------------------------------------------------
 
