@@ -71,7 +71,9 @@ void BM_BuildCatalogue(benchmark::State& state) {
   eng::LogCapture quiet;  // the build's "Earned Stars" lines
   platform::headless::HeadlessPlatform platform;
   AddContent(platform.texts);
-  exitrow::PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 0}};
+  exitrow::PlayFabManager account;
+  exitrow::ScopedAccount accountInstalled(account);
+  account.CurrencyData = {{"LV", 1}, {"DM", 0}};
   const std::vector<exitrow::GameModeInfor> modes = exitrow::GameModeContent::Load(platform.texts);
   eng::Engine engine;
   engine.CreateScene("Game");
@@ -90,7 +92,6 @@ void BM_BuildCatalogue(benchmark::State& state) {
     state.ResumeTiming();
   }
   SetPerLevel(state);
-  exitrow::PlayFabManager::Reset();
 }
 BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMillisecond);
 

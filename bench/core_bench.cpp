@@ -45,9 +45,7 @@ class QuietChannel : public platform::AudioChannel {
 class World {
  public:
   World() {
-    exitrow::PlayFabManager::Reset();
-    exitrow::PlayFabManager::SetClient(&platform_.backend);
-    exitrow::PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 0}};
+    account_.CurrencyData = {{"LV", 1}, {"DM", 0}};
     engine_.CreateScene("Game");
     eng::GameObject* cameraObject = engine_.CreateObject("Main Camera");
     cameraObject->tag = "MainCamera";
@@ -58,10 +56,7 @@ class World {
     scene_ = exitrow::testing::BuildCoreScene(engine_, 1, true);
     scene_.sound->audioSound = &effects_;
   }
-  ~World() {
-    eng::Log::SetSink({});
-    exitrow::PlayFabManager::Reset();
-  }
+  ~World() { eng::Log::SetSink({}); }
 
   eng::Engine& engine() { return engine_; }
   exitrow::testing::CoreScene& scene() { return scene_; }
@@ -88,6 +83,8 @@ class World {
 
  private:
   platform::headless::HeadlessPlatform platform_;
+  exitrow::PlayFabManager account_;
+  exitrow::ScopedAccount accountInstalled_{account_};
   QuietChannel effects_;
   eng::Engine engine_;
   eng::Camera* camera_ = nullptr;

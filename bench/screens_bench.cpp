@@ -38,8 +38,7 @@ std::string ReadContent(const std::string& name) {
 class LevelList {
  public:
   LevelList() {
-    exitrow::PlayFabManager::Reset();
-    exitrow::PlayFabManager::CurrencyData = {{"DM", 0}, {"LV", 1}, {"HT", 3}, {"HU", 0}, {"SL", 2}};
+    account_.CurrencyData = {{"DM", 0}, {"LV", 1}, {"HT", 3}, {"HU", 0}, {"SL", 2}};
     // Log lines go nowhere: a capture would store them on the heap.
     eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
     platform_.texts.Add("modes.json", R"({"modes": [{"idGameMode": 0, "nameGameMode": "Easy", "starRequest": 0,)"
@@ -59,10 +58,7 @@ class LevelList {
         dynamic_cast<exitrow::LevelScreen&>(*eng::ScreenManager::Instance()->Get(exitrow::screen_ids::kLevels));
     pager_ = screen.pagers.at(0);
   }
-  ~LevelList() {
-    eng::Log::SetSink({});
-    exitrow::PlayFabManager::Reset();
-  }
+  ~LevelList() { eng::Log::SetSink({}); }
 
   void Frame() { engine_.Step(kFrame); }
   void Frames(int n) {
@@ -88,6 +84,8 @@ class LevelList {
 
  private:
   platform::headless::HeadlessPlatform platform_;
+  exitrow::PlayFabManager account_;
+  exitrow::ScopedAccount accountInstalled_{account_};
   eng::Engine engine_;
   eng::Pager* pager_ = nullptr;
   int direction_ = 1;

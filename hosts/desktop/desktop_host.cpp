@@ -120,6 +120,8 @@ struct DesktopHost::Impl {
   std::unique_ptr<SdlAudioOutput> audio;
   // What the game talks to: the backend client, logging in again when the session has expired.
   std::unique_ptr<platform::ReloginBackendClient> session;
+  // The game's account over that session: made with the facilities, gone with them.
+  PlayFabManager account;
   platform::Settings gameSettings;
   SystemWallClock clock;
   // Facilities this build has no desktop form of yet: present, and quiet.
@@ -166,7 +168,6 @@ DesktopHost::Impl::~Impl() {
   // The client posts to the engine's queue: it goes quiet before the engine goes.
   if (facilities) facilities->Shutdown();
   engine.reset();
-  PlayFabManager::Reset();
   MainManager::ResetEvents();
   services.reset();
   session.reset();
@@ -326,8 +327,8 @@ bool DesktopHost::Start() {
   services.app = s.app;
   services.wallClock = &s.clock;
   services.settings = &s.gameSettings;
+  services.account = &s.account;
   s.services = std::make_unique<platform::ScopedServices>(services);
-  PlayFabManager::SetClient(s.session.get());
 
   s.UpdateSizes();
   // The one saver of the running game; the scenes' controllers find it and add none of their own.

@@ -49,7 +49,7 @@ std::string ProbeJson(desktop::DesktopHost& host) {
   }
   probe["popups"] = std::move(popups);
   // The level counter as the backend last answered it.
-  probe["levelCounter"] = PlayFabManager::GetCurrency("LV");
+  probe["levelCounter"] = Account().GetCurrency("LV");
 
   // Named buttons that are showing, at their centres.
   json buttons = json::object();

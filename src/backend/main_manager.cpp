@@ -62,7 +62,7 @@ void MainManager::Awake() {
   PlayFabAuthService::OnLoginSuccess.AddListener(*this, [this](const platform::LoginResult& r) { OnLoginSuccess(r); });
   PlayFabAuthService::OnPlayFabError.AddListener(*this, [this](const platform::BackendError& e) { OnLoginFailed(e); });
   OnDataLoaded.AddListener(*this, [this](int loaded) { DataLoaded(loaded); });
-  PlayFabManager::OnLoadFailed.AddListener(*this, [this](const platform::BackendError& e) { OnLoadFailed(e); });
+  Account().OnLoadFailed.AddListener(*this, [this](const platform::BackendError& e) { OnLoadFailed(e); });
 }
 
 void MainManager::Start() {
@@ -95,7 +95,7 @@ void MainManager::NetworkInitialized(platform::ConnectionResult result) {
     RunFirstTimeInitialization();
   } else if (cameBack && IsLoggedIn(before)) {
     // Balances fetched afresh put the level counter right if a win's change was lost meanwhile.
-    PlayFabManager::LoadCurrency();
+    Account().LoadCurrency();
   }
   Invoke(kCheckInternetState, settings.checkIntervalSeconds);
   if (networkMenu) networkMenu->SetActive(false);
@@ -140,10 +140,11 @@ void MainManager::OnLoginSuccess(const platform::LoginResult& result) {
     eng::Log::Info("Country information is not available.");
   }
   if (startUp_.Apply(StartUpEvent::LoggedIn) != StartUpPhase::LoggingIn) return;
-  PlayFabManager::IsLoggedIn = true;
+  PlayFabManager& account = Account();
+  account.IsLoggedIn = true;
   SetStatus(kLoadingText);
-  PlayFabManager::LoadTitleData();
-  PlayFabManager::LoadCurrency();
+  account.LoadTitleData();
+  account.LoadCurrency();
 }
 
 void MainManager::OnLoginFailed(const platform::BackendError& error) {
@@ -177,14 +178,15 @@ void MainManager::OnLoadFailed(const platform::BackendError& error) {
 
 void MainManager::RetryMissingData() {
   if (!IsLoading(Phase())) return;
-  if (!PlayFabManager::IsTitleDataLoaded) PlayFabManager::LoadTitleData();
-  if (PlayFabManager::CurrencyData.empty()) PlayFabManager::LoadCurrency();
+  PlayFabManager& account = Account();
+  if (!account.IsTitleDataLoaded) account.LoadTitleData();
+  if (account.CurrencyData.empty()) account.LoadCurrency();
 }
 
 void MainManager::DataLoaded(int loaded) {
   // Balances that have to catch up first: the game scene reads them when it is built.
   if (loaded == 60) {
-    const int sent = (ReconcileLevelCounter() ? 1 : 0) + PlayFabManager::ReconcileLedger(CatchUpAnswered());
+    const int sent = (ReconcileLevelCounter() ? 1 : 0) + Account().ReconcileLedger(CatchUpAnswered());
     if (sent > 0 && !sceneLoadStarted()) {
       startUp_.catchUpsUnanswered += sent;
       startUp_.Apply(StartUpEvent::CatchUpsSent);
@@ -235,15 +237,16 @@ int MainManager::LocalLevelCounter() {
 bool MainManager::ReconcileLevelCounter() {
   // Only from a balance that already holds every "LV" change sent: the difference then counts each
   // lost win exactly once, however often this runs.
-  const auto known = PlayFabManager::CurrencyData.find("LV");
+  PlayFabManager& account = Account();
+  const auto known = account.CurrencyData.find("LV");
   const std::optional<int> backend =
-      known != PlayFabManager::CurrencyData.end() ? std::optional<int>(known->second) : std::nullopt;
+      known != account.CurrencyData.end() ? std::optional<int>(known->second) : std::nullopt;
   const int saved = LocalLevelCounter();
-  const int behind = LevelCounterCatchUp(PlayFabManager::BalanceSettled("LV"), backend, saved);
+  const int behind = LevelCounterCatchUp(account.BalanceSettled("LV"), backend, saved);
   if (behind == 0) return false;
   eng::Log::Warning("Level counter: the device has saved level {} but \"LV\" is {}; raising it by {}.", saved, *backend,
                     behind);
-  PlayFabManager::AddCurrency("LV", behind, CatchUpAnswered());
+  account.AddCurrency("LV", behind, CatchUpAnswered());
   return true;
 }
 
@@ -283,7 +286,7 @@ void MainManager::RewardCallback(const std::string& payout) {
     eng::Log::Warning("RewardCallback: the payout \"{}\" is not a whole number of stars; nothing is credited.", payout);
     return;
   }
-  PlayFabManager::AddCurrency("DM", amount);
+  Account().AddCurrency("DM", amount);
 }
 
 bool MainManager::IsLevelLocked(int level) {
@@ -299,20 +302,20 @@ bool MainManager::IsLevelLocked(int level) {
   return missing.has_value();
 }
 
-bool MainManager::CanPlay() { return !(PlayFabManager::currentStage == 500 && Diamond() < 500000); }
+bool MainManager::CanPlay() { return !(Account().currentStage == 500 && Diamond() < 500000); }
 
-int MainManager::Diamond() { return PlayFabManager::GetCurrency("DM"); }
-int MainManager::Revive() { return PlayFabManager::GetCurrency("RV"); }
-int MainManager::Sheild() { return PlayFabManager::GetCurrency("SD"); }
+int MainManager::Diamond() { return Account().GetCurrency("DM"); }
+int MainManager::Revive() { return Account().GetCurrency("RV"); }
+int MainManager::Sheild() { return Account().GetCurrency("SD"); }
 
 PlayerCountryTier MainManager::CurrentPlayerTier() {
   return instance != nullptr ? instance->playerTier : PlayerCountryTier::None;
 }
 
-void MainManager::UpdatePlayerLevel(int level) { PlayFabManager::UpdateUserData("Level", std::to_string(level)); }
+void MainManager::UpdatePlayerLevel(int level) { Account().UpdateUserData("Level", std::to_string(level)); }
 
 bool MainManager::IsUpdateNeeed() const {
-  const std::optional<std::string> announced = PlayFabManager::GetTitleDataValue("Version");
+  const std::optional<std::string> announced = Account().GetTitleDataValue("Version");
   if (!announced) {
     eng::Log::Warning("Update check: the title data has no \"Version\"; no update is assumed.");
     return false;

@@ -109,7 +109,7 @@ class MainManager : public Singleton<MainManager> {
 
   // --- Level counter. The local record ("Mode_{0}") may be ahead of "LV" when a win's change was
   // lost (the game was killed, or the backend unreachable). On a balance answer that already holds
-  // every "LV" change sent (PlayFabManager::BalanceSettled), raises "LV" by the difference; true when
+  // every "LV" change sent (PlayFabManager.BalanceSettled), raises "LV" by the difference; true when
   // it sent that change. A change computed from such a balance cannot count a win twice.
   bool ReconcileLevelCounter();
   // How far "LV" lags behind the device's saved counter: the raise a catch-up sends. 0 unless the

@@ -22,7 +22,7 @@ void PlayFabAuthService::Authenticate(AuthTypes type) {
 }
 
 void PlayFabAuthService::SendLogin() {
-  platform::BackendClient* client = PlayFabManager::Client();
+  platform::BackendClient* client = Account().Client();
   if (client == nullptr) {
     loggingIn_ = false;
     eng::Log::Error("PlayFabAuthService: no backend client is set; the device cannot log in.");

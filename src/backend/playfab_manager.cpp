@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -58,54 +59,47 @@ std::optional<Record> ParseRecord(const std::string& key, const std::string& val
   }
 }
 
-}  // namespace
-
-void PlayFabManager::SetClient(platform::BackendClient* client) { client_ = client; }
-
-platform::BackendClient* PlayFabManager::Client() {
-  return client_ != nullptr ? client_ : platform::Services::Current().backendClient;
+platform::Services WithAccount(PlayFabManager& account) {
+  platform::Services services = platform::Services::Current();
+  services.account = &account;
+  return services;
 }
-
-void PlayFabManager::Reset() {
-  client_ = nullptr;
-  IsTitleDataLoaded = false;
-  rootData = Root{};
-  TitleData.clear();
-  IsLoggedIn = false;
-  CurrencyData.clear();
-  OnCurrencyUpdate.RemoveAllListeners();
-  OnLoadFailed.RemoveAllListeners();
-  balanceReadsSent_ = 0;
-  balanceReadAnswering_ = 0;
-  changes_.clear();
-  IsUserDataLoaded = false;
-  currentStage = 0;
-  UserData.reset();
-  UserDisplayName.reset();
-  IsAccountInfoLoaded = false;
-}
-
-namespace {
 
 // The client for a call, or nothing (with an error line) when the host installed none.
-platform::BackendClient* ClientFor(std::string_view call) {
-  platform::BackendClient* client = PlayFabManager::Client();
+platform::BackendClient* ClientFor(const PlayFabManager& account, std::string_view call) {
+  platform::BackendClient* client = account.Client();
   if (client == nullptr) eng::Log::Error("PlayFabManager: no backend client is set; {} was not sent.", call);
   return client;
 }
 
 }  // namespace
 
+PlayFabManager& Account() {
+  PlayFabManager* account = platform::Services::Current().account;
+  if (account == nullptr) throw std::logic_error("no account is installed in the services");
+  return *account;
+}
+
+ScopedAccount::ScopedAccount(PlayFabManager& account) : installed_(WithAccount(account)) {}
+
+void PlayFabManager::SetClient(platform::BackendClient* client) { client_ = client; }
+
+platform::BackendClient* PlayFabManager::Client() const {
+  return client_ != nullptr ? client_ : platform::Services::Current().backendClient;
+}
+
 // --- Title data ---------------------------------------------------------------------------------
 
 void PlayFabManager::LoadTitleData() {
-  platform::BackendClient* client = ClientFor("GetTitleData");
+  platform::BackendClient* client = ClientFor(*this, "GetTitleData");
   if (client == nullptr) return;
-  client->GetTitleData(platform::GetTitleDataRequest{kTitleDataKeys}, &PlayFabManager::OnTitleData,
-                       [logged = LogFailure("GetTitleData failed.")](const BackendError& error) {
-                         logged(error);
-                         if (OnLoadFailed.HasListeners()) OnLoadFailed.Invoke(error);
-                       });
+  client->GetTitleData(
+      platform::GetTitleDataRequest{kTitleDataKeys},
+      [this](const platform::GetTitleDataResult& result) { OnTitleData(result); },
+      [this, logged = LogFailure("GetTitleData failed.")](const BackendError& error) {
+        logged(error);
+        if (OnLoadFailed.HasListeners()) OnLoadFailed.Invoke(error);
+      });
 }
 
 void PlayFabManager::OnTitleData(const platform::GetTitleDataResult& result) {
@@ -156,13 +150,13 @@ void PlayFabManager::OnTitleData(const platform::GetTitleDataResult& result) {
   IsTitleDataLoaded = true;
 }
 
-std::optional<std::string> PlayFabManager::GetTitleDataValue(std::string_view key) {
+std::optional<std::string> PlayFabManager::GetTitleDataValue(std::string_view key) const {
   const auto it = TitleData.find(key);
   if (it == TitleData.end()) return std::nullopt;
   return it->second;
 }
 
-int PlayFabManager::GetTitleDataValueInInt(std::string_view key) {
+int PlayFabManager::GetTitleDataValueInInt(std::string_view key) const {
   const auto it = TitleData.find(key);
   if (it == TitleData.end()) return -1;
   if (const auto number = ParseDecimal(it->second)) return *number;
@@ -172,7 +166,7 @@ int PlayFabManager::GetTitleDataValueInInt(std::string_view key) {
 
 // --- Balances -----------------------------------------------------------------------------------
 
-int PlayFabManager::GetCurrency(std::string_view code) {
+int PlayFabManager::GetCurrency(std::string_view code) const {
   const auto it = CurrencyData.find(std::string(code));
   if (it != CurrencyData.end()) return it->second;
   eng::Log::Warning("Balance \"{}\" is not in the balance table; reading 0.", code);
@@ -180,42 +174,38 @@ int PlayFabManager::GetCurrency(std::string_view code) {
 }
 
 void PlayFabManager::LoadCurrency() {
-  platform::BackendClient* client = ClientFor("GetUserInventory");
+  platform::BackendClient* client = ClientFor(*this, "GetUserInventory");
   if (client == nullptr) return;
   // A failure is not logged: the start-up simply does not get this share.
   const int64_t read = ++balanceReadsSent_;
   client->GetUserInventory(
       platform::GetUserInventoryRequest{},
-      [read](const platform::GetUserInventoryResult& result) {
+      [this, read](const platform::GetUserInventoryResult& result) {
         CurrencyData = result.VirtualCurrency;
         balanceReadAnswering_ = read;
         if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
         if (MainManager::OnDataLoaded.HasListeners()) MainManager::OnDataLoaded.Invoke(60);
         balanceReadAnswering_ = 0;
       },
-      [](const BackendError& error) {
+      [this](const BackendError& error) {
         if (OnLoadFailed.HasListeners()) OnLoadFailed.Invoke(error);
       });
 }
 
-namespace {
-
-void ApplyBalance(const std::string& code, int balance, bool added) {
+void PlayFabManager::ApplyBalance(const std::string& code, int balance, bool added) {
   eng::Log::Info("{}", balance);
   if (added && code == "LV" && GameManager::instance != nullptr && GameManager::instance->CurrentGameMode != nullptr) {
     GameManager::instance->CurrentGameMode->currentLevel = balance;
   }
-  PlayFabManager::CurrencyData.insert_or_assign(code, balance);
-  if (PlayFabManager::OnCurrencyUpdate.HasListeners()) PlayFabManager::OnCurrencyUpdate.Invoke();
+  CurrencyData.insert_or_assign(code, balance);
+  if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
 }
+
+namespace {
 
 void LogChangeFailure(const BackendError& error) {
   eng::Log::Info(error.errorMessage.empty() ? error.GenerateErrorReport() : error.errorMessage);
 }
-
-}  // namespace
-
-namespace {
 
 constexpr std::string_view kLedgered[] = {"DM", "HT", "HU"};
 
@@ -223,22 +213,21 @@ std::string LedgerKey(std::string_view code) { return fmt::format("Ledger_{0}", 
 
 platform::KeyValueStore* InstalledStore() { return platform::Services::Current().keyValueStore; }
 
+}  // namespace
+
 // Moves a code's ledger by `change`; from the table's balance when the device has none yet.
-void MoveLedger(std::string_view code, int change) {
+void PlayFabManager::MoveLedger(std::string_view code, int change) const {
   platform::KeyValueStore* store = InstalledStore();
   if (store == nullptr) return;
   const std::string key = LedgerKey(code);
   int base = 0;
   if (store->HasKey(key)) {
     base = store->GetInt(key, 0);
-  } else if (const auto known = PlayFabManager::CurrencyData.find(std::string(code));
-             known != PlayFabManager::CurrencyData.end()) {
+  } else if (const auto known = CurrencyData.find(std::string(code)); known != CurrencyData.end()) {
     base = known->second;
   }
   store->SetInt(key, base + change);
 }
-
-}  // namespace
 
 bool PlayFabManager::Ledgered(std::string_view code) {
   return std::find(std::begin(kLedgered), std::end(kLedgered), code) != std::end(kLedgered);
@@ -248,7 +237,7 @@ bool PlayFabManager::Ledgered(std::string_view code) {
 template <platform::Call C>
 void PlayFabManager::ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered,
                                     bool ledgered) {
-  platform::BackendClient* client = ClientFor(platform::backend_api::Describe(C).name);
+  platform::BackendClient* client = ClientFor(*this, platform::backend_api::Describe(C).name);
   if (client == nullptr) return;
   const int change = C == platform::Call::AddUserVirtualCurrency ? amount : -amount;
   ledgered = ledgered && Ledgered(currency);
@@ -256,19 +245,19 @@ void PlayFabManager::ChangeCurrency(const std::string& currency, int amount, std
   // What the device wrote for this change is durable before the backend can apply it.
   if (platform::KeyValueStore* store = InstalledStore(); store != nullptr && store->HasUnsavedWrites()) store->Save();
   ++changes_[currency].unanswered;
-  const auto answered = [currency] {
+  const auto answered = [this, currency] {
     ChangesOf& changes = changes_[currency];
     --changes.unanswered;
     changes.readsSentWhenAnswered = balanceReadsSent_;
   };
   client->Request<C>(
       platform::ModifyUserVirtualCurrencyRequest{currency, amount},
-      [currency, onAnswered, answered](const platform::ModifyUserVirtualCurrencyResult& result) {
+      [this, currency, onAnswered, answered](const platform::ModifyUserVirtualCurrencyResult& result) {
         answered();
         ApplyBalance(currency, result.Balance, C == platform::Call::AddUserVirtualCurrency);
         if (onAnswered) onAnswered();
       },
-      [currency, change, ledgered, onAnswered, answered](const BackendError& error) {
+      [this, currency, change, ledgered, onAnswered, answered](const BackendError& error) {
         answered();
         LogChangeFailure(error);
         // Refused for good: it was not applied and never will be.
@@ -310,7 +299,7 @@ PlayFabManager::LedgerStep PlayFabManager::LedgerCatchUp(std::optional<int> ledg
   return {*ledger, *ledger - balance};
 }
 
-bool PlayFabManager::BalanceSettled(const std::string& code) {
+bool PlayFabManager::BalanceSettled(const std::string& code) const {
   if (balanceReadAnswering_ == 0) return false;
   const auto found = changes_.find(code);
   if (found == changes_.end()) return true;
@@ -332,10 +321,11 @@ void PlayFabManager::SubCurrency(const std::string& currency, int amount) {
 // --- Player data --------------------------------------------------------------------------------
 
 void PlayFabManager::LoadUserData() {
-  platform::BackendClient* client = ClientFor("GetUserData");
+  platform::BackendClient* client = ClientFor(*this, "GetUserData");
   if (client == nullptr) return;
-  client->GetUserData(platform::GetUserDataRequest{kUserDataKeys}, &PlayFabManager::OnUserData,
-                      LogFailure("GetUserData failed."));
+  client->GetUserData(
+      platform::GetUserDataRequest{kUserDataKeys},
+      [this](const platform::GetUserDataResult& result) { OnUserData(result); }, LogFailure("GetUserData failed."));
 }
 
 void PlayFabManager::OnUserData(const platform::GetUserDataResult& result) {
@@ -373,7 +363,7 @@ void PlayFabManager::UpdateUserData(const std::string& key, const std::string& v
 }
 
 void PlayFabManager::SendUserData(std::map<std::string, std::string> data) {
-  platform::BackendClient* client = ClientFor("UpdateUserData");
+  platform::BackendClient* client = ClientFor(*this, "UpdateUserData");
   if (client == nullptr) return;
   client->UpdateUserData(
       platform::UpdateUserDataRequest{std::move(data)},
@@ -381,7 +371,7 @@ void PlayFabManager::SendUserData(std::map<std::string, std::string> data) {
       LogFailure("UpdateUserData failed."));
 }
 
-std::optional<std::string> PlayFabManager::GetUserDataValue(std::string_view key) {
+std::optional<std::string> PlayFabManager::GetUserDataValue(std::string_view key) const {
   if (!UserData) return std::nullopt;
   const auto it = UserData->find(key);
   if (it == UserData->end()) return std::nullopt;
@@ -391,11 +381,11 @@ std::optional<std::string> PlayFabManager::GetUserDataValue(std::string_view key
 // --- Account ------------------------------------------------------------------------------------
 
 void PlayFabManager::LoadAccountData() {
-  platform::BackendClient* client = ClientFor("GetAccountInfo");
+  platform::BackendClient* client = ClientFor(*this, "GetAccountInfo");
   if (client == nullptr) return;
   client->GetAccountInfo(
       platform::GetAccountInfoRequest{},
-      [](const platform::GetAccountInfoResult& result) {
+      [this](const platform::GetAccountInfoResult& result) {
         eng::Log::Info("GetAccountInfo completed.");
         UserDisplayName.reset();
         if (result.AccountInfo && result.AccountInfo->TitleInfo) {
@@ -408,7 +398,7 @@ void PlayFabManager::LoadAccountData() {
 
 void PlayFabManager::SetUserDisplayName(const std::string& name) {
   UserDisplayName = name;
-  platform::BackendClient* client = ClientFor("UpdateUserTitleDisplayName");
+  platform::BackendClient* client = ClientFor(*this, "UpdateUserTitleDisplayName");
   if (client == nullptr) return;
   client->UpdateUserTitleDisplayName(
       platform::UpdateUserTitleDisplayNameRequest{name},

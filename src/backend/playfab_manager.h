@@ -10,57 +10,60 @@
 #include "backend/root.h"
 #include "engine/signal.h"
 #include "platform/backend_client.h"
+#include "platform/services.h"
 
 namespace exitrow {
 
 // The game's facade over the backend client: title data, the balance table, player data and the
-// account. Process-wide state, no instances. Every operation sends one request and returns at once;
+// account. One per app: the host (or a test's fixture) makes it with the other facilities and puts it
+// in the services, where the game reaches it through Account(); it lives as long as they do, so a
+// new app (a new test) starts with a new one. Every operation sends one request and returns at once;
 // its answer is handled on the main thread in a later frame. Failures are logged, never retried.
 class PlayFabManager {
  public:
-  PlayFabManager() = delete;
+  PlayFabManager() = default;
+  // The answers in flight call back into it: it outlives the client's deliveries (the host drops it
+  // after the engine, whose queue runs them).
+  PlayFabManager(const PlayFabManager&) = delete;
+  PlayFabManager& operator=(const PlayFabManager&) = delete;
 
-  // The client every operation goes through, set by the host or the scene before the first call.
-  // Without one, an operation logs an error line and sends nothing.
-  static void SetClient(platform::BackendClient* client);
-  static platform::BackendClient* Client();
-
-  // Back to the state of a process that has not used the facade yet (client, tables, flags and
-  // subscribers); for tests and host teardown.
-  static void Reset();
+  // The client every operation goes through: the one set here, else the installed services' one.
+  // Without either, an operation logs an error line and sends nothing.
+  void SetClient(platform::BackendClient* client);
+  platform::BackendClient* Client() const;
 
   // --- Title data.
-  static inline bool IsTitleDataLoaded = false;
-  static inline Root rootData;
+  bool IsTitleDataLoaded = false;
+  Root rootData;
 
-  static void LoadTitleData();
-  static std::optional<std::string> GetTitleDataValue(std::string_view key);
+  void LoadTitleData();
+  std::optional<std::string> GetTitleDataValue(std::string_view key) const;
   // The value as a decimal integer; -1 when the key is absent or its value is not one.
-  static int GetTitleDataValueInInt(std::string_view key);
+  int GetTitleDataValueInInt(std::string_view key) const;
 
   // --- Balances. CurrencyData is empty until the first LoadCurrency answer.
-  static inline bool IsLoggedIn = false;
-  static inline std::map<std::string, int> CurrencyData;
-  static inline eng::Signal<> OnCurrencyUpdate;
+  bool IsLoggedIn = false;
+  std::map<std::string, int> CurrencyData;
+  eng::Signal<> OnCurrencyUpdate;
 
   // The balance of a code from the table; 0 with a warning line when the table lacks it.
-  static int GetCurrency(std::string_view code);
+  int GetCurrency(std::string_view code) const;
 
   // Raised when a title-data or balance load fails, so the start-up can try again or say why not.
-  static inline eng::Signal<const platform::BackendError&> OnLoadFailed;
+  eng::Signal<const platform::BackendError&> OnLoadFailed;
 
-  static void LoadCurrency();
-  static void AddCurrency(const std::string& currency, int amount);
+  void LoadCurrency();
+  void AddCurrency(const std::string& currency, int amount);
   // As above; `onAnswered` runs after the answer was handled, success or failure.
-  static void AddCurrency(const std::string& currency, int amount, std::function<void()> onAnswered);
-  static void SubCurrency(const std::string& currency, int amount);
+  void AddCurrency(const std::string& currency, int amount, std::function<void()> onAnswered);
+  void SubCurrency(const std::string& currency, int amount);
 
   // True while a balance answer is being handled whose table already holds the outcome of every
   // change of `code` sent so far: no change of it is unanswered, and the read was sent after the last
   // one was answered. (Reads may be answered out of order, so an earlier read can come back after a
   // change and still show the balance from before it.) Only then may a change be computed from the
   // table's balance without counting something twice.
-  static bool BalanceSettled(const std::string& code);
+  bool BalanceSettled(const std::string& code) const;
 
   // --- Ledger. For the balances the game pays into ("DM", "HT", "HU"), the device keeps the balance
   // the backend holds once every change it sent has been applied: "Ledger_{0}" with the code. Each
@@ -73,7 +76,7 @@ class PlayFabManager {
   // code the backend holds less of than the ledger by the difference, without moving the ledger; a
   // ledger below the backend's balance (another device, a grant, a lost subtraction) takes the
   // balance. `onAnswered` runs once per change sent; returns how many were sent.
-  static int ReconcileLedger(const std::function<void()>& onAnswered);
+  int ReconcileLedger(const std::function<void()>& onAnswered);
   // One code's part of it: from the ledger the device keeps (nothing when it has none) and the
   // settled balance, the ledger to keep and the raise to send (0: none).
   struct LedgerStep {
@@ -84,42 +87,59 @@ class PlayFabManager {
   static LedgerStep LedgerCatchUp(std::optional<int> ledger, int balance);
 
   // --- Player data.
-  static inline bool IsUserDataLoaded = false;
-  static inline int currentStage = 0;
+  bool IsUserDataLoaded = false;
+  int currentStage = 0;
 
-  static void LoadUserData();
+  void LoadUserData();
   // Sends the default entries the loaded player data lacks. Before player data has loaded it sends
   // nothing: defaults must never overwrite what the backend holds.
-  static void StoreUserData();
-  static void UpdateUserData(const std::string& key, const std::string& val);
-  static std::optional<std::string> GetUserDataValue(std::string_view key);
+  void StoreUserData();
+  void UpdateUserData(const std::string& key, const std::string& val);
+  std::optional<std::string> GetUserDataValue(std::string_view key) const;
 
   // --- Account.
-  static inline std::optional<std::string> UserDisplayName;
-  static inline bool IsAccountInfoLoaded = false;
+  std::optional<std::string> UserDisplayName;
+  bool IsAccountInfoLoaded = false;
 
-  static void LoadAccountData();
-  static void SetUserDisplayName(const std::string& name);
+  void LoadAccountData();
+  void SetUserDisplayName(const std::string& name);
 
  private:
-  static void OnTitleData(const platform::GetTitleDataResult& result);
-  static void OnUserData(const platform::GetUserDataResult& result);
-  static void SendUserData(std::map<std::string, std::string> data);
+  void OnTitleData(const platform::GetTitleDataResult& result);
+  void OnUserData(const platform::GetUserDataResult& result);
+  void SendUserData(std::map<std::string, std::string> data);
+  // A change's answer: the new balance into the table (and, for "LV" raised, the current mode).
+  void ApplyBalance(const std::string& code, int balance, bool added);
+  void MoveLedger(std::string_view code, int change) const;
 
-  static inline platform::BackendClient* client_ = nullptr;
+  platform::BackendClient* client_ = nullptr;
   // Balance reads sent, and the number of the read whose answer is being handled (0: none).
-  static inline int64_t balanceReadsSent_ = 0;
-  static inline int64_t balanceReadAnswering_ = 0;
+  int64_t balanceReadsSent_ = 0;
+  int64_t balanceReadAnswering_ = 0;
   struct ChangesOf {
     int unanswered = 0;
     int64_t readsSentWhenAnswered = 0;
   };
-  static inline std::map<std::string, ChangesOf, std::less<>> changes_;
+  std::map<std::string, ChangesOf, std::less<>> changes_;
   template <platform::Call C>
-  static void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered,
-                             bool ledgered = true);
-  static inline std::map<std::string, std::string, std::less<>> TitleData;
-  static inline std::optional<std::map<std::string, platform::UserDataRecord, std::less<>>> UserData;
+  void ChangeCurrency(const std::string& currency, int amount, std::function<void()> onAnswered, bool ledgered = true);
+  std::map<std::string, std::string, std::less<>> TitleData;
+  std::optional<std::map<std::string, platform::UserDataRecord, std::less<>>> UserData;
+};
+
+// The account of the installed services. Using it before one was installed is a wiring fault of the
+// host or the test: it throws std::logic_error, as the platform's facilities do.
+PlayFabManager& Account();
+
+// Installs `account` into the current services for its own lifetime and puts the previous set back
+// when it ends, as platform::ScopedServices does: for a test's fixture, whose headless platform
+// installs every facility but the game's account.
+class ScopedAccount {
+ public:
+  explicit ScopedAccount(PlayFabManager& account);
+
+ private:
+  platform::ScopedServices installed_;
 };
 
 }  // namespace exitrow

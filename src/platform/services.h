@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace exitrow {
+class PlayFabManager;
+}
+
 namespace platform {
 
 class AdLayer;
@@ -38,6 +42,11 @@ struct Services {
   WallClock* wallClock = nullptr;
   // Optional: without it every setting reads as missing.
   const Settings* settings = nullptr;
+  // The game's account with the backend (title data, balances, player data). It is the game's own
+  // object, not a platform facility: the platform only carries it, so that whoever makes the
+  // facilities (the host, a test's fixture) makes the one account of that app with them. The game
+  // reaches it through exitrow::Account().
+  exitrow::PlayFabManager* account = nullptr;
 
   // The set in force; all empty until one is installed.
   static const Services& Current();

@@ -13,8 +13,9 @@ namespace {
 
 // A balance the table may not hold yet (before the first answer): 0, quietly.
 int Balance(const char* code) {
-  const auto found = PlayFabManager::CurrencyData.find(code);
-  return found != PlayFabManager::CurrencyData.end() ? found->second : 0;
+  const auto& balances = Account().CurrencyData;
+  const auto found = balances.find(code);
+  return found != balances.end() ? found->second : 0;
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ void BoosterManager::OnEventHint() {
     return;
   }
   --hintNumber;
-  PlayFabManager::SubCurrency("HT", 1);
-  PlayFabManager::AddCurrency("HU", 1);
+  Account().SubCurrency("HT", 1);
+  Account().AddCurrency("HU", 1);
   if (PlayingManager::instance != nullptr) PlayingManager::instance->HintGame();
 }
 
@@ -68,7 +69,7 @@ void BoosterManager::ShowRewardedVideoAd() {
 void BoosterManager::RewardGranted(bool completed) {
   eng::Log::Info("Video Completed");
   if (!completed) return;
-  PlayFabManager::AddCurrency("HT", 1);
+  Account().AddCurrency("HT", 1);
   UpdateHintText();
 }
 

@@ -151,7 +151,7 @@ int GameManager::GetLevelCompleteMode(int position) const {
 std::string GameManager::TotalStarInGameMode(int position) const {
   const auto found = AllLevels.find(position);
   const size_t count = found == AllLevels.end() ? 0 : found->second.size();
-  return fmt::format("{0}/{1}", PlayFabManager::GetCurrency("DM"), 3 * count);
+  return fmt::format("{0}/{1}", Account().GetCurrency("DM"), 3 * count);
 }
 
 std::string GameManager::TotalStarInAllMode() const {
@@ -237,8 +237,8 @@ void GameManager::RecordWin() {
     if (mode->currentLevel < next) mode->currentLevel = next;
     mode->SaveLevel();
   }
-  if (stage >= PlayFabManager::GetCurrency("LV")) {
-    PlayFabManager::AddCurrency("LV", 1);
+  if (stage >= Account().GetCurrency("LV")) {
+    Account().AddCurrency("LV", 1);
     if (MainManager::instance != nullptr) MainManager::instance->SendTenjinEvents(stage);
   }
 }
@@ -282,7 +282,7 @@ void GameManager::SkipLevel(int skiplevel) {
   const int k = CurrentLevel->gameMode;
   const int target = skiplevel + stage - 1;
   eng::Log::Info("Current : " + std::to_string(stage) + " NextLevel : " + std::to_string(target));
-  PlayFabManager::AddCurrency("LV", skiplevel);
+  Account().AddCurrency("LV", skiplevel);
   // A skip backwards past the first level starts the mode's first level.
   if (Level* next = PlayableFrom(k, std::max(target, 0))) StartLevel(*next);
 }

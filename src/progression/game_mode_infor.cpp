@@ -9,7 +9,7 @@
 
 namespace exitrow {
 
-void GameModeInfor::LoadLevel() { currentLevel = PlayFabManager::GetCurrency("LV"); }
+void GameModeInfor::LoadLevel() { currentLevel = Account().GetCurrency("LV"); }
 
 void GameModeInfor::SaveLevel() const {
   // The record is what the next start raises "LV" to when a win's change was lost: it never goes
@@ -20,7 +20,7 @@ void GameModeInfor::SaveLevel() const {
 }
 
 void GameModeInfor::LoadTotalStar() {
-  totalStarInMode = PlayFabManager::GetCurrency("DM");
+  totalStarInMode = Account().GetCurrency("DM");
   eng::Log::Info("Earned Stars {0}", totalStarInMode);
 }
 

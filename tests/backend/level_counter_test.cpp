@@ -23,32 +23,32 @@ class LevelCounterTest : public BackendFixture {
 };
 
 TEST_F(LevelCounterTest, AnAddAnswerForLVSetsTheModeSelectedWhenItArrives) {
-  PlayFabManager::AddCurrency("LV", 1);
+  Account().AddCurrency("LV", 1);
   game->CurrentGameMode = &game->gameModeInfors[1];
   platform.backend.Release("AddUserVirtualCurrency", Balance(8));
   StepFrame();
   EXPECT_EQ(game->gameModeInfors[1].currentLevel, 8);
   EXPECT_EQ(game->gameModeInfors[0].currentLevel, 0);
-  EXPECT_EQ(PlayFabManager::CurrencyData.at("LV"), 8);
+  EXPECT_EQ(Account().CurrencyData.at("LV"), 8);
 }
 
 TEST_F(LevelCounterTest, SubtractAnswersAndOtherCodesLeaveTheModeAlone) {
   game->gameModeInfors[0].currentLevel = 5;
-  PlayFabManager::SubCurrency("LV", 1);
-  PlayFabManager::AddCurrency("DM", 1);
+  Account().SubCurrency("LV", 1);
+  Account().AddCurrency("DM", 1);
   platform.backend.Release("SubtractUserVirtualCurrency", Balance(4));
   platform.backend.Release("AddUserVirtualCurrency", Balance(9));
   StepFrame();
   EXPECT_EQ(game->gameModeInfors[0].currentLevel, 5);
-  EXPECT_EQ(PlayFabManager::CurrencyData.at("LV"), 4);
+  EXPECT_EQ(Account().CurrencyData.at("LV"), 4);
 }
 
 TEST_F(LevelCounterTest, WithoutASelectedModeOnlyTheTableChanges) {
   game->CurrentGameMode = nullptr;
-  PlayFabManager::AddCurrency("LV", 1);
+  Account().AddCurrency("LV", 1);
   platform.backend.Release("AddUserVirtualCurrency", Balance(3));
   StepFrame();
-  EXPECT_EQ(PlayFabManager::CurrencyData.at("LV"), 3);
+  EXPECT_EQ(Account().CurrencyData.at("LV"), 3);
 }
 
 // --- The country of a login ---------------------------------------------------------------------

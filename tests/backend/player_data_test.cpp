@@ -21,10 +21,10 @@ platform::ModifyUserVirtualCurrencyResult Balance(const std::string& code, int b
 class CurrencyTest : public BackendFixture {
  protected:
   CurrencyTest() {
-    PlayFabManager::OnCurrencyUpdate.AddListener([this] { ++updates; });
+    Account().OnCurrencyUpdate.AddListener([this] { ++updates; });
   }
   void LoadBalances(std::map<std::string, int> balances) {
-    PlayFabManager::LoadCurrency();
+    Account().LoadCurrency();
     platform.backend.Release("GetUserInventory", platform::GetUserInventoryResult{std::move(balances)});
     StepFrame();
   }
@@ -32,55 +32,55 @@ class CurrencyTest : public BackendFixture {
 };
 
 TEST_F(CurrencyTest, LoadingReplacesTheTableAndRaisesBothEvents) {
-  PlayFabManager::CurrencyData = {{"XX", 5}};
+  Account().CurrencyData = {{"XX", 5}};
   std::vector<int> shares;
   MainManager::OnDataLoaded.AddListener([&](int share) { shares.push_back(share); });
   LoadBalances({{"DM", 12}, {"LV", 3}});
 
-  EXPECT_EQ(PlayFabManager::CurrencyData, (std::map<std::string, int>{{"DM", 12}, {"LV", 3}}));
+  EXPECT_EQ(Account().CurrencyData, (std::map<std::string, int>{{"DM", 12}, {"LV", 3}}));
   EXPECT_EQ(updates, 1);
   EXPECT_THAT(shares, ElementsAre(60));
   EXPECT_EQ(MainManager::Diamond(), 12);
 }
 
 TEST_F(CurrencyTest, AFailedLoadDoesNothingAtAll) {
-  PlayFabManager::CurrencyData = {{"DM", 1}};
+  Account().CurrencyData = {{"DM", 1}};
   int shares = 0;
   MainManager::OnDataLoaded.AddListener([&](int) { ++shares; });
-  PlayFabManager::LoadCurrency();
+  Account().LoadCurrency();
   platform.backend.Fail("GetUserInventory", HeadlessBackendClient::Error("NotAuthenticated", 1074, 401, "x"));
   StepFrame();
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(updates, 0);
   EXPECT_EQ(shares, 0);
-  EXPECT_EQ(PlayFabManager::CurrencyData.at("DM"), 1);
+  EXPECT_EQ(Account().CurrencyData.at("DM"), 1);
 }
 
 TEST_F(CurrencyTest, ChangesApplyTheAnsweredBalanceWhenItArrives) {
   LoadBalances({{"HT", 3}});
   updates = 0;
   log.Clear();
-  PlayFabManager::AddCurrency("HT", 1);
-  PlayFabManager::AddCurrency("HT", 1);
+  Account().AddCurrency("HT", 1);
+  Account().AddCurrency("HT", 1);
   const auto& request = platform.backend.PendingRequest<platform::AddUserVirtualCurrencyRequest>(0);
   EXPECT_EQ(request.VirtualCurrency, "HT");
   EXPECT_EQ(request.Amount, 1);
-  EXPECT_EQ(PlayFabManager::GetCurrency("HT"), 3) << "the old value until the answer";
+  EXPECT_EQ(Account().GetCurrency("HT"), 3) << "the old value until the answer";
 
   platform.backend.Release("AddUserVirtualCurrency", Balance("HT", 4));
   platform.backend.Release("AddUserVirtualCurrency", Balance("HT", 5));
-  EXPECT_EQ(PlayFabManager::GetCurrency("HT"), 3);
+  EXPECT_EQ(Account().GetCurrency("HT"), 3);
   StepFrame();
-  EXPECT_EQ(PlayFabManager::GetCurrency("HT"), 5);
+  EXPECT_EQ(Account().GetCurrency("HT"), 5);
   EXPECT_EQ(updates, 2);
   EXPECT_THAT(Infos(), ElementsAre("4", "5"));
 
-  PlayFabManager::SubCurrency("SL", 1);
+  Account().SubCurrency("SL", 1);
   EXPECT_EQ(platform.backend.PendingRequest<platform::SubtractUserVirtualCurrencyRequest>(0).VirtualCurrency, "SL");
   // The code of the call counts, and a code the table lacked is added.
   platform.backend.Release("SubtractUserVirtualCurrency", Balance("??", -1, -1));
   StepFrame();
-  EXPECT_EQ(PlayFabManager::CurrencyData.at("SL"), -1);
+  EXPECT_EQ(Account().CurrencyData.at("SL"), -1);
   EXPECT_EQ(updates, 3);
 }
 
@@ -88,17 +88,17 @@ TEST_F(CurrencyTest, AFailedChangeLogsTheMessageAndTouchesNothing) {
   LoadBalances({{"DM", 7}});
   updates = 0;
   log.Clear();
-  PlayFabManager::AddCurrency("DM", 3);
+  Account().AddCurrency("DM", 3);
   platform.backend.Fail("AddUserVirtualCurrency", HeadlessBackendClient::Error("APINotEnabledForGameClientAccess", 1082,
                                                                                400, "Client add is off"));
   StepFrame();
   EXPECT_THAT(Infos(), ElementsAre("Client add is off"));
-  EXPECT_EQ(PlayFabManager::GetCurrency("DM"), 7);
+  EXPECT_EQ(Account().GetCurrency("DM"), 7);
   EXPECT_EQ(updates, 0);
 }
 
 TEST_F(CurrencyTest, AMissingCodeReadsAsZeroWithAWarning) {
-  EXPECT_EQ(PlayFabManager::GetCurrency("DM"), 0);
+  EXPECT_EQ(Account().GetCurrency("DM"), 0);
   LoadBalances({{"DM", 2}});
   EXPECT_EQ(MainManager::Sheild(), 0);
   EXPECT_EQ(MainManager::Revive(), 0);
@@ -112,7 +112,7 @@ TEST_F(CurrencyTest, AMissingCodeReadsAsZeroWithAWarning) {
 class UserDataTest : public BackendFixture {
  protected:
   void AnswerLoad(std::map<std::string, std::string> values) {
-    PlayFabManager::LoadUserData();
+    Account().LoadUserData();
     platform::GetUserDataResult result;
     for (auto& [key, value] : values) result.Data[key] = platform::UserDataRecord{value};
     platform.backend.Release("GetUserData", result);
@@ -130,7 +130,7 @@ class UserDataTest : public BackendFixture {
 };
 
 TEST_F(UserDataTest, LoadRequestsTheFourKeys) {
-  PlayFabManager::LoadUserData();
+  Account().LoadUserData();
   EXPECT_THAT(*platform.backend.PendingRequest<platform::GetUserDataRequest>("GetUserData").Keys,
               ElementsAre("Level", "Starter", "Better", "SuperPro"));
 }
@@ -140,12 +140,12 @@ TEST_F(UserDataTest, CompleteDataIsKeptAndNothingIsSent) {
   MainManager::OnDataLoaded.AddListener([&](int share) { shares.push_back(share); });
   AnswerLoad({{"Level", "12"}, {"Starter", "1"}});
   EXPECT_THAT(Infos(), ElementsAre("GetUserData completed."));
-  EXPECT_TRUE(PlayFabManager::IsUserDataLoaded);
-  EXPECT_EQ(PlayFabManager::currentStage, 12);
+  EXPECT_TRUE(Account().IsUserDataLoaded);
+  EXPECT_EQ(Account().currentStage, 12);
   EXPECT_THAT(shares, ElementsAre(30));
   EXPECT_EQ(platform.backend.Pending(), 0u);
-  EXPECT_EQ(PlayFabManager::GetUserDataValue("Starter"), "1");
-  EXPECT_EQ(PlayFabManager::GetUserDataValue("Better"), std::nullopt);
+  EXPECT_EQ(Account().GetUserDataValue("Starter"), "1");
+  EXPECT_EQ(Account().GetUserDataValue("Better"), std::nullopt);
 }
 
 TEST_F(UserDataTest, DefaultsAreSentForWhatIsMissing) {
@@ -160,14 +160,15 @@ TEST_F(UserDataTest, DefaultsAreSentForWhatIsMissing) {
       {{{"Starter", "1"}}, {{"Level", "1"}, {"Starter", "0"}, {"Better", "0"}, {"SuperPro", "0"}}, 1},
   };
   for (const Case& c : cases) {
-    PlayFabManager::Reset();
-    PlayFabManager::SetClient(&platform.backend);
+    // Each case on the account of a new app.
+    PlayFabManager fresh;
+    ScopedAccount installed(fresh);
     AnswerLoad(c.loaded);
     const auto sent = SentUpdates();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], c.sent);
-    EXPECT_EQ(PlayFabManager::currentStage, c.stage);
-    for (const auto& [key, value] : c.sent) EXPECT_EQ(PlayFabManager::GetUserDataValue(key), value);
+    EXPECT_EQ(Account().currentStage, c.stage);
+    for (const auto& [key, value] : c.sent) EXPECT_EQ(Account().GetUserDataValue(key), value);
     platform.backend.Release("UpdateUserData", platform::UpdateUserDataResult{1});
     StepFrame();
   }
@@ -175,7 +176,7 @@ TEST_F(UserDataTest, DefaultsAreSentForWhatIsMissing) {
 }
 
 TEST_F(UserDataTest, DefaultsAreNeverSentBeforePlayerDataHasLoaded) {
-  PlayFabManager::StoreUserData();
+  Account().StoreUserData();
   EXPECT_EQ(platform.backend.Pending(), 0u);
   EXPECT_THAT(Warnings(), ElementsAre(HasSubstr("StoreUserData")));
 }
@@ -186,7 +187,7 @@ TEST_F(UserDataTest, UpdateSetsLocallyFirstAndKeepsItOnFailure) {
   AnswerLoad({{"Level", "3"}, {"Starter", "0"}});
   log.Clear();
   main->UpdatePlayerLevel(4);
-  EXPECT_EQ(PlayFabManager::GetUserDataValue("Level"), "4");
+  EXPECT_EQ(Account().GetUserDataValue("Level"), "4");
   EXPECT_EQ(SentUpdates(), (std::vector<std::map<std::string, std::string>>{{{"Level", "4"}}}));
   platform.backend.Fail("UpdateUserData", HeadlessBackendClient::Error("DataUpdateRateExceeded", 1287, 400, "slow"));
   StepFrame();
@@ -194,25 +195,25 @@ TEST_F(UserDataTest, UpdateSetsLocallyFirstAndKeepsItOnFailure) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "UpdateUserData failed.");
   EXPECT_THAT(errors[1], HasSubstr("DataUpdateRateExceeded"));
-  EXPECT_EQ(PlayFabManager::GetUserDataValue("Level"), "4");
+  EXPECT_EQ(Account().GetUserDataValue("Level"), "4");
 }
 
 TEST_F(UserDataTest, AStageThatIsNotANumberKeepsTheOldStage) {
-  PlayFabManager::currentStage = 9;
+  Account().currentStage = 9;
   AnswerLoad({{"Level", "ten"}, {"Starter", "0"}});
-  EXPECT_EQ(PlayFabManager::currentStage, 9);
+  EXPECT_EQ(Account().currentStage, 9);
   EXPECT_THAT(Warnings(), ElementsAre(HasSubstr("\"Level\"")));
 }
 
 TEST_F(UserDataTest, FailedLoadLogsAndChangesNothing) {
   ExpectErrorLog("GetUserData failed.");
   ExpectErrorLog("/Client/GetUserData: who");
-  PlayFabManager::LoadUserData();
+  Account().LoadUserData();
   platform.backend.Fail("GetUserData", HeadlessBackendClient::Error("NotAuthenticated", 1074, 401, "who"));
   StepFrame();
   EXPECT_THAT(Errors(), ElementsAre("GetUserData failed.", HasSubstr("NotAuthenticated")));
-  EXPECT_FALSE(PlayFabManager::IsUserDataLoaded);
-  EXPECT_EQ(PlayFabManager::GetUserDataValue("Level"), std::nullopt);
+  EXPECT_FALSE(Account().IsUserDataLoaded);
+  EXPECT_EQ(Account().GetUserDataValue("Level"), std::nullopt);
 }
 
 // --- Account -----------------------------------------------------------------------------------
@@ -220,24 +221,24 @@ TEST_F(UserDataTest, FailedLoadLogsAndChangesNothing) {
 TEST_F(BackendFixture, AccountInfoAndDisplayName) {
   ExpectErrorLog("UpdateUserTitleDisplayName failed.");
   ExpectErrorLog("/Client/UpdateUserTitleDisplayName: no message");
-  PlayFabManager::LoadAccountData();
+  Account().LoadAccountData();
   platform::GetAccountInfoResult info;
   info.AccountInfo = platform::UserAccountInfo{"P1", platform::UserTitleInfo{std::string("Sam")}};
   platform.backend.Release("GetAccountInfo", info);
   StepFrame();
   EXPECT_THAT(log.Texts(), ElementsAre("GetAccountInfo completed."));
-  EXPECT_EQ(PlayFabManager::UserDisplayName, "Sam");
-  EXPECT_TRUE(PlayFabManager::IsAccountInfoLoaded);
+  EXPECT_EQ(Account().UserDisplayName, "Sam");
+  EXPECT_TRUE(Account().IsAccountInfoLoaded);
 
-  PlayFabManager::SetUserDisplayName("Alex");
-  EXPECT_EQ(PlayFabManager::UserDisplayName, "Alex") << "set before the answer";
+  Account().SetUserDisplayName("Alex");
+  EXPECT_EQ(Account().UserDisplayName, "Alex") << "set before the answer";
   EXPECT_EQ(platform.backend.PendingRequest<platform::UpdateUserTitleDisplayNameRequest>(0).DisplayName, "Alex");
   platform.backend.Fail("UpdateUserTitleDisplayName", HeadlessBackendClient::Error("NameNotAvailable", 1058, 400));
   StepFrame();
   EXPECT_THAT(Errors(), ElementsAre("UpdateUserTitleDisplayName failed.", HasSubstr("NameNotAvailable")));
-  EXPECT_EQ(PlayFabManager::UserDisplayName, "Alex");
+  EXPECT_EQ(Account().UserDisplayName, "Alex");
 
-  PlayFabManager::SetUserDisplayName("Robin");
+  Account().SetUserDisplayName("Robin");
   platform.backend.Release("UpdateUserTitleDisplayName", platform::UpdateUserTitleDisplayNameResult{"Robin"});
   StepFrame();
   EXPECT_TRUE(log.Contains("UpdateUserTitleDisplayName completed."));
@@ -246,13 +247,13 @@ TEST_F(BackendFixture, AccountInfoAndDisplayName) {
 TEST_F(BackendFixture, AccountWithoutADisplayNameAndAFailedLoad) {
   ExpectErrorLog("GetAccountInfo failed.");
   ExpectErrorLog("/Client/GetAccountInfo: offline");
-  PlayFabManager::UserDisplayName = "old";
-  PlayFabManager::LoadAccountData();
+  Account().UserDisplayName = "old";
+  Account().LoadAccountData();
   platform.backend.Release("GetAccountInfo", platform::GetAccountInfoResult{platform::UserAccountInfo{"P1", {}}});
   StepFrame();
-  EXPECT_EQ(PlayFabManager::UserDisplayName, std::nullopt);
+  EXPECT_EQ(Account().UserDisplayName, std::nullopt);
 
-  PlayFabManager::LoadAccountData();
+  Account().LoadAccountData();
   platform.backend.Fail("GetAccountInfo", HeadlessBackendClient::Error("ConnectionError", 0, 0, "offline"));
   StepFrame();
   EXPECT_THAT(Errors(), ElementsAre("GetAccountInfo failed.", HasSubstr("offline")));
@@ -273,13 +274,14 @@ TEST_F(BackendFixture, UpdateCheckComparesTheSecondNumbers) {
       {"", "1.0", false},     {"1.99999999999", "1.0", false},
   };
   for (const Case& c : cases) {
-    PlayFabManager::Reset();
-    PlayFabManager::SetClient(&platform.backend);
+    // Each case on the account of a new app.
+    PlayFabManager fresh;
+    ScopedAccount installed(fresh);
     platform.app.SetVersion(c.app);
     platform::GetTitleDataResult answer;
     answer.Data["LevelBlocks"] = "{}";
     if (c.announced != nullptr) answer.Data["Version"] = c.announced;
-    PlayFabManager::LoadTitleData();
+    Account().LoadTitleData();
     platform.backend.Release("GetTitleData", answer);
     StepFrame();
     EXPECT_EQ(main->IsUpdateNeeed(), c.needed) << (c.announced ? c.announced : "(none)") << " vs " << c.app;

@@ -36,14 +36,14 @@ class TitleDataTest : public BackendFixture {
  protected:
   // Sends the request, answers it and runs the frame that handles the answer.
   void Answer(const platform::GetTitleDataResult& answer) {
-    PlayFabManager::LoadTitleData();
+    Account().LoadTitleData();
     platform.backend.Release("GetTitleData", answer);
     StepFrame();
   }
 };
 
 TEST_F(TitleDataTest, RequestsTheTenKeysInOrder) {
-  PlayFabManager::LoadTitleData();
+  Account().LoadTitleData();
   const auto& request = platform.backend.PendingRequest<platform::GetTitleDataRequest>("GetTitleData");
   ASSERT_TRUE(request.Keys.has_value());
   EXPECT_THAT(*request.Keys, ElementsAre("Version", "Noob", "Pro", "Master", "StarsRequired", "Stage", "LevelBlocks",
@@ -56,17 +56,17 @@ TEST_F(TitleDataTest, AnswerIsHandledInTheNextFrameAndFillsEverything) {
   bool loadedDuringEvent = true;
   MainManager::OnDataLoaded.AddListener([&](int share) {
     shares.push_back(share);
-    loadedDuringEvent = PlayFabManager::IsTitleDataLoaded;
+    loadedDuringEvent = Account().IsTitleDataLoaded;
   });
 
-  PlayFabManager::LoadTitleData();
+  Account().LoadTitleData();
   platform.backend.Release("GetTitleData", FullAnswer());
   EXPECT_TRUE(shares.empty()) << "handled inside the release, not in a frame";
   StepFrame();
 
   EXPECT_THAT(shares, ElementsAre(30));
   EXPECT_FALSE(loadedDuringEvent);
-  EXPECT_TRUE(PlayFabManager::IsTitleDataLoaded);
+  EXPECT_TRUE(Account().IsTitleDataLoaded);
   // One line per entry, in the map's order, each ending in its value.
   const auto lines = Infos();
   ASSERT_EQ(lines.size(), 6u);
@@ -74,9 +74,9 @@ TEST_F(TitleDataTest, AnswerIsHandledInTheNextFrameAndFillsEverything) {
   EXPECT_EQ(lines[1], "GetTitleData completed.30");
   EXPECT_EQ(lines[5], "GetTitleData completed.1.4");
 
-  EXPECT_EQ(PlayFabManager::GetTitleDataValue("Version"), "1.4");
-  ASSERT_TRUE(PlayFabManager::rootData.level_block.has_value());
-  EXPECT_EQ(PlayFabManager::rootData.level_block->at(0).diamonds, 50);
+  EXPECT_EQ(Account().GetTitleDataValue("Version"), "1.4");
+  ASSERT_TRUE(Account().rootData.level_block.has_value());
+  EXPECT_EQ(Account().rootData.level_block->at(0).diamonds, 50);
   EXPECT_EQ(main->playerTier, PlayerCountryTier::Tier2);
   // The blockers and achievements of the tier computed from this same answer.
   ASSERT_TRUE(main->currentBlockers.has_value());
@@ -98,7 +98,7 @@ TEST_F(TitleDataTest, WithoutTierKeysTheMainManagerFieldsKeepTheirValues) {
   Answer(answer);
 
   EXPECT_EQ(raised, 1);
-  EXPECT_TRUE(PlayFabManager::IsTitleDataLoaded);
+  EXPECT_TRUE(Account().IsTitleDataLoaded);
   EXPECT_EQ(main->playerTier, PlayerCountryTier::Tier1);
   EXPECT_THAT(*main->currentBlockers, ElementsAre(PlayfabBlocker(5, 5)));
   EXPECT_FALSE(main->currentAchievements.has_value());
@@ -135,7 +135,7 @@ TEST_F(TitleDataTest, MissingOrUnreadableValuesLogOneLineAndTheRestIsProcessed) 
   EXPECT_THAT(*main->currentBlockers, ElementsAre(PlayfabBlocker(20, 40)));
   EXPECT_FALSE(main->currentAchievements.has_value());
   EXPECT_EQ(raised, 1);
-  EXPECT_TRUE(PlayFabManager::IsTitleDataLoaded);
+  EXPECT_TRUE(Account().IsTitleDataLoaded);
 }
 
 TEST_F(TitleDataTest, FailureLogsTwoErrorLinesAndChangesNothing) {
@@ -143,7 +143,7 @@ TEST_F(TitleDataTest, FailureLogsTwoErrorLinesAndChangesNothing) {
   ExpectErrorLog("/Client/GetTitleData: down");
   int raised = 0;
   MainManager::OnDataLoaded.AddListener([&](int) { ++raised; });
-  PlayFabManager::LoadTitleData();
+  Account().LoadTitleData();
   platform.backend.Fail("GetTitleData",
                         platform::headless::HeadlessBackendClient::Error("ServiceUnavailable", 0, 503, "down"));
   StepFrame();
@@ -153,7 +153,7 @@ TEST_F(TitleDataTest, FailureLogsTwoErrorLinesAndChangesNothing) {
   EXPECT_EQ(errors[0], "GetTitleData failed.");
   EXPECT_THAT(errors[1], HasSubstr("/Client/GetTitleData"));
   EXPECT_THAT(errors[1], HasSubstr("down"));
-  EXPECT_FALSE(PlayFabManager::IsTitleDataLoaded);
+  EXPECT_FALSE(Account().IsTitleDataLoaded);
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(platform.backend.CallCount("GetTitleData"), 1u) << "no retry";
 }
@@ -164,14 +164,14 @@ TEST_F(TitleDataTest, ValueLookups) {
   Answer(answer);
   log.Clear();
 
-  EXPECT_EQ(PlayFabManager::GetTitleDataValue("Master"), std::nullopt);
-  EXPECT_EQ(PlayFabManager::GetTitleDataValue("Pro"), "");
-  EXPECT_EQ(PlayFabManager::GetTitleDataValueInInt("Master"), -1);
+  EXPECT_EQ(Account().GetTitleDataValue("Master"), std::nullopt);
+  EXPECT_EQ(Account().GetTitleDataValue("Pro"), "");
+  EXPECT_EQ(Account().GetTitleDataValueInInt("Master"), -1);
   EXPECT_TRUE(log.Lines().empty()) << "an absent key is not a fault";
-  EXPECT_EQ(PlayFabManager::GetTitleDataValueInInt("StarsRequired"), 30);
-  EXPECT_EQ(PlayFabManager::GetTitleDataValueInInt("Stage"), -4);
-  EXPECT_EQ(PlayFabManager::GetTitleDataValueInInt("Noob"), -1);
-  EXPECT_EQ(PlayFabManager::GetTitleDataValueInInt("Pro"), -1);
+  EXPECT_EQ(Account().GetTitleDataValueInInt("StarsRequired"), 30);
+  EXPECT_EQ(Account().GetTitleDataValueInInt("Stage"), -4);
+  EXPECT_EQ(Account().GetTitleDataValueInInt("Noob"), -1);
+  EXPECT_EQ(Account().GetTitleDataValueInInt("Pro"), -1);
   EXPECT_EQ(Warnings().size(), 2u);
 }
 
@@ -185,14 +185,14 @@ TEST_F(TitleDataTest, ASecondAnswerOverwritesAndRaisesAgain) {
   second.Data = {{"LevelBlocks", "{}"}, {"Version", "1.1"}};
   Answer(second);
   EXPECT_THAT(shares, ElementsAre(30, 30));
-  EXPECT_EQ(PlayFabManager::GetTitleDataValue("Version"), "1.1");
+  EXPECT_EQ(Account().GetTitleDataValue("Version"), "1.1");
 }
 
 TEST_F(TitleDataTest, WithoutAClientNothingIsSentAndOneErrorIsLogged) {
   ExpectErrorLog("no backend client is set; GetTitleData was not sent.");
-  PlayFabManager::SetClient(nullptr);
+  account.SetClient(nullptr);
   platform::ScopedServices none(platform::Services{});
-  PlayFabManager::LoadTitleData();
+  account.LoadTitleData();
   EXPECT_EQ(platform.backend.Pending(), 0u);
   EXPECT_THAT(Errors(), ElementsAre(HasSubstr("no backend client")));
 }
@@ -275,7 +275,7 @@ TEST_F(TitleDataTest, BlockedLevelsByTierAndStars) {
   for (const Case& c : cases) {
     main->playerCountryCode = c.country;
     Answer(FullAnswer());
-    PlayFabManager::CurrencyData["DM"] = c.stars;
+    Account().CurrencyData["DM"] = c.stars;
     main->diamondRequired = -1;
     EXPECT_EQ(main->IsLevelLocked(c.level), c.locked) << c.name;
     EXPECT_EQ(main->diamondRequired, c.required) << c.name;
@@ -291,8 +291,8 @@ TEST_F(TitleDataTest, TheStageGate) {
     bool canPlay;
   };
   for (const Case& c : {Case{500, 499999, false}, Case{500, 500000, true}, Case{499, 0, true}}) {
-    PlayFabManager::currentStage = c.stage;
-    PlayFabManager::CurrencyData["DM"] = c.stars;
+    Account().currentStage = c.stage;
+    Account().CurrencyData["DM"] = c.stars;
     EXPECT_EQ(MainManager::CanPlay(), c.canPlay) << c.stage << " " << c.stars;
   }
 }

@@ -12,17 +12,10 @@ constexpr double kStep = 0.01;
 }
 
 BoardTest::BoardTest(bool withSound) {
-  PlayFabManager::Reset();
-  PlayFabManager::SetClient(&platform.backend);
-  PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 0}};
+  account.CurrencyData = {{"LV", 1}, {"DM", 0}};
   engine.SetScreenSize(1024, 1024);
   camera->orthographicSize = 4;
   static_cast<CoreScene&>(*this) = BuildCoreScene(engine, 8, withSound);
-}
-
-void BoardTest::TearDown() {
-  SceneFixture::TearDown();
-  PlayFabManager::Reset();
 }
 
 Level& BoardTest::Layout(std::string blocks, std::string hints, int stage) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/playfab_manager.h"
 #include "core_scene.h"
 #include "platform/headless/headless_platform.h"
 #include "testing/scene_fixture.h"
@@ -16,7 +17,6 @@ namespace exitrow::testing {
 class BoardTest : public SceneFixture, protected CoreScene {
  protected:
   explicit BoardTest(bool withSound = true);
-  void TearDown() override;
 
   // Lays the level out as the game screen does (PlayGame(0.06)) and steps until the build has run;
   // the input is still shut.
@@ -53,6 +53,8 @@ class BoardTest : public SceneFixture, protected CoreScene {
   }
 
   platform::headless::HeadlessPlatform platform;
+  PlayFabManager account;
+  ScopedAccount accountInstalled{account};
 };
 
 }  // namespace exitrow::testing

@@ -117,7 +117,7 @@ class Session {
   // The progress this start found: the balances and every level's bests.
   void ReportProgress() {
     std::ostringstream line;
-    line << "S " << PlayFabManager::GetCurrency("LV") << " " << PlayFabManager::GetCurrency("DM");
+    line << "S " << Account().GetCurrency("LV") << " " << Account().GetCurrency("DM");
     GameManager* game = GameManager::instance;
     for (auto& [mode, levels] : game->AllLevels) {
       const std::string key = "Mode_" + std::to_string(mode);

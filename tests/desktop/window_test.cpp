@@ -413,7 +413,7 @@ TEST_F(WindowTest, AfterTheRendererLosesItsTexturesTheFrameIsDrawnAgainWithItsTe
 TEST_F(WindowTest, TheRewardedVideoOverlayEarnsAHint) {
   OpenLevel(1);
   ASSERT_TRUE(FramesUntil(InputOpen));
-  const int hints = PlayFabManager::GetCurrency("HT");
+  const int hints = Account().GetCurrency("HT");
   // The hint popup's video button plays the video over the board.
   ASSERT_TRUE(eng::PopupManager::Instance()->Show("hint"));
   Frames(2);
@@ -423,7 +423,7 @@ TEST_F(WindowTest, TheRewardedVideoOverlayEarnsAHint) {
   // A press on the board while the overlay is up reaches nothing.
   DragCells({4, 3}, {4, 1});
   EXPECT_EQ(PlayingManager::instance->blockObjsInGame.at(1)->GetIntPositionY(), 2);
-  ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == hints + 1; }, 2000))
+  ASSERT_TRUE(FramesUntil([&] { return Account().GetCurrency("HT") == hints + 1; }, 2000))
       << "the video watched to its end pays a hint";
   EXPECT_FALSE(host->Ads().VideoPlaying());
 }
@@ -452,8 +452,8 @@ TEST_F(WindowTest, SolvesLevelOneByItsSolutionClaimsTheStarsAndFindsThemAfterARe
   EXPECT_EQ(stars, 3) << "the stored solution is the shortest";
   Frames(90);  // the stars grow in
   ClickObject("ClaimButton");
-  ASSERT_TRUE(FramesUntil([] { return PlayFabManager::GetCurrency("DM") > 0; })) << "the stars were never added";
-  EXPECT_EQ(PlayFabManager::GetCurrency("DM"), stars);
+  ASSERT_TRUE(FramesUntil([] { return Account().GetCurrency("DM") > 0; })) << "the stars were never added";
+  EXPECT_EQ(Account().GetCurrency("DM"), stars);
   ClickObject("NextButton");
   Frames(30);
 
@@ -492,8 +492,8 @@ TEST_F(WindowTest, SolvesLevelOneByItsSolutionClaimsTheStarsAndFindsThemAfterARe
   ClickObject("PlayButton");
   Frames(30);
   expectProgress("after a restart");
-  EXPECT_EQ(PlayFabManager::GetCurrency("DM"), stars);
-  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 2);
+  EXPECT_EQ(Account().GetCurrency("DM"), stars);
+  EXPECT_EQ(Account().GetCurrency("LV"), 2);
 }
 
 // A new player's first visit, as in the window: the title screen, a level won and its stars claimed
@@ -519,8 +519,8 @@ TEST_F(WindowTest, ANewPlayersFirstVisitAndEscapeBackFromEveryScreen) {
   Frames(150);  // the stars have come
   ClickObject("ClaimButton");
   Frames(10);
-  ASSERT_FALSE(FramesUntil([] { return PlayFabManager::GetCurrency("DM") == 3; }, 60)) << "paid before the video";
-  ASSERT_TRUE(FramesUntil([] { return PlayFabManager::GetCurrency("DM") == 3; })) << "the video never paid";
+  ASSERT_FALSE(FramesUntil([] { return Account().GetCurrency("DM") == 3; }, 60)) << "paid before the video";
+  ASSERT_TRUE(FramesUntil([] { return Account().GetCurrency("DM") == 3; })) << "the video never paid";
   ClickObject("NextButton");
   Frames(30);
   ASSERT_EQ(current(), "levels");
@@ -545,12 +545,12 @@ TEST_F(WindowTest, ANewPlayersFirstVisitAndEscapeBackFromEveryScreen) {
   ASSERT_TRUE(FramesUntil(InputOpen));
   for (int owned = 3; owned > 0; --owned) {
     Frames(30);  // the board's buttons are shown
-    ASSERT_EQ(PlayFabManager::GetCurrency("HT"), owned);
+    ASSERT_EQ(Account().GetCurrency("HT"), owned);
     ClickObject("HintButton");
-    ASSERT_TRUE(FramesUntil([&] { return PlayFabManager::GetCurrency("HT") == owned - 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return Account().GetCurrency("HT") == owned - 1; }));
     Frames(200);  // the hint's step has been played
   }
-  EXPECT_EQ(PlayFabManager::GetCurrency("HU"), 3);
+  EXPECT_EQ(Account().GetCurrency("HU"), 3);
   ClickObject("HintButton");
   Frames(10);
   ASSERT_TRUE(showing("hint"));
@@ -698,7 +698,7 @@ TEST_F(StartUpOverServerTest, AFirstStartReachesTheGameSceneWithTheCountrysTier)
   // A new player's first start knows the country: the tier of every later start.
   EXPECT_FALSE(MainManager::instance->playerCountryCode.empty());
   EXPECT_NE(MainManager::instance->playerTier, PlayerCountryTier::None);
-  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 1);
+  EXPECT_EQ(Account().GetCurrency("LV"), 1);
 }
 
 TEST_F(StartUpOverServerTest, AStoppedServerIsWaitedForAndTheStartUpGoesOnWhenItStarts) {
@@ -814,7 +814,7 @@ TEST_F(StartUpOverServerTest, AWinLostToAKillIsCountedAtTheNextStart) {
   ASSERT_NE(manager, nullptr);
   ASSERT_NE(manager->CurrentLevel, nullptr);
   EXPECT_EQ(manager->CurrentLevel->levelStage, 2);
-  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), 2);
+  EXPECT_EQ(Account().GetCurrency("LV"), 2);
   EXPECT_EQ(manager->GetLevelCompleteMode(0), 2);
 }
 

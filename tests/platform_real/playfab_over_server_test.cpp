@@ -14,20 +14,21 @@ class PlayFabOverServerTest : public ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
-    PlayFabManager::Reset();
     MainManager::ResetEvents();
     main = Add<MainManager>("MainManager");
     client = &NewClient();
-    PlayFabManager::SetClient(client);
+    account.SetClient(client);
   }
   void TearDown() override {
-    PlayFabManager::Reset();
     MainManager::ResetEvents();
     ClientTest::TearDown();
   }
 
   // MainManager starts its connectivity checks; they stay unanswered here.
   platform::headless::HeadlessPlatform facilities;
+  // Over the real client rather than the headless one of the facilities.
+  PlayFabManager account;
+  ScopedAccount accountInstalled{account};
   MainManager* main = nullptr;
   platform::real::CurlBackendClient* client = nullptr;
 };
@@ -40,18 +41,18 @@ TEST_F(PlayFabOverServerTest, StartUpLoadsTitleDataAndBalancesFromTheShippedTitl
 
   int share = 0;
   MainManager::OnDataLoaded.AddListener([&](int loaded) { share += loaded; });
-  PlayFabManager::LoadTitleData();
-  PlayFabManager::LoadCurrency();
+  Account().LoadTitleData();
+  Account().LoadCurrency();
   StepUntil([&] { return share == 90; });
 
-  EXPECT_TRUE(PlayFabManager::IsTitleDataLoaded);
+  EXPECT_TRUE(Account().IsTitleDataLoaded);
   EXPECT_EQ(main->playerTier, PlayerCountryTier::Tier1);
   ASSERT_TRUE(main->currentBlockers.has_value());
   EXPECT_FALSE(main->currentBlockers->empty());
   ASSERT_TRUE(main->currentAchievements.has_value());
   EXPECT_EQ(main->currentAchievements->size(), 3u);
-  EXPECT_TRUE(PlayFabManager::rootData.level_block.has_value());
-  EXPECT_EQ(PlayFabManager::GetCurrency("LV"), Title().FindCurrency("LV")->initialDeposit);
+  EXPECT_TRUE(Account().rootData.level_block.has_value());
+  EXPECT_EQ(Account().GetCurrency("LV"), Title().FindCurrency("LV")->initialDeposit);
   EXPECT_TRUE(log.Texts(eng::LogLevel::Error).empty());
   EXPECT_TRUE(log.Texts(eng::LogLevel::Warning).empty());
 }
@@ -59,21 +60,21 @@ TEST_F(PlayFabOverServerTest, StartUpLoadsTitleDataAndBalancesFromTheShippedTitl
 TEST_F(PlayFabOverServerTest, ManyChangesInARowLeaveTheTableAtTheLastBalance) {
   ASSERT_TRUE(Login(*client, "eager-device").result.has_value());
   int updates = 0;
-  PlayFabManager::OnCurrencyUpdate.AddListener([&] { ++updates; });
-  PlayFabManager::LoadCurrency();
+  Account().OnCurrencyUpdate.AddListener([&] { ++updates; });
+  Account().LoadCurrency();
   StepUntil([&] { return updates == 1; });
-  const int start = PlayFabManager::GetCurrency("HT");
+  const int start = Account().GetCurrency("HT");
 
   constexpr int kChanges = 100;
   for (int i = 0; i < kChanges; ++i) {
     if (i % 4 == 3) {
-      PlayFabManager::SubCurrency("HT", 1);
+      Account().SubCurrency("HT", 1);
     } else {
-      PlayFabManager::AddCurrency("HT", 1);
+      Account().AddCurrency("HT", 1);
     }
   }
   StepUntil([&] { return updates == 1 + kChanges; });
-  EXPECT_EQ(PlayFabManager::GetCurrency("HT"), start + kChanges / 2);
+  EXPECT_EQ(Account().GetCurrency("HT"), start + kChanges / 2);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(CatalogueTest, NumbersLevelsWithinAndAcrossModes) {
 }
 
 TEST_F(CatalogueTest, EveryModeTakesTheBackendBalances) {
-  PlayFabManager::CurrencyData = {{"LV", 12}, {"DM", 12}};
+  Account().CurrencyData = {{"LV", 12}, {"DM", 12}};
   BuildGame({Mode("A", 5), Mode("B", 40), Mode("C", 1)});
 
   EXPECT_EQ(game->totalStarEarnAllMode, 36);
@@ -63,13 +63,13 @@ TEST_F(CatalogueTest, EveryModeTakesTheBackendBalances) {
 }
 
 TEST_F(CatalogueTest, TestModeForcesTheStarTotal) {
-  PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 12}};
+  Account().CurrencyData = {{"LV", 1}, {"DM", 12}};
   BuildGame({Mode("A", 5), Mode("B", 5)}, /*testMode=*/true);
   EXPECT_EQ(game->GetTotalStarEarnAllMode(), 1000);
 }
 
 TEST_F(CatalogueTest, StarsOfAModeAreTheBalanceOverThreePerLevel) {
-  PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 7}};
+  Account().CurrencyData = {{"LV", 1}, {"DM", 7}};
   BuildGame({Mode("A", 45)});
   EXPECT_EQ(game->TotalStarInGameMode(0), "7/135");
 }

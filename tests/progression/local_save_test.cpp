@@ -158,7 +158,7 @@ TEST_F(StoreSaveTest, SavesWhenTheAppIsPausedOrTheSceneGoes) {
 // run whose counter is still behind it never lowers it.
 TEST_F(StoreSaveTest, TheRecordOfTheLevelReachedNeverGoesDown) {
   platform.store.SetInt("Mode_0", 10);
-  PlayFabManager::CurrencyData = {{"LV", 5}, {"DM", 0}};
+  Account().CurrencyData = {{"LV", 5}, {"DM", 0}};
   BuildGame({Mode("Easy", 40)});
   game->CurrentLevel = &game->AllLevels[0][4];
   game->PlayGame();
@@ -174,7 +174,7 @@ TEST_F(StoreSaveTest, TheRecordOfTheLevelReachedNeverGoesDown) {
 TEST_F(StoreSaveTest, CountersComeFromTheBackendWhateverTheMirrorsHold) {
   platform.store.SetInt("Mode_0", 30);
   platform.store.SetInt("TotalStar_0", 90);
-  PlayFabManager::CurrencyData = {{"LV", 4}, {"DM", 2}};
+  Account().CurrencyData = {{"LV", 4}, {"DM", 2}};
   BuildGame({Mode("Easy", 40)});
   EXPECT_EQ(game->gameModeInfors[0].currentLevel, 4);
   EXPECT_EQ(game->gameModeInfors[0].totalStarInMode, 2);

@@ -75,7 +75,7 @@ TEST_F(PlayFlowTest, WinShowsThePopupWithRatingMovesAndBest) {
 }
 
 TEST_F(PlayFlowTest, WinningTheCurrentLevelRaisesTheCounterOnce) {
-  PlayFabManager::CurrencyData = {{"LV", 5}, {"DM", 0}};
+  Account().CurrencyData = {{"LV", 5}, {"DM", 0}};
   Build([&] { Add<MainManager>("MainManager"); });
   BuildGame({Mode("Easy", 40)});
   game->SelectedGameMode(0);
@@ -90,7 +90,7 @@ TEST_F(PlayFlowTest, WinningTheCurrentLevelRaisesTheCounterOnce) {
   })) << "attribution milestone for level 5";
 
   AnswerCurrency(5);
-  EXPECT_EQ(PlayFabManager::CurrencyData["LV"], 6);
+  EXPECT_EQ(Account().CurrencyData["LV"], 6);
   EXPECT_EQ(game->CurrentGameMode->currentLevel, 6);
 
   // An already finished level moves nothing.
@@ -102,7 +102,7 @@ TEST_F(PlayFlowTest, WinningTheCurrentLevelRaisesTheCounterOnce) {
 }
 
 TEST_F(PlayFlowTest, WinningTheLastLevelNeverLowersTheCounter) {
-  PlayFabManager::CurrencyData = {{"LV", 40}, {"DM", 0}};
+  Account().CurrencyData = {{"LV", 40}, {"DM", 0}};
   BuildGame({Mode("Easy", 40)});
   WinIn(*game, 0, 40, 3);
   EXPECT_EQ(PendingAdds("LV"), std::vector<int>{1});
@@ -116,7 +116,7 @@ TEST_F(PlayFlowTest, WinningTheLastLevelNeverLowersTheCounter) {
 }
 
 TEST_F(PlayFlowTest, ClaimedStarsCountTheImprovementOnly) {
-  PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 4}};
+  Account().CurrencyData = {{"LV", 1}, {"DM", 4}};
   BuildGame({Mode("Easy", 3), Mode("Hard", 3)});
   platform.store.SetInt("Star_1_2", 1);
   game->CurrentLevel = &game->AllLevels[1][1];
@@ -294,7 +294,7 @@ TEST_F(PlayFlowTest, TheNoInternetPopupFollowsTheConnectivityChecks) {
 class VersionCheckTest : public ProgressionTest {
  protected:
   void AnnounceVersion(const std::string& version) {
-    PlayFabManager::LoadTitleData();
+    Account().LoadTitleData();
     platform::GetTitleDataResult result;
     result.Data["Version"] = version;
     platform.backend.Release("GetTitleData", result);

@@ -25,9 +25,7 @@ GameModeInfor Mode(std::string name, int levels, int steps) {
 }
 
 ProgressionTest::ProgressionTest() {
-  PlayFabManager::Reset();
-  PlayFabManager::SetClient(&platform.backend);
-  PlayFabManager::CurrencyData = {{"LV", 1}, {"DM", 0}};
+  account.CurrencyData = {{"LV", 1}, {"DM", 0}};
   GameManager::GAME_MODE.clear();
 
   Build([&] {
@@ -53,7 +51,6 @@ ProgressionTest::ProgressionTest() {
 
 void ProgressionTest::TearDown() {
   SceneFixture::TearDown();
-  PlayFabManager::Reset();
   MainManager::ResetEvents();
   GameManager::GAME_MODE.clear();
 }

@@ -26,7 +26,8 @@ GameModeInfor Mode(std::string name, int levels, int steps = 1);
 
 // The game scene's progression side on the headless platform: the popup manager with the "win",
 // "alert" and "nointernet" popups, the four game-screen labels, and a GameManager over the given
-// modes. The balance table is scripted directly; "LV"/"DM" changes go to the headless backend.
+// modes. The account's balance table is scripted directly; "LV"/"DM" changes go to the headless
+// backend.
 class ProgressionTest : public SceneFixture {
  protected:
   ProgressionTest();
@@ -40,6 +41,8 @@ class ProgressionTest : public SceneFixture {
   std::vector<int> PendingAdds(const std::string& code) const;
 
   platform::headless::HeadlessPlatform platform;
+  PlayFabManager account;
+  ScopedAccount accountInstalled{account};
   eng::PopupManager* popups = nullptr;
   PopupWin* win = nullptr;
   PopupMessage* message = nullptr;

@@ -52,7 +52,7 @@ class Session : public ScreensTest {
   void FirstStart(int hints = 3) {
     ShipModes({2});
     Start(1, 0, hints);
-    backend_ = PlayFabManager::CurrencyData;
+    backend_ = Account().CurrencyData;
   }
 
   // Answers every change sent, as the backend applies them.
@@ -98,7 +98,7 @@ class Session : public ScreensTest {
   // Collects the first day's hints plainly; `kills` gets one at each of `moments` after the press.
   void CollectDailyBonus(const std::vector<double>& moments, std::vector<Kill>& kills) {
     // The screen opens at 15 stars.
-    backend_["DM"] = PlayFabManager::CurrencyData["DM"] = 15;
+    backend_["DM"] = Account().CurrencyData["DM"] = 15;
     game->totalStarEarnAllMode = 15;
     Tap("DailyBonusButton");
     StepFrame();
@@ -220,7 +220,7 @@ TEST(KillTest, AClaimKilledAtAnyMillisecondLeavesTheStarBalanceEqualToTheClaimed
   AfterEveryKill(kills, [](const Kill& kill, Session& next) {
     const int claimed = IntOf(kill.saved, "Star_0_1") + IntOf(kill.saved, "Star_0_2");
     EXPECT_EQ(next.Backend().at("DM"), claimed);
-    EXPECT_EQ(PlayFabManager::CurrencyData.at("DM"), claimed);
+    EXPECT_EQ(Account().CurrencyData.at("DM"), claimed);
   });
   // From the moment the claim is saved on, it is the win's three stars.
   EXPECT_EQ(IntOf(kills.back().saved, "Star_0_1"), 3);

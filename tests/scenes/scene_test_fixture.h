@@ -1,7 +1,8 @@
 #pragma once
 
-// A world with the game's own scenes registered, every facility headless, and the pointer driven in
-// board cells or on interface elements. The clock moves only by the frames stepped.
+// A world with the game's own scenes registered, every facility headless, an account of its own,
+// and the pointer driven in board cells or on interface elements. The clock moves only by the
+// frames stepped.
 
 #include <gtest/gtest.h>
 
@@ -46,15 +47,11 @@ class ScenesTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   ScenesTest() {
-    PlayFabManager::Reset();
     MainManager::ResetEvents();
     engine.SetScreenSize(540, 960);
     RegisterScenes(engine);
   }
-  ~ScenesTest() override {
-    PlayFabManager::Reset();
-    MainManager::ResetEvents();
-  }
+  ~ScenesTest() override { MainManager::ResetEvents(); }
 
   // One mode, "Easy", whose levels are the given lines of "level<TAB>hints".
   void ShipLevels(const std::string& lines) {
@@ -65,7 +62,7 @@ class ScenesTest : public ::testing::Test {
   static std::string Line(const char* level, const char* hints) { return std::string(level) + "\t" + hints + "\n"; }
 
   void SetBalances(int level) {
-    PlayFabManager::CurrencyData = {{"DM", 0}, {"LV", level}, {"HT", 3}, {"HU", 0}, {"SL", 2}, {"RV", 0}, {"SD", 0}};
+    account.CurrencyData = {{"DM", 0}, {"LV", level}, {"HT", 3}, {"HU", 0}, {"SL", 2}, {"RV", 0}, {"SD", 0}};
   }
 
   void StepFrame() { engine.Step(kFrame); }
@@ -121,6 +118,9 @@ class ScenesTest : public ::testing::Test {
 
   eng::LogCapture log;
   platform::headless::HeadlessPlatform platform;
+  // Before the engine: the scenes' components leave its events when the engine goes.
+  PlayFabManager account;
+  ScopedAccount accountInstalled{account};
   eng::Engine engine;
 };
 

@@ -40,8 +40,8 @@ class ScreensTest : public ScenesTest {
 
   // Opens the game scene with these balances and steps until the title screen shows.
   void Start(int level, int stars = 0, int hints = 3, int skips = 2, int hintsUsed = 0) {
-    PlayFabManager::CurrencyData = {{"DM", stars}, {"LV", level}, {"HT", hints}, {"HU", hintsUsed},
-                                    {"SL", skips}, {"RV", 0},     {"SD", 0}};
+    Account().CurrencyData = {{"DM", stars}, {"LV", level}, {"HT", hints}, {"HU", hintsUsed},
+                              {"SL", skips}, {"RV", 0},     {"SD", 0}};
     Main();
     // Consent answered, so the consent popup stays away unless a test asks for it.
     if (!keepConsentOpen) platform.ads.SetConsent(true);
@@ -116,11 +116,11 @@ class ScreensTest : public ScenesTest {
       if (name == "AddUserVirtualCurrency") {
         const auto& request = platform.backend.PendingRequest<platform::AddUserVirtualCurrencyRequest>(0);
         result.VirtualCurrency = request.VirtualCurrency;
-        result.Balance = PlayFabManager::CurrencyData[request.VirtualCurrency] + request.Amount;
+        result.Balance = Account().CurrencyData[request.VirtualCurrency] + request.Amount;
       } else if (name == "SubtractUserVirtualCurrency") {
         const auto& request = platform.backend.PendingRequest<platform::SubtractUserVirtualCurrencyRequest>(0);
         result.VirtualCurrency = request.VirtualCurrency;
-        result.Balance = PlayFabManager::CurrencyData[request.VirtualCurrency] - request.Amount;
+        result.Balance = Account().CurrencyData[request.VirtualCurrency] - request.Amount;
       } else {
         return;
       }

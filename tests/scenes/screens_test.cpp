@@ -154,15 +154,15 @@ TEST_F(ScreensTest, TheTitleScreensBalancesCatchUpWithChangesMadeWhileItWasHidde
   EXPECT_EQ(value("StarsPill"), "0");
   EXPECT_EQ(value("HintsPill"), "3");
   Tap("PlayButton");
-  PlayFabManager::AddCurrency("DM", 3);
-  PlayFabManager::SubCurrency("HT", 1);
+  Account().AddCurrency("DM", 3);
+  Account().SubCurrency("HT", 1);
   AnswerCurrencies();
   Back();
   ASSERT_EQ(Current(), screen_ids::kMain);
   EXPECT_EQ(value("StarsPill"), "3");
   EXPECT_EQ(value("HintsPill"), "2");
   // While it shows, it follows at once.
-  PlayFabManager::AddCurrency("DM", 2);
+  Account().AddCurrency("DM", 2);
   AnswerCurrencies();
   EXPECT_EQ(value("StarsPill"), "5");
 }
@@ -427,8 +427,8 @@ TEST_F(ScreensTest, TheSkipButtonShowsTheSkipsLeftAndShutsWithoutOne) {
   EXPECT_EQ(TextOf("SkipButton"), "Skip (1 skip)");
   EXPECT_TRUE(skipButton()->interactable);
 
-  PlayFabManager::CurrencyData["SL"] = 0;
-  PlayFabManager::OnCurrencyUpdate.Invoke();
+  Account().CurrencyData["SL"] = 0;
+  Account().OnCurrencyUpdate.Invoke();
   StepFrame();
   EXPECT_EQ(TextOf("SkipCount"), "0");
   EXPECT_EQ(TextOf("SkipButton"), "No skips left");
@@ -442,8 +442,8 @@ TEST_F(ScreensTest, TheSkipButtonShowsTheSkipsLeftAndShutsWithoutOne) {
   Tap("ReplayButton");
   ASSERT_TRUE(FramesUntil(InputOpen));
   EXPECT_FALSE(skipButton()->interactable);
-  PlayFabManager::CurrencyData["SL"] = 1;
-  PlayFabManager::OnCurrencyUpdate.Invoke();
+  Account().CurrencyData["SL"] = 1;
+  Account().OnCurrencyUpdate.Invoke();
   StepFrame();
   EXPECT_TRUE(skipButton()->interactable);
   EXPECT_EQ(TextOf("SkipCount"), "1");
@@ -492,7 +492,7 @@ TEST_F(ScreensTest, AnAchievementsStarIsLitOnlyForARankReached) {
   EXPECT_EQ(color("MasterToggle"), color("NoobToggle"));
   EXPECT_NE(color("ProToggle"), color("NoobToggle"));
   Back();
-  PlayFabManager::CurrencyData["LV"] = 100;
+  Account().CurrencyData["LV"] = 100;
   Tap("AchievementButton");
   StepFrame();
   EXPECT_EQ(color("ProToggle"), color("NoobToggle"));

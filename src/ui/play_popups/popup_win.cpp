@@ -82,7 +82,7 @@ void PopupWin::ClaimStars() {
     if (popup == nullptr) return;
     eng::Log::Info("stars : " + std::to_string(popup->myStars));
     if (GameManager::instance != nullptr) GameManager::instance->StarClaimed(popup->myStars);
-    PlayFabManager::AddCurrency("DM", popup->myStars);
+    Account().AddCurrency("DM", popup->myStars);
     if (popup->claimButton != nullptr) popup->claimButton->interactable = false;
     SetText(popup->claimButtonText, kClaimed);
   });

@@ -37,7 +37,8 @@ void AchievementPopup::Start() {
 
 void AchievementPopup::OnEnable() {
   const PlayfabAchievementsData* a = Ranks();
-  const int level = PlayFabManager::CurrencyData.contains("LV") ? PlayFabManager::CurrencyData.at("LV") : 0;
+  const auto& balances = Account().CurrencyData;
+  const int level = balances.contains("LV") ? balances.at("LV") : 0;
   const std::array<bool, 3> reached =
       RanksReached(a != nullptr ? std::span(a, 3) : std::span<const PlayfabAchievementsData>(), level);
   for (std::size_t rank = 0; rank < reached.size(); ++rank) {

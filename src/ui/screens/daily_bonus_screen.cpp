@@ -171,7 +171,7 @@ void DailyBonusScreen::OnDailyRewardPressed() {
   // leaves, so a kill can never leave the day collectable with its hints paid.
   CompleteEarnReward(false);
   pressButtonCollect = true;
-  PlayFabManager::AddCurrency("HT", amount);
+  Account().AddCurrency("HT", amount);
 }
 
 void DailyBonusScreen::OnDailyDoubleRewardPressed() {
@@ -192,7 +192,7 @@ void DailyBonusScreen::OnDailyDoubleRewardPressed() {
     if (screen->pressButtonCollectx2) return;
     screen->CompleteEarnReward(true);
     screen->pressButtonCollectx2 = true;
-    PlayFabManager::AddCurrency("HT", amount);
+    Account().AddCurrency("HT", amount);
   });
 }
 

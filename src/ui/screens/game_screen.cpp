@@ -23,8 +23,9 @@ void MakeInteractable(eng::GameObject* object) {
 }
 
 int SkipsLeft() {
-  const auto skips = PlayFabManager::CurrencyData.find("SL");
-  return skips != PlayFabManager::CurrencyData.end() ? skips->second : 0;
+  const auto& balances = Account().CurrencyData;
+  const auto skips = balances.find("SL");
+  return skips != balances.end() ? skips->second : 0;
 }
 
 void ShowLevels() {
@@ -88,7 +89,7 @@ void GameScreen::OnPauseButtonClicked() {
 }
 
 void GameScreen::SkipToNextLevel() {
-  PlayFabManager::AddCurrency("LV", 1);
+  Account().AddCurrency("LV", 1);
   GameManager* game = GameManager::instance;
   if (game == nullptr) return;
   if (game->CurrentGameMode != nullptr) ++game->CurrentGameMode->currentLevel;
@@ -113,7 +114,7 @@ void GameScreen::OnSkipButtonClicked() {
   if (SkipsLeft() < 1) return;
   SkipToNextLevel();
   ShowLevels();
-  PlayFabManager::SubCurrency("SL", 1);
+  Account().SubCurrency("SL", 1);
   if (PlayingManager::instance != nullptr) PlayingManager::instance->NextLevel();
 }
 

@@ -31,11 +31,11 @@ void LevelScreen::Initialize() {
 }
 
 void LevelScreen::OnEnable() {
-  currencyListener_ = PlayFabManager::OnCurrencyUpdate.AddListener(*this, [this] { OnCurrencyUpdate(); });
+  currencyListener_ = Account().OnCurrencyUpdate.AddListener(*this, [this] { OnCurrencyUpdate(); });
 }
 
 void LevelScreen::OnDisable() {
-  PlayFabManager::OnCurrencyUpdate.RemoveListener(currencyListener_);
+  Account().OnCurrencyUpdate.RemoveListener(currencyListener_);
   currencyListener_ = 0;
 }
 

@@ -6,13 +6,13 @@
 namespace exitrow {
 
 void StatsUpdate::OnEnable() {
-  listener_ = PlayFabManager::OnCurrencyUpdate.AddListener(*this, [this] { OnCurrencyUpdate(); });
+  listener_ = Account().OnCurrencyUpdate.AddListener(*this, [this] { OnCurrencyUpdate(); });
   // The balance may have changed while the label was hidden with its screen.
   ShowBalance();
 }
 
 void StatsUpdate::OnDisable() {
-  PlayFabManager::OnCurrencyUpdate.RemoveListener(listener_);
+  Account().OnCurrencyUpdate.RemoveListener(listener_);
   listener_ = 0;
 }
 
@@ -26,8 +26,9 @@ void StatsUpdate::OnCurrencyUpdate() {
 void StatsUpdate::ShowBalance() {
   if (textContainer == nullptr) textContainer = gameObject()->GetComponent<eng::Text>();
   if (textContainer == nullptr) return;
-  const auto found = PlayFabManager::CurrencyData.find(currencyCode);
-  if (found != PlayFabManager::CurrencyData.end()) textContainer->text = std::to_string(found->second);
+  const auto& balances = Account().CurrencyData;
+  const auto found = balances.find(currencyCode);
+  if (found != balances.end()) textContainer->text = std::to_string(found->second);
 }
 
 }  // namespace exitrow
