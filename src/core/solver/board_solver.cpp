@@ -514,7 +514,7 @@ Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
 }
 
 Analysis BoardSolver::AnalyseFound(std::size_t limit) {
-  analysed_ = &forward_;
+  analysedSize_ = forward_.size;
   analysedSolvable_ = false;
   Analysis analysis;
   if (forward_.size > limit) {
@@ -527,8 +527,6 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   // position its distance to the nearest exit. The forward search left every position's neighbours
   // by index: the search back runs over them, marking positions by index instead of looking keys
   // up again. It runs on locals: its stores could otherwise alias the members.
-  backward_.Reserve(forward_.size + kRoom);
-  backward_.size = 0;
   reached_.assign(forward_.size, 0);
   order_.resize(forward_.size + 1);  // one past the end takes the write of a neighbour already reached
   std::uint8_t* const reached = reached_.data();
@@ -568,18 +566,22 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
       reached[next] = 1;
     }
   }
-  for (std::size_t i = 0; i < tail; ++i) backward_.entries[i] = forward_.entries[order[i]];
-  backward_.size = tail;
-  analysed_ = &backward_;
+  analysedSize_ = tail;
   analysedSolvable_ = true;
   // The last layer is the farthest; among its positions take the smallest key.
   analysis.hardest = static_cast<int>(layers_.size()) - 1;
-  analysis.hardestStart = Decode(MinKey(backward_, layers_.back(), backward_.size));
+  std::uint64_t hardest = ~std::uint64_t{0};
+  for (std::size_t i = layers_.back(); i < tail; ++i) hardest = std::min(hardest, forward_.entries[order[i]].key);
+  analysis.hardestStart = Decode(hardest);
   return analysis;
 }
 
+Board BoardSolver::PuzzleAt(std::size_t index) const {
+  return Decode(forward_.entries[analysedSolvable_ ? order_[index] : index].key);
+}
+
 int BoardSolver::DistanceAt(std::size_t index) const {
-  if (!analysedSolvable_ || index >= analysed_->size) return -1;
+  if (!analysedSolvable_ || index >= analysedSize_) return -1;
   return static_cast<int>(std::upper_bound(layers_.begin(), layers_.end(), index) - layers_.begin()) - 1;
 }
 

@@ -86,11 +86,11 @@ class BoardSolver {
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
 
-  // After Analyse: the positions of the set, nearest to an exit first, and their distances
-  // (-1: unsolvable); a position's blocks in the solver's canonical order.
-  std::size_t AnalysedStates() const { return analysed_->size; }
+  // After Analyse, until the solver's next search: the positions of the set, nearest to an exit
+  // first, and their distances (-1: unsolvable); a position's blocks in the solver's canonical order.
+  std::size_t AnalysedStates() const { return analysedSize_; }
   int DistanceAt(std::size_t index) const;
-  Board PuzzleAt(std::size_t index) const { return Decode(analysed_->entries[index].key); }
+  Board PuzzleAt(std::size_t index) const;
 
   // Positions visited by every search of this solver so far.
   std::uint64_t ExploredStates() const { return explored_; }
@@ -183,14 +183,13 @@ class BoardSolver {
   std::uint64_t tag_ = 0;
   std::size_t lastSize_ = 0;
 
-  Queue forward_;   // from the start
-  Queue backward_;  // from every solved position, for Analyse
+  Queue forward_;  // from the start
   std::vector<std::uint32_t> layers_;
   std::vector<std::uint32_t> edgeStart_;  // by queue index, one past the last: where its neighbours begin in edges_
   std::vector<std::uint32_t> edges_;
   std::vector<std::uint8_t> reached_;
-  std::vector<std::uint32_t> order_;
-  const Queue* analysed_ = &backward_;
+  std::vector<std::uint32_t> order_;  // after Analyse: forward_'s indices by distance to the exit
+  std::size_t analysedSize_ = 0;
   bool analysedSolvable_ = false;
 };
 
