@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/solver/line_kinds.h"
+#include "reference/today_line_kinds.h"
 
 namespace exitrow::solver::today {
 

@@ -58,8 +58,9 @@ constexpr std::size_t kPlacements = [] {
   return count;
 }();
 struct LineTables {
-  LineMoves moves[kPlacements * 64];                // [placement * 64 + taken cells]
-  std::uint16_t rowOf[kLineKinds.size()][64] = {};  // [kind][the line's key field, low 6 bits]: the placement's first entry
+  LineMoves moves[kPlacements * 64];  // [placement * 64 + taken cells]
+  // [kind][the low 6 bits of a line's field of the key]: where that placement's entries begin.
+  std::uint16_t rowOf[kLineKinds.size()][64] = {};
   LineTables() {
     std::size_t placement = 0;
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
@@ -222,8 +223,8 @@ void BoardSolver::Prepare(const Board& puzzle) {
       (piece.alongX ? start_.rows : start_.columns) |= std::uint64_t{cells} << (piece.line * kBoardSize);
       (piece.alongX ? start_.columns : start_.rows) |= kSpread.of[cells] << piece.line;
       const PieceCells cellsOf{static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(piece.length),
-                               static_cast<std::uint8_t>(piece.line * kBoardSize), static_cast<std::uint8_t>(piece.line),
-                               piece.alongX};
+                               static_cast<std::uint8_t>(piece.line * kBoardSize),
+                               static_cast<std::uint8_t>(piece.line), piece.alongX};
       for (int bit = 3 * i; bit < 3 * i + 3; ++bit) pieceCells_[bit] = cellsOf;
       if (inLine < 3) lengths[static_cast<std::size_t>(inLine)] = piece.length;
     }
@@ -298,7 +299,9 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
       const LineMoves& entry = table[line.rowOf[field] + (static_cast<unsigned>(cells >> line.ownShift) & 63)];
       // Most lines have at most two moves: those two are written whatever the count, without a
       // branch; the few beyond them take a loop.
-      for (std::uint32_t m = 0; m < 2; ++m) nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+      for (std::uint32_t m = 0; m < 2; ++m) {
+        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+      }
       for (std::uint32_t m = 2; m < entry.count; ++m) {
         nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
       }

@@ -169,9 +169,9 @@ class BoardSolver {
   // Nothing stands between the main block and the board's edge on its row: one move solves it.
   bool WayOut(const Entry& position) const;
   Line lines_[2 * kBoardSize] = {};
+  int rowLines_ = 0;                                 // lines_[0 .. rowLines_ - 1] are rows
+  int lineCount_ = 0;                                // the rest up to lineCount_ columns
   PieceCells pieceCells_[3 * kMaxBoardBlocks] = {};  // by the lowest bit of the key a move changes
-  int rowLines_ = 0;   // lines_[0 .. rowLines_ - 1] are rows
-  int lineCount_ = 0;  // the rest up to lineCount_ columns
   Entry start_ = {};
   std::uint64_t explored_ = 0;
 
