@@ -38,12 +38,11 @@ struct FieldMasks {
 const FieldMasks kFieldMasks;
 
 // Every move along one line, given where the line's own blocks stand and which of its cells are
-// taken: the change of the key, its fields counted from the line's first block, and the cells
-// the move flips. A line holds at most 4 moves (one block of 2 alone, or two blocks of 2 at the
-// ends). Small fields keep an entry to 16 bytes.
+// taken: the change of the key, its fields counted from the line's first block. A line holds at
+// most 4 moves (one block of 2 alone, or two blocks of 2 at the ends). Small fields keep an entry
+// to 16 bytes.
 struct alignas(16) LineMoves {
   std::int16_t keyDelta[4];  // at most 4 places for the line's third block: 4 << 6
-  std::uint8_t flip[4];
   std::uint32_t count;
 };
 // Modular arithmetic: the shifted delta of a move toward the low end wraps round to the key's
@@ -85,7 +84,6 @@ struct LineTables {
       ForEachLineMove(lengths, at, taken & ~own, [&](std::size_t k, int to) {
         // A move toward the low end adds a negative delta.
         entry.keyDelta[entry.count] = static_cast<std::int16_t>((to - at[k]) * (1 << (3 * k)));
-        entry.flip[entry.count] = static_cast<std::uint8_t>(LineCells(lengths[k], at[k]) ^ LineCells(lengths[k], to));
         ++entry.count;
       });
     }
