@@ -1,11 +1,12 @@
-// The level solver against the solver it replaced (bench/reference, kept as it was), on the same
-// boards in the same run:
+// The level solver against the plain search it replaced and the solver before its branch-free
+// search (both kept as they were in bench/reference), on the same boards in the same run:
 // - an optimal solve of the hardest board of the public puzzle table (51 moves, 4,780 positions);
 // - optimal solves of the whole table (tests/core/solver/data/puzzles-wallfree.txt, 3,370 boards);
 // - the whole-set analysis the generator runs for every board it tries, on 40 hard levels
 //   (bench/data/hard-levels.txt, 33 to 47 moves);
-// - and the moves-only solve of the table, which the reference does not have.
-// Printed at the end: time per board and positions per second of each, and each speed-up.
+// - and the moves-only solve of the table, which the plain reference does not have.
+// Printed at the end: CPU time per run and positions per second of each, and its share of the plain
+// reference's time and of the previous solver's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "core/solver/board_solver.h"
 #include "core/solver/board_strings.h"
 #include "reference/board_solver.h"
+#include "reference/today_solver.h"
 
 namespace {
 
@@ -103,9 +105,10 @@ void BM_Analyse(benchmark::State& state) {
   Count(state, HardLevels().size(), states);
 }
 
+template <typename Solver>
 void BM_SolveMovesTable(benchmark::State& state) {
   if (Table().empty()) state.SkipWithError("benchmark data is missing");
-  exitrow::solver::BoardSolver solver;
+  Solver solver;
   for (auto _ : state) {
     for (const Puzzle& puzzle : Table()) benchmark::DoNotOptimize(solver.SolveMoves(puzzle));
   }
@@ -113,28 +116,34 @@ void BM_SolveMovesTable(benchmark::State& state) {
 }
 
 using Fast = exitrow::solver::BoardSolver;
+using Previous = exitrow::solver::today::BoardSolver;
 using Reference = reference::BoardSolver;
 BENCHMARK(BM_Solve<Reference, Hardest>)->Name("Solve51/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solve<Previous, Hardest>)->Name("Solve51/previous")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Solve<Fast, Hardest>)->Name("Solve51/fast")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Solve<Reference, Table>)->Name("SolveTable/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solve<Previous, Table>)->Name("SolveTable/previous")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Solve<Fast, Table>)->Name("SolveTable/fast")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SolveMovesTable)->Name("SolveMovesTable/fast")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveMovesTable<Previous>)->Name("SolveMovesTable/previous")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveMovesTable<Fast>)->Name("SolveMovesTable/fast")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analyse<Reference>)->Name("AnalyseHard/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Analyse<Previous>)->Name("AnalyseHard/previous")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analyse<Fast>)->Name("AnalyseHard/fast")->Unit(benchmark::kMillisecond);
 
 void PrintRatios(const bench_support::RatioReporter& reporter) {
-  std::printf("\n%-24s %14s %14s %12s\n", "", "per run", "M states/s", "speed-up");
+  std::printf("\n%-26s %14s %12s %14s %14s\n", "", "CPU per run", "M states/s", "of reference", "of previous");
   for (const char* figure : {"Solve51", "SolveTable", "SolveMovesTable", "AnalyseHard"}) {
     const std::string name = figure;
-    const double before = reporter.CpuNanoseconds(name + "/reference");
-    for (const char* kind : {"/reference", "/fast"}) {
+    // SolveMovesTable is measured against the reference's full solve of the same table.
+    const double reference = reporter.CpuNanoseconds((name == "SolveMovesTable" ? "SolveTable" : name) + "/reference");
+    const double previous = reporter.CpuNanoseconds(name + "/previous");
+    for (const char* kind : {"/reference", "/previous", "/fast"}) {
       const double time = reporter.CpuNanoseconds(name + kind);
       if (time <= 0) continue;
       const double rate = reporter.Counter(name + kind, "states/s");
-      std::printf("%-24s %11.3f ms %14.2f", (name + kind).c_str(), time / 1e6, rate / 1e6);
-      // SolveMovesTable is measured against the reference's full solve of the same table.
-      const double base = name == "SolveMovesTable" ? reporter.CpuNanoseconds("SolveTable/reference") : before;
-      if (base > 0) std::printf(" %11.2fx", base / time);
+      std::printf("%-26s %11.3f ms %12.2f", (name + kind).c_str(), time / 1e6, rate / 1e6);
+      if (reference > 0) std::printf(" %14.3f", time / reference);
+      if (previous > 0) std::printf(" %14.3f", time / previous);
       std::printf("\n");
     }
   }

@@ -28,7 +28,6 @@ constexpr std::size_t kRoom = kMaxNeighbours + 4;
 // move changed, plus one (0: no move led to it). Every move of the block that moved last leads
 // to a sibling reached from the same parent, already visited, so those moves are not looked up.
 constexpr int kLastMoveShift = 57;
-constexpr std::uint64_t kColumnFlip = std::uint64_t{1} << 63;
 constexpr std::uint64_t kCellBits = (std::uint64_t{1} << 36) - 1;
 struct FieldMasks {
   std::uint64_t byLastMove[64] = {};  // [lowest changed bit + 1]: that block's 3-bit field
@@ -38,46 +37,70 @@ struct FieldMasks {
 };
 const FieldMasks kFieldMasks;
 
-// Every move along one line, given the cells of the line's own blocks and the cells of blocks
-// crossing it: the change of the key, its fields counted from the line's first block, and the
-// cells the move flips. A line holds at most 4 moves (one block of 2 alone, or two blocks of 2 at
-// the ends). Small fields keep an entry to 16 bytes: the tables a board uses stay in cache beside
-// the visited set.
+// Every move along one line, given where the line's own blocks stand and which of its cells are
+// taken: the change of the key, its fields counted from the line's first block. A line holds at
+// most 4 moves (one block of 2 alone, or two blocks of 2 at the ends). Small fields keep an entry
+// to 16 bytes.
 struct alignas(16) LineMoves {
   std::int16_t keyDelta[4];  // at most 4 places for the line's third block: 4 << 6
-  std::uint8_t flip[4];
   std::uint32_t count;
 };
-using LineTable = LineMoves[64][64];  // [own cells][crossing cells]
 // Modular arithmetic: the shifted delta of a move toward the low end wraps round to the key's
 // smaller value.
 std::uint64_t KeyDelta(std::int16_t delta) { return static_cast<std::uint64_t>(std::int64_t{delta}); }
 
+// The 23 placements of every line kind, 64 patterns of taken cells each: 24 KB, so the tables stay
+// in the first-level cache beside the visited set.
+constexpr std::size_t kPlacements = [] {
+  std::size_t count = 0;
+  for (const LineKind& kind : kLineKinds) ForEachPlacement(kind, [&](const LinePlacement&) { ++count; });
+  return count;
+}();
 struct LineTables {
-  // No initialiser: the one object has static storage, so it starts zeroed, and the constructor
-  // writes only the entries of placements that exist. Clearing all 460 KB would cost every run of
-  // the tools a few hundred microseconds at start-up.
-  LineTable byKind[kLineKinds.size()];
+  LineMoves moves[kPlacements * 64];  // [placement * 64 + taken cells]
+  // [kind][the low 6 bits of a line's field of the key]: where that placement's entries begin.
+  std::uint16_t rowOf[kLineKinds.size()][64] = {};
   LineTables() {
+    std::size_t placement = 0;
     for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
-      ForEachPlacement(kLineKinds[kind], [&](const LinePlacement& at) { Fill(byKind[kind], kLineKinds[kind], at); });
+      ForEachPlacement(kLineKinds[kind], [&](const LinePlacement& at) {
+        rowOf[kind][LineField(at)] = static_cast<std::uint16_t>(placement * 64);
+        Fill(&moves[placement * 64], kLineKinds[kind], at);
+        ++placement;
+      });
     }
   }
-  static void Fill(LineTable& table, const LineKind& lengths, const LinePlacement& at) {
+  // The low 6 bits of a line's field of the key: they tell its placements apart (the one kind of
+  // three blocks has a single placement).
+  static unsigned LineField(const LinePlacement& at) {
+    return static_cast<unsigned>(at[0] | (at[1] << 3) | (at[2] << 6)) & 63;
+  }
+  static void Fill(LineMoves* row, const LineKind& lengths, const LinePlacement& at) {
     const unsigned own = LineCells(lengths, at);
-    for (unsigned cross = 0; cross < 64; ++cross) {
-      if ((cross & own) != 0) continue;
-      LineMoves& entry = table[own][cross];
-      ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
+    for (unsigned taken = 0; taken < 64; ++taken) {
+      LineMoves& entry = row[taken];
+      entry = {};
+      if ((taken & own) != own) continue;
+      ForEachLineMove(lengths, at, taken & ~own, [&](std::size_t k, int to) {
         // A move toward the low end adds a negative delta.
         entry.keyDelta[entry.count] = static_cast<std::int16_t>((to - at[k]) * (1 << (3 * k)));
-        entry.flip[entry.count] = static_cast<std::uint8_t>(LineCells(lengths[k], at[k]) ^ LineCells(lengths[k], to));
         ++entry.count;
       });
     }
   }
 };
 const LineTables kLineTables;
+
+// Bits 0-5 spread 6 apart (bit k to bit 6 k): a line's cells in the crossing axis's occupancy.
+struct Spread {
+  std::uint64_t of[64] = {};
+  Spread() {
+    for (unsigned bits = 0; bits < 64; ++bits) {
+      for (int k = 0; k < kBoardSize; ++k) of[bits] |= std::uint64_t{(bits >> k) & 1} << (kBoardSize * k);
+    }
+  }
+};
+const Spread kSpread;
 
 // Lower-case hexadecimal digits of `value` appended to `text`: at least `width`, no leading zeros
 // beyond them.
@@ -194,18 +217,23 @@ void BoardSolver::Prepare(const Board& puzzle) {
          ++i, ++inLine) {
       const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
       start_.key |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
-      const auto cells = static_cast<std::uint64_t>(LineCells(piece.length, piece.pos));
-      (piece.alongX ? start_.rows : start_.columns) |= cells << (piece.line * kBoardSize);
+      const unsigned cells = LineCells(piece.length, piece.pos);
+      (piece.alongX ? start_.rows : start_.columns) |= std::uint64_t{cells} << (piece.line * kBoardSize);
+      (piece.alongX ? start_.columns : start_.rows) |= kSpread.of[cells] << piece.line;
+      const PieceCells cellsOf{static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(piece.length),
+                               static_cast<std::uint8_t>(piece.line * kBoardSize),
+                               static_cast<std::uint8_t>(piece.line), piece.alongX};
+      for (int bit = 3 * i; bit < 3 * i + 3; ++bit) pieceCells_[bit] = cellsOf;
       if (inLine < 3) lengths[static_cast<std::size_t>(inLine)] = piece.length;
     }
     const auto kind = std::find(kLineKinds.begin(), kLineKinds.end(), lengths);
     // Only overlapping blocks could fill a line otherwise.
     if (inLine > 3 || kind == kLineKinds.end()) throw std::invalid_argument("a line holds more blocks than fit");
     Line& line = lines_[lineCount_++];
-    line.table = &kLineTables.byKind[kind - kLineKinds.begin()];
+    line.rowOf = kLineTables.rowOf[kind - kLineKinds.begin()];
     line.keyShift = 3 * (i - inLine);
+    line.fieldMask = inLine == 1 ? 7 : 63;
     line.ownShift = first.line * kBoardSize;
-    line.crossShift = first.line;
     if (first.alongX) rowLines_ = lineCount_;
   }
 }
@@ -227,6 +255,8 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
   const int lineCount = lineCount_;
   Line lines[2 * kBoardSize];
   std::copy(lines_, lines_ + lineCount, lines);
+  PieceCells pieces[3 * kMaxBoardBlocks];
+  std::copy(std::begin(pieceCells_), std::end(pieceCells_), pieces);
   std::size_t head = 0;
   std::size_t tail = queue.size;
   std::size_t layerEnd = tail;
@@ -257,43 +287,26 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
     // A search that records every edge looks every move up.
     const std::uint64_t sameBlock = record == Record::kEdges ? 0 : kFieldMasks.byLastMove[here.rows >> kLastMoveShift];
 
-    // Every move of every line: its key, and the cells it flips (bit 63 set for a column's). The
-    // cells are only applied to the moves that lead somewhere new.
+    // Every move of every line: its key. The cells a move changes are worked out only for the moves
+    // that lead somewhere new.
     std::uint64_t nextKey[kRoom];
-    std::uint64_t flips[kRoom];
     std::size_t moves = 0;
-    for (int l = 0; l < rowLines; ++l) {
-      const Line& line = lines[l];
-      const unsigned own = static_cast<unsigned>(here.rows >> line.ownShift) & 63;
-      const LineMoves& entry =
-          (*static_cast<const LineTable*>(line.table))[own][GatherLine(here.columns, line.crossShift)];
+    const LineMoves* const table = kLineTables.moves;
+    const auto lineMoves = [&](const Line& line, std::uint64_t cells) {
+      const unsigned field = static_cast<unsigned>(here.key >> line.keyShift) & line.fieldMask;
+      const LineMoves& entry = table[line.rowOf[field] + (static_cast<unsigned>(cells >> line.ownShift) & 63)];
       // Most lines have at most two moves: those two are written whatever the count, without a
       // branch; the few beyond them take a loop.
       for (std::uint32_t m = 0; m < 2; ++m) {
         nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        flips[moves + m] = std::uint64_t{entry.flip[m]} << line.ownShift;
       }
       for (std::uint32_t m = 2; m < entry.count; ++m) {
         nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        flips[moves + m] = std::uint64_t{entry.flip[m]} << line.ownShift;
       }
       moves += entry.count;
-    }
-    for (int l = rowLines; l < lineCount; ++l) {
-      const Line& line = lines[l];
-      const unsigned own = static_cast<unsigned>(here.columns >> line.ownShift) & 63;
-      const LineMoves& entry =
-          (*static_cast<const LineTable*>(line.table))[own][GatherLine(here.rows, line.crossShift)];
-      for (std::uint32_t m = 0; m < 2; ++m) {
-        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        flips[moves + m] = (std::uint64_t{entry.flip[m]} << line.ownShift) | kColumnFlip;
-      }
-      for (std::uint32_t m = 2; m < entry.count; ++m) {
-        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-        flips[moves + m] = (std::uint64_t{entry.flip[m]} << line.ownShift) | kColumnFlip;
-      }
-      moves += entry.count;
-    }
+    };
+    for (int l = 0; l < rowLines; ++l) lineMoves(lines[l], here.rows);
+    for (int l = rowLines; l < lineCount; ++l) lineMoves(lines[l], here.columns);
 
     // Keep the new positions, compacted toward the queue's end.
     std::size_t write = tail;
@@ -324,11 +337,16 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
         edges[edgeCount++] = slotIndex[slot];
       }
       if (!fresh) continue;
-      const std::uint64_t flip = flips[j];
-      const std::uint64_t column = 0 - (flip >> 63);  // all ones for a column's move
-      const std::uint64_t lastMoved = static_cast<std::uint64_t>(std::countr_zero(changed) + 1) << kLastMoveShift;
-      entries[write] = {next, ((here.rows ^ (flip & ~column)) & kCellBits) | lastMoved,
-                        here.columns ^ (flip & column & kCellBits)};
+      const int lowest = std::countr_zero(changed);
+      const PieceCells& piece = pieces[lowest];
+      const unsigned cells = LineCells(piece.length, static_cast<int>((here.key >> piece.keyShift) & 7)) ^
+                             LineCells(piece.length, static_cast<int>((next >> piece.keyShift) & 7));
+      const std::uint64_t own = std::uint64_t{cells} << piece.ownShift;
+      const std::uint64_t cross = kSpread.of[cells] << piece.line;
+      const std::uint64_t alongX = 0 - std::uint64_t{piece.alongX};  // all ones for a row's block
+      const std::uint64_t lastMoved = static_cast<std::uint64_t>(lowest + 1) << kLastMoveShift;
+      entries[write] = {next, ((here.rows ^ (own & alongX) ^ (cross & ~alongX)) & kCellBits) | lastMoved,
+                        here.columns ^ (own & ~alongX) ^ (cross & alongX)};
       if constexpr (record == Record::kParents) parent[write] = static_cast<std::uint32_t>(head);
       ++write;
       if constexpr (goal == Goal::kFirstSolved) {
@@ -382,14 +400,12 @@ std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::siz
   return least;
 }
 
-std::uint32_t BoardSolver::FrozenPieces(std::uint64_t rows, std::uint64_t columns) const {
-  // A block that moves leaves a cell of its first place empty of its own axis's blocks in the
-  // position right after: a block stands still exactly when its cells are taken in every position.
+std::uint32_t BoardSolver::FrozenPieces(std::uint64_t allKeys, std::uint64_t anyKey) const {
+  // A block stands still when its field of the key is the same in every position.
+  const std::uint64_t varies = allKeys ^ anyKey;
   std::uint32_t frozen = 0;
   for (int i = 0; i < count_; ++i) {
-    const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
-    const std::uint64_t cells = std::uint64_t{LineCells(piece.length, piece.pos)} << (piece.line * kBoardSize);
-    if ((cells & (piece.alongX ? rows : columns)) == cells) frozen |= std::uint32_t{1} << i;
+    if (((varies >> (3 * i)) & 7) == 0) frozen |= std::uint32_t{1} << i;
   }
   return frozen;
 }
@@ -398,14 +414,14 @@ std::vector<int> BoardSolver::FrozenBlocks(const Board& puzzle) {
   Prepare(puzzle);
   Start(forward_);
   Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX);
-  std::uint64_t rows = kCellBits;
-  std::uint64_t columns = kCellBits;
+  std::uint64_t allKeys = ~std::uint64_t{0};
+  std::uint64_t anyKey = 0;
   for (std::size_t i = 0; i < forward_.size; ++i) {
-    rows &= forward_.entries[i].rows;
-    columns &= forward_.entries[i].columns;
+    allKeys &= forward_.entries[i].key;
+    anyKey |= forward_.entries[i].key;
   }
   std::vector<int> frozen;
-  for (std::uint32_t pieces = FrozenPieces(rows, columns); pieces != 0; pieces &= pieces - 1) {
+  for (std::uint32_t pieces = FrozenPieces(allKeys, anyKey); pieces != 0; pieces &= pieces - 1) {
     frozen.push_back(entries_[static_cast<std::size_t>(std::countr_zero(pieces))]);
   }
   std::sort(frozen.begin(), frozen.end());
@@ -441,11 +457,11 @@ SolveResult BoardSolver::Solve(const Board& puzzle) {
 }
 
 bool BoardSolver::WayOut(const Entry& position) const {
-  // Row kMainRow's cells: its own blocks' but the main block's, and those of blocks crossing it.
+  // Row kMainRow's cells but the main block's.
   const std::uint64_t place = (position.key >> mainShift_) & 7;
   const auto length = static_cast<unsigned>(pieces_[static_cast<std::size_t>(mainIndex_)].length);
-  const unsigned own = static_cast<unsigned>(position.rows >> (kMainRow * kBoardSize)) & 63;
-  const unsigned others = (own & ~(((1u << length) - 1) << place)) | GatherLine(position.columns, kMainRow);
+  const unsigned taken = static_cast<unsigned>(position.rows >> (kMainRow * kBoardSize)) & 63;
+  const unsigned others = taken & ~(((1u << length) - 1) << place);
   return (others >> (place + length)) == 0;
 }
 
@@ -499,7 +515,7 @@ Analysis BoardSolver::Analyse(const Board& puzzle, std::size_t limit) {
 }
 
 Analysis BoardSolver::AnalyseFound(std::size_t limit) {
-  analysed_ = &forward_;
+  analysedSize_ = forward_.size;
   analysedSolvable_ = false;
   Analysis analysis;
   if (forward_.size > limit) {
@@ -512,8 +528,6 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   // position its distance to the nearest exit. The forward search left every position's neighbours
   // by index: the search back runs over them, marking positions by index instead of looking keys
   // up again. It runs on locals: its stores could otherwise alias the members.
-  backward_.Reserve(forward_.size + kRoom);
-  backward_.size = 0;
   reached_.assign(forward_.size, 0);
   order_.resize(forward_.size + 1);  // one past the end takes the write of a neighbour already reached
   std::uint8_t* const reached = reached_.data();
@@ -523,19 +537,19 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   // One pass over the set for its name, its blocks that never move and its solved positions.
   std::size_t tail = 0;
   std::uint64_t least = ~std::uint64_t{0};
-  std::uint64_t rows = kCellBits;
-  std::uint64_t columns = kCellBits;
+  std::uint64_t allKeys = ~std::uint64_t{0};
+  std::uint64_t anyKey = 0;
   for (std::size_t i = 0; i < forward_.size; ++i) {
     const Entry& position = forward_.entries[i];
     least = std::min(least, position.key);
-    rows &= position.rows;
-    columns &= position.columns;
+    allKeys &= position.key;
+    anyKey |= position.key;
     if (!Solved(position.key)) continue;
     reached[i] = 1;
     order[tail++] = static_cast<std::uint32_t>(i);
   }
   analysis.cluster = Cluster(least);
-  analysis.frozen = FrozenPieces(rows, columns) != 0;
+  analysis.frozen = FrozenPieces(allKeys, anyKey) != 0;
   if (tail == 0) return analysis;
   layers_.assign(1, 0);
   std::size_t layerEnd = tail;
@@ -553,18 +567,22 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
       reached[next] = 1;
     }
   }
-  for (std::size_t i = 0; i < tail; ++i) backward_.entries[i] = forward_.entries[order[i]];
-  backward_.size = tail;
-  analysed_ = &backward_;
+  analysedSize_ = tail;
   analysedSolvable_ = true;
   // The last layer is the farthest; among its positions take the smallest key.
   analysis.hardest = static_cast<int>(layers_.size()) - 1;
-  analysis.hardestStart = Decode(MinKey(backward_, layers_.back(), backward_.size));
+  std::uint64_t hardest = ~std::uint64_t{0};
+  for (std::size_t i = layers_.back(); i < tail; ++i) hardest = std::min(hardest, forward_.entries[order[i]].key);
+  analysis.hardestStart = Decode(hardest);
   return analysis;
 }
 
+Board BoardSolver::PuzzleAt(std::size_t index) const {
+  return Decode(forward_.entries[analysedSolvable_ ? order_[index] : index].key);
+}
+
 int BoardSolver::DistanceAt(std::size_t index) const {
-  if (!analysedSolvable_ || index >= analysed_->size) return -1;
+  if (!analysedSolvable_ || index >= analysedSize_) return -1;
   return static_cast<int>(std::upper_bound(layers_.begin(), layers_.end(), index) - layers_.begin()) - 1;
 }
 

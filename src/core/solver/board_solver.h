@@ -7,10 +7,11 @@
 // of such a set together with the blocks' shapes in that order names the set: two levels share a
 // set exactly when their ClusterIds are equal.
 //
-// Moves are found a line at a time, from a table indexed by the cells of the line's own blocks and
-// of the blocks crossing it, which gives each move's change of key and of cells directly. Every
-// position in the queue carries the cells of its blocks beside its key, so a move only flips the
-// cells it changes instead of the board being rebuilt from its blocks. The visited set holds
+// Moves are found a line at a time, from a small table indexed by where the line's blocks stand
+// (its field of the key) and which of its cells are taken, which gives each move's change of key
+// directly. Every position in the queue carries the taken cells, counted along rows and along
+// columns, beside its key, so a move that leads somewhere new only flips the cells it changes
+// instead of the board being rebuilt from its blocks. The visited set holds
 // bare keys tagged with the search's generation in their unused top bits: a new search starts by
 // changing the tag, and the set never has to be wiped. All buffers are kept between calls; a search
 // allocates only when it needs more room than any search before it.
@@ -85,18 +86,19 @@ class BoardSolver {
   // Gives up on sets larger than `limit` positions.
   Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
 
-  // After Analyse: the positions of the set, nearest to an exit first, and their distances
-  // (-1: unsolvable); a position's blocks in the solver's canonical order.
-  std::size_t AnalysedStates() const { return analysed_->size; }
+  // After Analyse, until the solver's next search: the positions of the set, nearest to an exit
+  // first, and their distances (-1: unsolvable); a position's blocks in the solver's canonical order.
+  std::size_t AnalysedStates() const { return analysedSize_; }
   int DistanceAt(std::size_t index) const;
-  Board PuzzleAt(std::size_t index) const { return Decode(analysed_->entries[index].key); }
+  Board PuzzleAt(std::size_t index) const;
 
   // Positions visited by every search of this solver so far.
   std::uint64_t ExploredStates() const { return explored_; }
 
  private:
-  // One breadth-first queue: each position's key, the cells of its blocks along rows (bit
-  // y * 6 + x) and along columns (bit x * 6 + y), and the index of the position it was reached from.
+  // One breadth-first queue: each position's key, the cells taken by its blocks counted along rows
+  // (bit y * 6 + x) and along columns (bit x * 6 + y), and the index of the position it was reached
+  // from.
   struct Entry {
     std::uint64_t key;
     std::uint64_t rows;
@@ -108,14 +110,24 @@ class BoardSolver {
     std::size_t size = 0;
     void Reserve(std::size_t count);
   };
-  // A row or column holding blocks along it: its move table (by the line's own cells and the cells
-  // of blocks crossing it), where its blocks begin in the key, and where its cells begin in its own
-  // axis's occupancy and in the crossing one's.
+  // A row or column holding blocks along it: where its moves begin in the move table, by its field
+  // of the key (the moves of each pattern of taken cells follow), where its blocks begin in the key
+  // and how many bits of their field tell its placements apart, and where its cells begin in the
+  // occupancy along its axis.
   struct Line {
-    const void* table;
+    const std::uint16_t* rowOf;
     int keyShift;
+    unsigned fieldMask;
     int ownShift;
-    int crossShift;
+  };
+  // What a move of one block changes in the occupancies: where its field begins in the key, its
+  // length, where its line begins in the occupancy along its axis, its line, its axis.
+  struct PieceCells {
+    std::uint8_t keyShift;
+    std::uint8_t length;
+    std::uint8_t ownShift;
+    std::uint8_t line;
+    bool alongX;
   };
   enum class Goal { kWholeSet, kFirstSolved };
   // What a search keeps beside its queue: nothing, each position's parent, or every position's
@@ -141,9 +153,9 @@ class BoardSolver {
   // The rest of Analyse once the forward search has been done, with Record::kEdges.
   Analysis AnalyseFound(std::size_t limit);
   static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
-  // Bit i set when piece i of pieces_ stands still in every position of a set, given the cells
-  // taken in all of its positions along rows and along columns.
-  std::uint32_t FrozenPieces(std::uint64_t rows, std::uint64_t columns) const;
+  // Bit i set when piece i of pieces_ stands still in every position of a set, given the AND and
+  // the OR of all of its positions' keys.
+  std::uint32_t FrozenPieces(std::uint64_t allKeys, std::uint64_t anyKey) const;
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;
 
@@ -157,8 +169,9 @@ class BoardSolver {
   // Nothing stands between the main block and the board's edge on its row: one move solves it.
   bool WayOut(const Entry& position) const;
   Line lines_[2 * kBoardSize] = {};
-  int rowLines_ = 0;   // lines_[0 .. rowLines_ - 1] are rows
-  int lineCount_ = 0;  // the rest up to lineCount_ columns
+  int rowLines_ = 0;                                 // lines_[0 .. rowLines_ - 1] are rows
+  int lineCount_ = 0;                                // the rest up to lineCount_ columns
+  PieceCells pieceCells_[3 * kMaxBoardBlocks] = {};  // by the lowest bit of the key a move changes
   Entry start_ = {};
   std::uint64_t explored_ = 0;
 
@@ -170,14 +183,13 @@ class BoardSolver {
   std::uint64_t tag_ = 0;
   std::size_t lastSize_ = 0;
 
-  Queue forward_;   // from the start
-  Queue backward_;  // from every solved position, for Analyse
+  Queue forward_;  // from the start
   std::vector<std::uint32_t> layers_;
   std::vector<std::uint32_t> edgeStart_;  // by queue index, one past the last: where its neighbours begin in edges_
   std::vector<std::uint32_t> edges_;
   std::vector<std::uint8_t> reached_;
-  std::vector<std::uint32_t> order_;
-  const Queue* analysed_ = &backward_;
+  std::vector<std::uint32_t> order_;  // after Analyse: forward_'s indices by distance to the exit
+  std::size_t analysedSize_ = 0;
   bool analysedSolvable_ = false;
 };
 

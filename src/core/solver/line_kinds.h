@@ -36,7 +36,7 @@ constexpr int BlockCount(const LineKind& lengths) {
 
 namespace line_detail {
 template <typename OnPlacement>
-void Place(const LineKind& lengths, LinePlacement& at, std::size_t k, int from, OnPlacement& onPlacement) {
+constexpr void Place(const LineKind& lengths, LinePlacement& at, std::size_t k, int from, OnPlacement& onPlacement) {
   if (k == lengths.size() || lengths[k] == 0) {
     onPlacement(static_cast<const LinePlacement&>(at));
     return;
@@ -51,7 +51,7 @@ void Place(const LineKind& lengths, LinePlacement& at, std::size_t k, int from, 
 // Every way the kind's blocks can stand along a line, ordered by the first block's place, then the
 // second's: onPlacement(at) for each.
 template <typename OnPlacement>
-void ForEachPlacement(const LineKind& lengths, OnPlacement&& onPlacement) {
+constexpr void ForEachPlacement(const LineKind& lengths, OnPlacement&& onPlacement) {
   LinePlacement at{};
   line_detail::Place(lengths, at, 0, 0, onPlacement);
 }

@@ -175,6 +175,29 @@ NaiveResult NaiveSolve(const Board& start) {
   return result;
 }
 
+// After an analysis, the set's positions come nearest to the exit first, each with its own optimal
+// number of moves; an unsolvable set still lists its positions, every one at distance -1.
+TEST(BoardSolverTest, AnalysedPositionsComeNearestFirstWithTheirDistances) {
+  BoardSolver solver;
+  BoardSolver check;
+  for (const char* board : {"GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo", "ooooooooooooAAooBBoooooooooooooooooo"}) {
+    const Board puzzle = PuzzleFromBoard(board);
+    const Analysis analysis = solver.Analyse(puzzle);
+    ASSERT_EQ(solver.AnalysedStates(), analysis.states) << board;
+    int last = analysis.hardest < 0 ? -1 : 0;
+    for (std::size_t i = 0; i < solver.AnalysedStates(); ++i) {
+      const int distance = solver.DistanceAt(i);
+      const Board position = solver.PuzzleAt(i);
+      ASSERT_GE(distance, last) << board << " position " << i;
+      last = distance;
+      const SolveResult solved = check.Solve(position);
+      ASSERT_EQ(solved.cluster, analysis.cluster) << board << " position " << i;
+      ASSERT_EQ(solved.solvable ? solved.moves : -1, distance) << board << " position " << i;
+    }
+    EXPECT_EQ(last, analysis.hardest) << board;
+  }
+}
+
 // Random boards: the solver agrees with the naive search, and every solution it returns replays
 // legally to the exit in exactly the reported number of moves, with one solver reused throughout.
 TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {

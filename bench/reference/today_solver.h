@@ -1,0 +1,186 @@
+// The level solver as it stood before its move tables and visited set were made compact, kept
+// unchanged as the benchmark's second reference ("previous").
+// Exact breadth-first solver over packed board keys.
+//
+// A key holds 3 bits per block: its position along its own axis, blocks in a canonical order (the
+// main block's row, then the other rows, then the columns, each line's blocks by position; blocks
+// sharing a line never pass each other, so the order is the same in every position of a set of
+// mutually reachable positions, and each line's blocks are neighbours in the key). The smallest key
+// of such a set together with the blocks' shapes in that order names the set: two levels share a
+// set exactly when their ClusterIds are equal.
+//
+// Moves are found a line at a time, from a table indexed by the cells of the line's own blocks and
+// of the blocks crossing it, which gives each move's change of key and of cells directly. Every
+// position in the queue carries the cells of its blocks beside its key, so a move only flips the
+// cells it changes instead of the board being rebuilt from its blocks. The visited set holds
+// bare keys tagged with the search's generation in their unused top bits: a new search starts by
+// changing the tag, and the set never has to be wiped. All buffers are kept between calls; a search
+// allocates only when it needs more room than any search before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/rules/board_rules.h"
+
+namespace exitrow::solver::today {
+
+struct ClusterId {
+  std::string shape;  // one byte per block: axis, line and length
+  std::uint64_t minKey = 0;
+  bool operator==(const ClusterId&) const = default;
+  // By shape, then key. Written out: the phone's libc++ has no three-way comparison of strings.
+  bool operator<(const ClusterId& other) const { return std::tie(shape, minKey) < std::tie(other.shape, other.minKey); }
+  std::string ToString() const;
+};
+
+struct SolveResult {
+  bool solvable = false;
+  int moves = 0;           // optimal number of moves; 0 when unsolvable
+  std::size_t states = 0;  // positions reachable from the start, the start and solved ones included
+  std::vector<HintInfor> steps;
+  ClusterId cluster;
+};
+
+struct Analysis {
+  std::size_t states = 0;
+  int hardest = -1;    // greatest distance to the nearest solved position; -1 when none is solved
+  Board hardestStart;  // the smallest key among the positions at that distance, blocks in canonical order
+  ClusterId cluster;
+  // Some block cannot move in any position of the set: it is a wall dressed as a block.
+  bool frozen = false;
+  bool tooLarge = false;  // the set grew past the limit given to Analyse; nothing else is filled
+};
+
+class BoardSolver {
+ public:
+  BoardSolver();
+
+  // The puzzle must be valid: pieces on the board, no overlap, piece 0 the main block in row 3
+  // (ReadBoard checks all of it). An empty board or one of more than 18 blocks throws
+  // std::invalid_argument.
+  SolveResult Solve(const Board& puzzle);
+
+  // The optimal number of moves alone, -1 when the puzzle cannot be solved: the search stops at
+  // the first solved position it meets, so it is cheaper than Solve on most boards.
+  int SolveMoves(const Board& puzzle);
+
+  // The blocks of the puzzle (indices into its blocks, the main block never among them) that are
+  // decoration: without any one of them the optimal number of moves is still `moves`. A level is
+  // minimal when it has none.
+  std::vector<int> DecorationBlocks(const Board& puzzle, int moves);
+  // No block of the puzzle is decoration; stops at the first that is.
+  bool Minimal(const Board& puzzle, int moves);
+  // The first decoration block found, -1 when there is none; block `likely` is tried first (for
+  // positions of one set, where the block that was decoration in one often is in the next).
+  int FirstDecoration(const Board& puzzle, int moves, int likely);
+
+  // The blocks of the puzzle (indices into its blocks) that cannot move in any position of its set,
+  // such as those filling a line end to end. A level should have none.
+  std::vector<int> FrozenBlocks(const Board& puzzle);
+
+  // Whole-set analysis: every position reachable from the puzzle and its distance to the nearest
+  // solved position, by a breadth-first search from all solved positions at once.
+  // Gives up on sets larger than `limit` positions.
+  Analysis Analyse(const Board& puzzle, std::size_t limit = SIZE_MAX);
+
+  // After Analyse: the positions of the set, nearest to an exit first, and their distances
+  // (-1: unsolvable); a position's blocks in the solver's canonical order.
+  std::size_t AnalysedStates() const { return analysed_->size; }
+  int DistanceAt(std::size_t index) const;
+  Board PuzzleAt(std::size_t index) const { return Decode(analysed_->entries[index].key); }
+
+  // Positions visited by every search of this solver so far.
+  std::uint64_t ExploredStates() const { return explored_; }
+
+ private:
+  // One breadth-first queue: each position's key, the cells of its blocks along rows (bit
+  // y * 6 + x) and along columns (bit x * 6 + y), and the index of the position it was reached from.
+  struct Entry {
+    std::uint64_t key;
+    std::uint64_t rows;
+    std::uint64_t columns;
+  };
+  struct Queue {
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> parents;
+    std::size_t size = 0;
+    void Reserve(std::size_t count);
+  };
+  // A row or column holding blocks along it: its move table (by the line's own cells and the cells
+  // of blocks crossing it), where its blocks begin in the key, and where its cells begin in its own
+  // axis's occupancy and in the crossing one's.
+  struct Line {
+    const void* table;
+    int keyShift;
+    int ownShift;
+    int crossShift;
+  };
+  enum class Goal { kWholeSet, kFirstSolved };
+  // What a search keeps beside its queue: nothing, each position's parent, or every position's
+  // neighbours by queue index (edgeStart_, edges_).
+  enum class Record { kNothing, kParents, kEdges };
+
+  void Prepare(const Board& puzzle);
+  // The first block from index `from` on that is decoration, -1 when none is.
+  int NextDecoration(const Board& puzzle, int moves, int from);
+  bool IsDecoration(const Board& puzzle, int moves, std::size_t block);
+  // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
+  void NewGeneration(std::size_t expected);
+  // Inserts the key, found at `index` of its queue, when it is new; true when it was.
+  bool Visit(std::uint64_t key, std::size_t index);
+  void Grow(const Queue& queue);
+  // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
+  // soon as a position is queued whose main block has a free way to the exit, and returns the
+  // distance of the solved position one move beyond it (the start must have none); otherwise
+  // returns -1 after the whole set, or as soon as the queue holds more than `limit` positions.
+  template <Goal goal, Record record>
+  int Explore(Queue& queue, std::size_t limit);
+  void Start(Queue& queue);
+  // The rest of Analyse once the forward search has been done, with Record::kEdges.
+  Analysis AnalyseFound(std::size_t limit);
+  static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
+  // Bit i set when piece i of pieces_ stands still in every position of a set, given the cells
+  // taken in all of its positions along rows and along columns.
+  std::uint32_t FrozenPieces(std::uint64_t rows, std::uint64_t columns) const;
+  Board Decode(std::uint64_t key) const;
+  ClusterId Cluster(std::uint64_t minKey) const;
+
+  Board without_;                   // the puzzle less one block, for the decoration tests
+  std::vector<BoardBlock> pieces_;  // canonical order, the key's
+  std::vector<int> entries_;        // the puzzle's index of each piece of pieces_
+  int count_ = 0;
+  int mainIndex_ = 0;  // where the main block is in pieces_ and the key
+  int mainShift_ = 0;
+  bool Solved(std::uint64_t key) const { return ((key >> mainShift_) & 7) == kExitColumn; }
+  // Nothing stands between the main block and the board's edge on its row: one move solves it.
+  bool WayOut(const Entry& position) const;
+  Line lines_[2 * kBoardSize] = {};
+  int rowLines_ = 0;   // lines_[0 .. rowLines_ - 1] are rows
+  int lineCount_ = 0;  // the rest up to lineCount_ columns
+  Entry start_ = {};
+  std::uint64_t explored_ = 0;
+
+  // Visited set: open addressing over the first mask_ + 1 slots of slots_.
+  std::vector<std::uint64_t> slots_;
+  std::vector<std::uint32_t> slotIndex_;  // the queue index of each slot's key
+  std::uint64_t mask_ = 0;
+  int shift_ = 0;
+  std::uint64_t tag_ = 0;
+  std::size_t lastSize_ = 0;
+
+  Queue forward_;   // from the start
+  Queue backward_;  // from every solved position, for Analyse
+  std::vector<std::uint32_t> layers_;
+  std::vector<std::uint32_t> edgeStart_;  // by queue index, one past the last: where its neighbours begin in edges_
+  std::vector<std::uint32_t> edges_;
+  std::vector<std::uint8_t> reached_;
+  std::vector<std::uint32_t> order_;
+  const Queue* analysed_ = &backward_;
+  bool analysedSolvable_ = false;
+};
+
+}  // namespace exitrow::solver::today
