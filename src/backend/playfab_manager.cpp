@@ -17,7 +17,6 @@
 #include "platform/backend_retry.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
-#include "progression/game_manager.h"
 
 namespace exitrow {
 namespace {
@@ -202,9 +201,7 @@ namespace {
 
 void ApplyBalance(const std::string& code, int balance, bool added) {
   eng::Log::Info("{}", balance);
-  if (added && code == "LV" && GameManager::instance != nullptr && GameManager::instance->CurrentGameMode != nullptr) {
-    GameManager::instance->CurrentGameMode->currentLevel = balance;
-  }
+  if (added && code == "LV") PlayFabManager::OnLevelBalance.Invoke(balance);
   PlayFabManager::CurrencyData.insert_or_assign(code, balance);
   if (PlayFabManager::OnCurrencyUpdate.HasListeners()) PlayFabManager::OnCurrencyUpdate.Invoke();
 }

@@ -42,6 +42,9 @@ class PlayFabManager {
   static inline bool IsLoggedIn = false;
   static inline std::map<std::string, int> CurrencyData;
   static inline eng::Signal<> OnCurrencyUpdate;
+  // A new level counter "LV" added on the backend, raised before the table takes it. The progression
+  // controller listens for as long as it lives, so Reset leaves its listener in place.
+  static inline eng::Signal<int> OnLevelBalance;
 
   // The balance of a code from the table; 0 with a warning line when the table lacks it.
   static int GetCurrency(std::string_view code);
