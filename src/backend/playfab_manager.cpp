@@ -18,7 +18,6 @@
 #include "platform/backend_retry.h"
 #include "platform/key_value_store.h"
 #include "platform/services.h"
-#include "progression/game_manager.h"
 
 namespace exitrow {
 namespace {
@@ -194,9 +193,7 @@ void PlayFabManager::LoadCurrency() {
 
 void PlayFabManager::ApplyBalance(const std::string& code, int balance, bool added) {
   eng::Log::Info("{}", balance);
-  if (added && code == "LV" && GameManager::instance != nullptr && GameManager::instance->CurrentGameMode != nullptr) {
-    GameManager::instance->CurrentGameMode->currentLevel = balance;
-  }
+  if (added && code == "LV") OnLevelBalance.Invoke(balance);
   CurrencyData.insert_or_assign(code, balance);
   if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
 }

@@ -14,7 +14,6 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/tween_layer.h"
-#include "progression/game_manager.h"
 
 namespace exitrow {
 
@@ -49,10 +48,7 @@ void PlayingManager::Awake() { instance = this; }
 
 void PlayingManager::Update() { SelectedAndDragBlock(); }
 
-Level* PlayingManager::CurrentLevel() {
-  GameManager* game = GameManager::instance;
-  return game != nullptr ? game->CurrentLevel : nullptr;
-}
+Level* PlayingManager::CurrentLevel() { return levelSource ? levelSource() : nullptr; }
 
 // ---------------------------------------------------------------------------------------------------
 // Building a board

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/grid_container.h"
@@ -9,6 +10,7 @@
 #include "engine/coroutine.h"
 #include "engine/hint_hand.h"
 #include "engine/scene.h"
+#include "engine/signal.h"
 #include "engine/vec3.h"
 #include "support/mono_handler.h"
 
@@ -17,9 +19,10 @@ namespace exitrow {
 class BlockObj;
 class Level;
 
-// The play controller: owns the board of the level being played (GameManager::instance->CurrentLevel)
-// — the play itself as a value (PlaySession: the board, its history, the moves, the win), the pooled
-// blocks laid out from it and the occupancy grid — and turns the finger's drags into its steps.
+// The play controller: owns the board of the level being played (the progression controller's
+// current level, read through levelSource) — the play itself as a value (PlaySession: the board, its
+// history, the moves, the win), the pooled blocks laid out from it and the occupancy grid — and turns
+// the finger's drags into its steps.
 //
 // Order within the game (what callers rely on):
 //   - PlayGame(wait) builds the board `wait` seconds later; the build resets the play state, so the
@@ -34,6 +37,16 @@ class Level;
 class PlayingManager : public MonoHandler {
  public:
   static inline PlayingManager* instance = nullptr;
+
+  // What the play tells the progression controller above it, which subscribes: a counted move (an
+  // undo counts too), a win found in the frame the main block leaves (to be saved at once), the win
+  // step after the slide-out, and a replay of the level.
+  static inline eng::Signal<> OnMove;
+  static inline eng::Signal<> OnWinFound;
+  static inline eng::Signal<> OnWin;
+  static inline eng::Signal<> OnReplay;
+  // The level being played, as the progression controller holds it; unset (or null) when none does.
+  static inline std::function<Level*()> levelSource;
 
   // Rows 0 … 5 (y) of 6 entries (x); sized once, only cleared and refilled.
   std::vector<GridContainer> gridInGame = std::vector<GridContainer>(kBoardSize);
@@ -177,7 +190,7 @@ class PlayingManager : public MonoHandler {
     BlockObj* shadowBlock = nullptr;
   };
 
-  // The level the board is built from; null when no progression controller holds one.
+  // The level the board is built from (levelSource's); null when no progression controller holds one.
   static Level* CurrentLevel();
   void BuildBoard();
   std::vector<BlockObj*>* PoolOf(int type);

@@ -11,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/pointer_router.h"
-#include "progression/game_manager.h"
 #include "support/sound_manager.h"
 
 namespace exitrow {
@@ -129,7 +128,7 @@ void PlayingManager::ReleaseBlock(eng::Vec2 point, double now) {
 
 void PlayingManager::CountMove() {
   controls_.drag.moveCounted = true;
-  if (GameManager* game = GameManager::instance) game->UpdateMove();
+  OnMove.Invoke();
 }
 
 void PlayingManager::NewPositionSelectedBlock() {
@@ -194,7 +193,7 @@ bool PlayingManager::CheckWinGame(BlockObj* block) {
   if (!session_.Leave(counted)) return false;
   if (counted) CountMove();
   // Saved in this frame: the player has seen the block leave, whatever happens during the slide-out.
-  if (GameManager* game = GameManager::instance) game->RecordWin();
+  OnWinFound.Invoke();
   // Nothing may reset the board under the win: the buttons stay shut until the next level starts.
   VisibleButton(false);
   block->WinGame();
@@ -214,7 +213,7 @@ void PlayingManager::WinGame() {
     block->gameObject()->SetActive(false);
   }
   VisibleButton(false);
-  if (GameManager* game = GameManager::instance) game->WinGame();
+  OnWin.Invoke();
 }
 
 }  // namespace exitrow

@@ -2,7 +2,6 @@
 #include "core/block_obj.h"
 #include "core/playing_manager.h"
 #include "engine/game_object.h"
-#include "progression/game_manager.h"
 
 namespace exitrow {
 
@@ -13,7 +12,7 @@ void PlayingManager::UndoGame() {
   if (session_.Undo()) {
     LayOutBlocks();
     // An undo counts as a move.
-    if (GameManager* game = GameManager::instance) game->UpdateMove();
+    OnMove.Invoke();
   }
   if (session_.History().empty()) SetButtonInteractable(2, false);
 }
@@ -33,7 +32,7 @@ void PlayingManager::ReplayGame(bool move) {
   // A replay shuts the input as a new board does, and is seen the same way; a hint's replay leaves
   // the board open and in view.
   if (move) AppearBlockByBlock();
-  if (GameManager* game = GameManager::instance) game->PlayGame();
+  OnReplay.Invoke();
 }
 
 void PlayingManager::OnEventPause(bool pause) { controls_.isPause = pause; }

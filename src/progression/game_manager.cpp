@@ -28,13 +28,40 @@ void SetLabel(eng::Text* label, std::string text) {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    PlayingManager::levelSource = nullptr;
+  }
 }
 
 void GameManager::Awake() {
   instance = this;
+  SubscribeToPlayAndBalances();
   platform::StoreSaver::EnsureOn(*gameObject());
   BuildCatalogue();
+}
+
+void GameManager::SubscribeToPlayAndBalances() {
+  // The play and the backend sit below this controller and report to whichever one is current, as
+  // long as it lives (whether or not it is enabled).
+  PlayingManager::levelSource = [this] { return CurrentLevel; };
+  // Each listener holds only `this`, so raising it allocates nothing (the drag step allocates none).
+  PlayingManager::OnMove.AddListener(*this, [this] {
+    if (instance == this) UpdateMove();
+  });
+  PlayingManager::OnWinFound.AddListener(*this, [this] {
+    if (instance == this) RecordWin();
+  });
+  PlayingManager::OnWin.AddListener(*this, [this] {
+    if (instance == this) WinGame();
+  });
+  PlayingManager::OnReplay.AddListener(*this, [this] {
+    if (instance == this) PlayGame();
+  });
+  // A new level counter "LV" from the backend moves the current mode on to that level.
+  PlayFabManager::OnLevelBalance.AddListener(*this, [this](int balance) {
+    if (instance == this && CurrentGameMode != nullptr) CurrentGameMode->currentLevel = balance;
+  });
 }
 
 void GameManager::OnEnable() {

@@ -94,6 +94,9 @@ class GameManager : public MonoHandler {
   int SolutionLength() const;
 
  private:
+  // Listens to the play (moves, wins, replays, the level it reads) and to the backend's level
+  // counter; once, in Awake.
+  void SubscribeToPlayAndBalances();
   void BuildCatalogue();
   GameModeInfor* ModeOf(const Level& level);
   // The first level from entry `index` of mode `mode` on that parses and passes the level check.

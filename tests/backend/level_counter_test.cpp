@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_fixture.h"
+#include "core/playing_manager.h"
 #include "progression/game_manager.h"
 
 namespace exitrow {
@@ -49,6 +50,26 @@ TEST_F(LevelCounterTest, WithoutASelectedModeOnlyTheTableChanges) {
   platform.backend.Release("AddUserVirtualCurrency", Balance(3));
   StepFrame();
   EXPECT_EQ(Account().CurrencyData.at("LV"), 3);
+}
+
+// The counter and the play report to the current controller only, and to none once it is gone.
+TEST_F(LevelCounterTest, OnlyTheCurrentControllerHearsTheCounterAndThePlay) {
+  GameManager* newer = Add<GameManager>("NewerGameManager");
+  newer->gameModeInfors.resize(1);
+  newer->CurrentGameMode = &newer->gameModeInfors[0];
+  Level level;
+  newer->CurrentLevel = &level;
+  PlayFabManager::AddCurrency("LV", 1);
+  platform.backend.Release("AddUserVirtualCurrency", Balance(7));
+  StepFrame();
+  EXPECT_EQ(newer->gameModeInfors[0].currentLevel, 7);
+  EXPECT_EQ(game->gameModeInfors[0].currentLevel, 0);
+  EXPECT_EQ(PlayingManager::levelSource(), &level);
+
+  engine.DestroyImmediate(newer->gameObject());
+  EXPECT_FALSE(PlayingManager::levelSource);
+  PlayingManager::OnMove.Invoke();
+  EXPECT_EQ(game->move, 0);
 }
 
 // --- The country of a login ---------------------------------------------------------------------
