@@ -193,7 +193,7 @@ void PlayFabManager::LoadCurrency() {
 
 void PlayFabManager::ApplyBalance(const std::string& code, int balance, bool added) {
   eng::Log::Info("{}", balance);
-  if (added && code == "LV") OnLevelBalance.Invoke(balance);
+  if (added && code == "LV") onLevelBalance.Invoke(balance);
   CurrencyData.insert_or_assign(code, balance);
   if (OnCurrencyUpdate.HasListeners()) OnCurrencyUpdate.Invoke();
 }

@@ -47,7 +47,7 @@ class PlayFabManager {
   eng::Signal<> OnCurrencyUpdate;
   // A new level counter "LV" added on the backend, raised before the table takes it. The progression
   // controller listens for as long as it lives.
-  eng::Signal<int> OnLevelBalance;
+  eng::Signal<int> onLevelBalance;
 
   // The balance of a code from the table; 0 with a warning line when the table lacks it.
   int GetCurrency(std::string_view code) const;

@@ -59,9 +59,11 @@ void GameManager::SubscribeToPlayAndBalances() {
     if (instance == this) PlayGame();
   });
   // A new level counter "LV" from the backend moves the current mode on to that level.
-  PlayFabManager::OnLevelBalance.AddListener(*this, [this](int balance) {
-    if (instance == this && CurrentGameMode != nullptr) CurrentGameMode->currentLevel = balance;
-  });
+  if (PlayFabManager* account = platform::Services::Current().account) {
+    account->onLevelBalance.AddListener(*this, [this](int balance) {
+      if (instance == this && CurrentGameMode != nullptr) CurrentGameMode->currentLevel = balance;
+    });
+  }
 }
 
 void GameManager::OnEnable() {

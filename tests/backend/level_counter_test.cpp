@@ -59,7 +59,7 @@ TEST_F(LevelCounterTest, OnlyTheCurrentControllerHearsTheCounterAndThePlay) {
   newer->CurrentGameMode = &newer->gameModeInfors[0];
   Level level;
   newer->CurrentLevel = &level;
-  PlayFabManager::AddCurrency("LV", 1);
+  Account().AddCurrency("LV", 1);
   platform.backend.Release("AddUserVirtualCurrency", Balance(7));
   StepFrame();
   EXPECT_EQ(newer->gameModeInfors[0].currentLevel, 7);
