@@ -46,6 +46,11 @@ void GameScreen::Update() {
 }
 
 void GameScreen::Show(bool back, bool immediate) {
+  // A board outside the packs has no next level to skip to.
+  const bool free = GameManager::instance != nullptr && GameManager::instance->PlayingFreeBoard();
+  for (eng::GameObject* skip : {skipButton, skipVideo}) {
+    if (skip != nullptr) skip->SetActive(!free);
+  }
   SetUpBoard();
   ScreenBase::Show(back, immediate);
   if (MainManager::instance != nullptr) MainManager::instance->HideBanner();
@@ -88,8 +93,9 @@ void GameScreen::OnPauseButtonClicked() {
 }
 
 void GameScreen::SkipToNextLevel() {
-  PlayFabManager::AddCurrency("LV", 1);
   GameManager* game = GameManager::instance;
+  if (game != nullptr && game->PlayingFreeBoard()) return;
+  PlayFabManager::AddCurrency("LV", 1);
   if (game == nullptr) return;
   if (game->CurrentGameMode != nullptr) ++game->CurrentGameMode->currentLevel;
   game->SelectedGameMode(0);
@@ -111,6 +117,7 @@ void GameScreen::ShowSkipBalance() {
 
 void GameScreen::OnSkipButtonClicked() {
   if (SkipsLeft() < 1) return;
+  if (GameManager::instance != nullptr && GameManager::instance->PlayingFreeBoard()) return;
   SkipToNextLevel();
   ShowLevels();
   PlayFabManager::SubCurrency("SL", 1);
