@@ -11,10 +11,10 @@
 #include "core/level_text/level_text.h"
 #include "core/playing_manager.h"
 #include "core/rules/board_rules.h"
+#include "engine/screen_manager.h"
 #include "platform/app_facilities.h"
 #include "platform/services.h"
 #include "platform/store_saver.h"
-#include "engine/screen_manager.h"
 #include "ui/popups/popups.h"
 #include "ui/ui_ids.h"
 

@@ -40,8 +40,8 @@ BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas
   screen->boardArea = board;
   for (int y = 0; y < kBoardSize; ++y) {
     for (int x = 0; x < kBoardSize; ++x) {
-      eng::GameObject* cell = ui.Element("Cell", board, {0, 0}, {0, 0}, {x * kCell + 3, y * kCell + 3},
-                                         {kCell - 6, kCell - 6});
+      eng::GameObject* cell =
+          ui.Element("Cell", board, {0, 0}, {0, 0}, {x * kCell + 3, y * kCell + 3}, {kCell - 6, kCell - 6});
       ui.Picture(cell, sprites::kRounded, kCellColor)->raycastTarget = false;
     }
   }
@@ -69,8 +69,8 @@ BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas
   const float trayX[] = {30, 130, 280, 360};
   for (std::size_t i = 0; i < std::size(BoardEditorScreen::kTray); ++i) {
     const BoardEditorScreen::Shape shape = BoardEditorScreen::kTray[i];
-    const eng::Vec2 size = shape.alongX ? eng::Vec2{shape.length * kTrayCell, kTrayCell}
-                                        : eng::Vec2{kTrayCell, shape.length * kTrayCell};
+    const eng::Vec2 size =
+        shape.alongX ? eng::Vec2{shape.length * kTrayCell, kTrayCell} : eng::Vec2{kTrayCell, shape.length * kTrayCell};
     eng::GameObject* piece = ui.Element("TrayPiece", tray, {0, 0.5f}, {0, 0.5f}, {trayX[i], 0}, size);
     const BlockType type = shape.alongX ? (shape.length == 2 ? kBlockAlongX2 : kBlockAlongX3)
                                         : (shape.length == 2 ? kBlockAlongY2 : kBlockAlongY3);
@@ -79,10 +79,8 @@ BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas
   }
 
   const float below = trayTop - 30 - 3 * kTrayCell - 12;
-  screen->statusText =
-      style::TopLabel(ui, root, "Status", below - 16, {520, 26}, "", 20, UiBuilder::kCaptionColor);
-  screen->verdictText =
-      style::TopLabel(ui, root, "Verdict", below - 58, {520, 52}, "", 21, UiBuilder::kLabelColor);
+  screen->statusText = style::TopLabel(ui, root, "Status", below - 16, {520, 26}, "", 20, UiBuilder::kCaptionColor);
+  screen->verdictText = style::TopLabel(ui, root, "Verdict", below - 58, {520, 52}, "", 21, UiBuilder::kLabelColor);
   screen->codeText = style::TopLabel(ui, root, "Code", below - 98, {520, 26}, "", 19, style::kStar);
 
   const float buttons = below - 140;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/block_obj.h"
 #include "core/boards/board_code.h"
 #include "core/boards/calendar.h"
-#include "core/block_obj.h"
 #include "core/level_text/level_text.h"
 #include "engine/rect_area.h"
 #include "progression/daily_boards.h"

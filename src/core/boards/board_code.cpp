@@ -37,8 +37,8 @@ CodeReading ReadCode(std::string_view text) {
   const std::string_view code = Trimmed(text);
   if (code.empty()) return Fault(CodeFault::kEmpty, "There is no board code to read.");
   if (code.size() != kCodeLength) {
-    return Fault(CodeFault::kWrongLength, "A board code has 36 characters, one per cell; this one has " +
-                                              std::to_string(code.size()) + ".");
+    return Fault(CodeFault::kWrongLength,
+                 "A board code has 36 characters, one per cell; this one has " + std::to_string(code.size()) + ".");
   }
   // Cells of each letter, in the order the letters first appear.
   std::array<CellMask, 26> cells{};
@@ -82,13 +82,14 @@ CodeReading ReadCode(std::string_view text) {
       }
     }
     if (!placed) {
-      return Fault(CodeFault::kBadBlock, std::string("Block '") + c +
-                                             "' is not a straight run of 2 or 3 cells in one row or column.");
+      return Fault(CodeFault::kBadBlock,
+                   std::string("Block '") + c + "' is not a straight run of 2 or 3 cells in one row or column.");
     }
   }
   const BoardBlock& main = board.blocks.front();
   if (!main.alongX || main.line != kMainRow || main.length != kMainLength) {
-    return Fault(CodeFault::kMainOffRow, "The main block 'A' must lie across the third row from the top, 2 cells long.");
+    return Fault(CodeFault::kMainOffRow,
+                 "The main block 'A' must lie across the third row from the top, 2 cells long.");
   }
   if (board.Solved()) return Fault(CodeFault::kAlreadyWon, "The main block already stands at the exit.");
   return {std::move(board), CodeFault::kNone, {}};

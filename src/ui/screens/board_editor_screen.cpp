@@ -254,17 +254,16 @@ void BoardEditorScreen::ShowVerdict() {
     return;
   }
   if (!verdict_->solvable) {
-    SetText(verdictText, fmt::format("Not solvable: the main block can never get out ({0} positions)",
-                                     Grouped(verdict_->states)));
+    SetText(verdictText,
+            fmt::format("Not solvable: the main block can never get out ({0} positions)", Grouped(verdict_->states)));
     return;
   }
   const std::size_t decoration = verdict_->decoration.size();
-  SetText(verdictText,
-          fmt::format("Solvable in {0} move{1}, {2} positions\n{3}", verdict_->moves, verdict_->moves == 1 ? "" : "s",
-                      Grouped(verdict_->states),
-                      decoration == 0   ? std::string("No decoration blocks")
-                      : decoration == 1 ? std::string("1 decoration block (marked)")
-                                        : fmt::format("{0} decoration blocks (marked)", decoration)));
+  SetText(verdictText, fmt::format("Solvable in {0} move{1}, {2} positions\n{3}", verdict_->moves,
+                                   verdict_->moves == 1 ? "" : "s", Grouped(verdict_->states),
+                                   decoration == 0   ? std::string("No decoration blocks")
+                                   : decoration == 1 ? std::string("1 decoration block (marked)")
+                                                     : fmt::format("{0} decoration blocks (marked)", decoration)));
 }
 
 void BoardEditorScreen::ShowMyBoards() {
@@ -286,9 +285,9 @@ void BoardEditorScreen::PlaceView(eng::GameObject* view, float x, float y, const
   eng::RectArea* area = AreaOf(view);
   if (area == nullptr) return;
   const float cell = CellSize();
-  area->Place({0, 0}, {0, 0}, {(x + kGap) * cell, (y + kGap) * cell},
-              {(static_cast<float>(block.Width()) - 2 * kGap) * cell,
-               (static_cast<float>(block.Height()) - 2 * kGap) * cell});
+  area->Place(
+      {0, 0}, {0, 0}, {(x + kGap) * cell, (y + kGap) * cell},
+      {(static_cast<float>(block.Width()) - 2 * kGap) * cell, (static_cast<float>(block.Height()) - 2 * kGap) * cell});
 }
 
 void BoardEditorScreen::ShowPieces() {
@@ -343,8 +342,8 @@ void BoardEditorScreen::OnBeginDrag(const eng::PointerEvent& event) {
       if (rect && rect->Contains(event.pressPosition)) {
         // Held by its middle.
         const BoardBlock shape = BoardBlock::At(0, 0, kTray[i].alongX, kTray[i].length);
-        carry_ = Carry{std::nullopt, shape,
-                       {static_cast<float>(shape.Width()) / 2, static_cast<float>(shape.Height()) / 2}};
+        carry_ =
+            Carry{std::nullopt, shape, {static_cast<float>(shape.Width()) / 2, static_cast<float>(shape.Height()) / 2}};
         break;
       }
     }

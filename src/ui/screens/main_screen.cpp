@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "backend/main_manager.h"
+#include "base/log.h"
 #include "core/boards/calendar.h"
 #include "core/solver/board_solver.h"
-#include "base/log.h"
 #include "engine/engine.h"
 #include "engine/screen_manager.h"
 #include "progression/daily_boards.h"

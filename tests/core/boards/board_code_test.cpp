@@ -83,7 +83,14 @@ TEST(BoardCode, PlayableCodeAsksTheSolver) {
   solver::BoardSolver solver;
   EXPECT_TRUE(ReadPlayableCode(kHardest, solver).Ok());
   // A column of three blocks the main block's way in column 4, each pinned by a full row: never free.
-  const CodeReading shut = ReadPlayableCode("CCCDDD" "ooooBo" "AAooBo" "ooooBo" "EEEFFF" "oooooo", solver);
+  const CodeReading shut = ReadPlayableCode(
+      "CCCDDD"
+      "ooooBo"
+      "AAooBo"
+      "ooooBo"
+      "EEEFFF"
+      "oooooo",
+      solver);
   EXPECT_EQ(shut.fault, CodeFault::kUnsolvable);
   EXPECT_NE(shut.error.find("cannot be solved"), std::string::npos);
   // Form faults come before the solver is asked.

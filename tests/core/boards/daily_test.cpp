@@ -24,9 +24,9 @@ TEST(Calendar, DaysCountAcrossMonthsYearsAndLeapDays) {
     int weekday;  // 0 Monday
   };
   const std::vector<Case> cases = {
-      {"1970-01-01", 0, 3},      {"1969-12-31", -1, 2},     {"2000-02-29", 11016, 1}, {"2000-03-01", 11017, 2},
-      {"2024-02-29", 19782, 3},  {"2026-12-31", 20818, 3},  {"2027-01-01", 20819, 4}, {"2100-03-01", 47541, 0},
-      {"2036-12-31", 24471, 2},
+      {"1970-01-01", 0, 3},     {"1969-12-31", -1, 2},    {"2000-02-29", 11016, 1},
+      {"2000-03-01", 11017, 2}, {"2024-02-29", 19782, 3}, {"2026-12-31", 20818, 3},
+      {"2027-01-01", 20819, 4}, {"2100-03-01", 47541, 0}, {"2036-12-31", 24471, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
@@ -67,12 +67,12 @@ TEST(DailyList, EachDateHasItsLineAndTheListRepeatsOnTheSameWeekday) {
     int moves;
   };
   const std::vector<Case> cases = {
-      {"2026-12-28", 15},       // the first line
-      {"2026-12-31", 18},       // the year's last day
-      {"2027-01-01", 19},       // and the next
-      {"2027-02-14", 15 + 48},  // the last line
-      {"2027-02-15", 15},       // the list starts again, on a Monday again
-      {"2026-12-27", 15 + 48},  // before the first day it runs backwards
+      {"2026-12-28", 15},                                                 // the first line
+      {"2026-12-31", 18},                                                 // the year's last day
+      {"2027-01-01", 19},                                                 // and the next
+      {"2027-02-14", 15 + 48},                                            // the last line
+      {"2027-02-15", 15},                                                 // the list starts again, on a Monday again
+      {"2026-12-27", 15 + 48},                                            // before the first day it runs backwards
       {"2028-02-29", 15 + (Day("2028-02-29") - Day("2026-12-28")) % 49},  // a leap day
   };
   for (const Case& c : cases) {
@@ -130,19 +130,19 @@ TEST(DailyStreak, ConsecutiveDaysCountAndAMissedDayEndsTheRun) {
     int best;
   };
   const std::vector<Step> steps = {
-      {nullptr, "2026-12-30", 0, 0},         // never played
-      {"2026-12-30", "2026-12-30", 1, 1},    //
-      {"2026-12-30", "2026-12-30", 1, 1},    // solved again the same day: no change
-      {"2026-12-31", "2026-12-31", 2, 2},    // across the year's end
-      {"2027-01-01", "2027-01-01", 3, 3},    //
-      {nullptr, "2027-01-02", 3, 3},         // not yet played today: the run still stands
-      {nullptr, "2027-01-03", 0, 3},         // a day missed
-      {"2027-01-03", "2027-01-03", 1, 3},    // a new run
-      {"2026-12-01", "2027-01-03", 1, 3},    // a day before the last (clock set back): nothing
-      {"2028-02-28", "2028-02-28", 1, 3},    //
-      {"2028-02-29", "2028-02-29", 2, 3},    // the leap day
-      {"2028-03-01", "2028-03-01", 3, 3},    //
-      {"2028-03-02", "2028-03-02", 4, 4},    // the best follows
+      {nullptr, "2026-12-30", 0, 0},       // never played
+      {"2026-12-30", "2026-12-30", 1, 1},  //
+      {"2026-12-30", "2026-12-30", 1, 1},  // solved again the same day: no change
+      {"2026-12-31", "2026-12-31", 2, 2},  // across the year's end
+      {"2027-01-01", "2027-01-01", 3, 3},  //
+      {nullptr, "2027-01-02", 3, 3},       // not yet played today: the run still stands
+      {nullptr, "2027-01-03", 0, 3},       // a day missed
+      {"2027-01-03", "2027-01-03", 1, 3},  // a new run
+      {"2026-12-01", "2027-01-03", 1, 3},  // a day before the last (clock set back): nothing
+      {"2028-02-28", "2028-02-28", 1, 3},  //
+      {"2028-02-29", "2028-02-29", 2, 3},  // the leap day
+      {"2028-03-01", "2028-03-01", 3, 3},  //
+      {"2028-03-02", "2028-03-02", 4, 4},  // the best follows
   };
   DailyStreak streak;
   for (const Step& s : steps) {
