@@ -842,7 +842,9 @@ class BoardsWindowTest : public WindowTest {
   }
   void Shot(const std::string& name) {
     const char* dir = std::getenv("EXITROW_WINDOW_SHOTS");
-    if (dir != nullptr && *dir != '\0') EXPECT_TRUE(host->SaveScreenshot(std::filesystem::path(dir) / (name + ".png")));
+    if (dir != nullptr && *dir != '\0') {
+      EXPECT_TRUE(host->SaveScreenshot(std::filesystem::path(dir) / (name + ".png")));
+    }
   }
   BoardEditorScreen& Editor() const {
     return dynamic_cast<BoardEditorScreen&>(*eng::ScreenManager::Instance()->Get(screen_ids::kEditor));
@@ -928,7 +930,7 @@ TEST_F(BoardsWindowTest, BuildsPlaysAndSharesABoardPastesAPublicOneAndPlaysTheDa
   EXPECT_EQ(eng::ScreenManager::Instance()->CurrentId(), screen_ids::kEditor);
 
   // Its code goes to the system's clipboard; the public table's hardest board comes from another app.
-  const std::string code = boards::CodeOf(Editor().Draft().board());
+  const std::string code = boards::CodeOf(Editor().Draft().Current());
   ClickObject("CopyButton");
   EXPECT_EQ(platform::App().ClipboardText(), code);
   ASSERT_EQ(SDL_SetClipboardText("GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"), 0) << SDL_GetError();

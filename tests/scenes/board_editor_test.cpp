@@ -51,7 +51,7 @@ class BoardEditorTest : public ScreensTest {
     return editor->CurrentVerdict().has_value();
   }
   const boards::Verdict& Verdict() { return *editor->CurrentVerdict(); }
-  std::size_t Blocks() const { return editor->Draft().board().blocks.size(); }
+  std::size_t Blocks() const { return editor->Draft().Current().blocks.size(); }
 
   // The screen point at (x, y) in board cells from the board's lower-left corner.
   eng::Vec2 Cell(float x, float y) const {
@@ -99,7 +99,7 @@ TEST_F(BoardEditorTest, ThePlayerBuildsABoardByDraggingAndTheVerdictFollowsEvery
   EXPECT_EQ(TextOf("Verdict"), "Solving...");
   ASSERT_TRUE(Judged());
   ASSERT_EQ(Blocks(), 2u);
-  EXPECT_EQ(editor->Draft().board().blocks[1], BoardBlock::At(4, 2, false, 2));
+  EXPECT_EQ(editor->Draft().Current().blocks[1], BoardBlock::At(4, 2, false, 2));
   EXPECT_EQ(Verdict().moves, 2);
   EXPECT_EQ(TextOf("Code"), "ooooooooooooAAooBoooooBooooooooooooo");
 
@@ -116,7 +116,7 @@ TEST_F(BoardEditorTest, ThePlayerBuildsABoardByDraggingAndTheVerdictFollowsEvery
   Drag(Cell(0.5f, 0.5f), Cell(3.5f, 1.5f));
   Drag(Tray(1), Cell(4.5f, 4.5f));
   ASSERT_TRUE(Judged());
-  EXPECT_EQ(editor->Draft().board().blocks[2], BoardBlock::At(3, 1, true, 3));
+  EXPECT_EQ(editor->Draft().Current().blocks[2], BoardBlock::At(3, 1, true, 3));
   EXPECT_EQ(Verdict().moves, 3);
   EXPECT_TRUE(Verdict().decoration.empty());
   EXPECT_FALSE(Marked(2));
@@ -132,7 +132,7 @@ TEST_F(BoardEditorTest, PlacementsTheRulesForbidAreRefusedAndChangeNothing) {
   Open();
   ASSERT_TRUE(editor->AddBlock(4, 2, false, 2));
   ASSERT_TRUE(Judged());
-  const exitrow::Board before = editor->Draft().board();
+  const exitrow::Board before = editor->Draft().Current();
   struct Case {
     const char* name;
     eng::Vec2 from;
@@ -150,13 +150,13 @@ TEST_F(BoardEditorTest, PlacementsTheRulesForbidAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Drag(c.from, c.to);
-    EXPECT_EQ(editor->Draft().board(), before);
+    EXPECT_EQ(editor->Draft().Current(), before);
     EXPECT_NE(TextOf("Status").find(c.says), std::string::npos) << TextOf("Status");
     EXPECT_TRUE(editor->CurrentVerdict().has_value()) << "nothing changed, nothing to solve again";
   }
   // A tray block dropped off the board was never added.
   Drag(Tray(3), Cell(-3, 0));
-  EXPECT_EQ(editor->Draft().board(), before);
+  EXPECT_EQ(editor->Draft().Current(), before);
 }
 
 TEST_F(BoardEditorTest, TheCodeGoesToTheClipboardAndAPastedCodeComesBackOrSaysWhyNot) {
@@ -167,7 +167,7 @@ TEST_F(BoardEditorTest, TheCodeGoesToTheClipboardAndAPastedCodeComesBackOrSaysWh
   Tap("CopyButton");
   const std::string code = platform.app.ClipboardText();
   EXPECT_EQ(code, TextOf("Code"));
-  const exitrow::Board built = editor->Draft().board();
+  const exitrow::Board built = editor->Draft().Current();
 
   // Another app's text: the public table's hardest board, with the line break a copy brings.
   platform.app.SetClipboardText(std::string(kHardest) + "\n");
@@ -178,7 +178,7 @@ TEST_F(BoardEditorTest, TheCodeGoesToTheClipboardAndAPastedCodeComesBackOrSaysWh
   EXPECT_EQ(Blocks(), 13u);
 
   // Bad codes say why and leave the board as it was.
-  const exitrow::Board hardest = editor->Draft().board();
+  const exitrow::Board hardest = editor->Draft().Current();
   for (const auto& [text, says] : std::vector<std::pair<std::string, std::string>>{
            {"", "no board code"},
            {"hello", "36 characters"},
@@ -190,7 +190,7 @@ TEST_F(BoardEditorTest, TheCodeGoesToTheClipboardAndAPastedCodeComesBackOrSaysWh
     platform.app.SetClipboardText(text);
     Tap("PasteButton");
     EXPECT_NE(TextOf("Status").find(says), std::string::npos) << TextOf("Status");
-    EXPECT_EQ(editor->Draft().board(), hardest);
+    EXPECT_EQ(editor->Draft().Current(), hardest);
     EXPECT_TRUE(editor->CurrentVerdict().has_value());
   }
 
@@ -198,7 +198,7 @@ TEST_F(BoardEditorTest, TheCodeGoesToTheClipboardAndAPastedCodeComesBackOrSaysWh
   platform.app.SetClipboardText(code);
   Tap("PasteButton");
   ASSERT_TRUE(Judged());
-  EXPECT_EQ(editor->Draft().board(), built);
+  EXPECT_EQ(editor->Draft().Current(), built);
 }
 
 TEST_F(BoardEditorTest, MyBoardsSurviveARestartAndADeletedOneStaysGone) {
@@ -206,7 +206,7 @@ TEST_F(BoardEditorTest, MyBoardsSurviveARestartAndADeletedOneStaysGone) {
   EXPECT_EQ(TextOf("MyBoards"), "My boards: none yet");
   ASSERT_TRUE(editor->AddBlock(4, 2, false, 2));
   Tap("KeepButton");
-  const std::string first = boards::CodeOf(editor->Draft().board());
+  const std::string first = boards::CodeOf(editor->Draft().Current());
   ASSERT_TRUE(editor->AddBlock(0, 0, true, 3));
   Tap("KeepButton");
   Tap("KeepButton");

@@ -112,7 +112,7 @@ std::vector<std::string> DailyListMaker::Check(const std::string& text, const st
   for (std::size_t i = 0; i < results.size(); ++i) {
     const std::string where = fmt::format("{}: day {} ({})", kDailyFile, i + 1,
                                           boards::DateText(boards::DateOfDay(list->firstDay + static_cast<int>(i))));
-    for (const std::string& fault : results[i].faults) faults.push_back(where + " " + fault);
+    for (const std::string& fault : results[i].faults) faults.push_back(fmt::format("{} {}", where, fault));
     if (!results[i].faults.empty() && results[i].faults.front() == "cannot be solved") continue;
     if (shipped.contains(results[i].set)) faults.push_back(where + " opens the same set as a shipped level");
     if (auto [owner, fresh] = owners.emplace(results[i].set, i); !fresh) {

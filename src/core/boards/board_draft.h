@@ -24,7 +24,8 @@ class BoardDraft {
   // A board read from a code (main block first).
   explicit BoardDraft(Board board) : board_(std::move(board)) {}
 
-  const Board& board() const { return board_; }
+  // The board as it stands.
+  const Board& Current() const { return board_; }
   // Whether `block` could stand where it says, blocks other than `except` staying put.
   bool Fits(const BoardBlock& block, std::size_t except = SIZE_MAX) const;
   // The block covering cell (x, y).

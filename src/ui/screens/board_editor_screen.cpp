@@ -42,9 +42,13 @@ void SetText(eng::Text* label, std::string text) {
 
 // 12345 as "12,345".
 std::string Grouped(std::size_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
 }
 
 }  // namespace
@@ -122,7 +126,7 @@ void BoardEditorScreen::Show(bool back, bool immediate) {
 // --- Changes.
 
 bool BoardEditorScreen::AddBlock(int x, int y, bool alongX, int length) {
-  if (draft_.board().blocks.size() >= static_cast<std::size_t>(kMaxBoardBlocks)) {
+  if (draft_.Current().blocks.size() >= static_cast<std::size_t>(kMaxBoardBlocks)) {
     Say("The board is full.");
     return false;
   }
@@ -162,7 +166,7 @@ void BoardEditorScreen::ClearBoard() {
 }
 
 void BoardEditorScreen::CopyCode() {
-  platform::App().SetClipboardText(boards::CodeOf(draft_.board()));
+  platform::App().SetClipboardText(boards::CodeOf(draft_.Current()));
   Say("Code copied.");
 }
 
@@ -184,7 +188,7 @@ bool BoardEditorScreen::LoadCode(std::string_view text) {
 }
 
 void BoardEditorScreen::KeepBoard() {
-  Say(MyBoards::Keep(draft_.board()) ? "Kept in My boards." : "This board is in My boards already.");
+  Say(MyBoards::Keep(draft_.Current()) ? "Kept in My boards." : "This board is in My boards already.");
   kept_ = MyBoards::Codes();
   keptShown_ = static_cast<int>(kept_.size()) - 1;
   ShowMyBoards();
@@ -224,14 +228,14 @@ void BoardEditorScreen::Play() {
   }
   if (GameManager::instance == nullptr) return;
   GameManager::instance->PlayFreeBoard(
-      {"Your board", draft_.board(), verdict_->steps, std::string(screen_ids::kEditor), {}});
+      {"Your board", draft_.Current(), verdict_->steps, std::string(screen_ids::kEditor), {}});
 }
 
 void BoardEditorScreen::Changed() {
   verdict_.reset();
   ++generation_;
-  if (judge_ != nullptr) judge_->Ask(generation_, draft_.board());
-  SetText(codeText, boards::CodeOf(draft_.board()));
+  if (judge_ != nullptr) judge_->Ask(generation_, draft_.Current());
+  SetText(codeText, boards::CodeOf(draft_.Current()));
   ShowPieces();
   ShowVerdict();
 }
@@ -291,7 +295,7 @@ void BoardEditorScreen::PlaceView(eng::GameObject* view, float x, float y, const
 }
 
 void BoardEditorScreen::ShowPieces() {
-  const std::vector<BoardBlock>& blocks = draft_.board().blocks;
+  const std::vector<BoardBlock>& blocks = draft_.Current().blocks;
   for (std::size_t i = 0; i < blockViews.size(); ++i) {
     eng::GameObject* view = blockViews[i];
     if (view == nullptr) continue;
@@ -333,7 +337,7 @@ void BoardEditorScreen::OnBeginDrag(const eng::PointerEvent& event) {
   const int x = static_cast<int>(std::floor(at->x));
   const int y = static_cast<int>(std::floor(at->y));
   if (const std::optional<std::size_t> index = draft_.BlockAt(x, y)) {
-    const BoardBlock& block = draft_.board().blocks[*index];
+    const BoardBlock& block = draft_.Current().blocks[*index];
     carry_ = Carry{index, block, {at->x - static_cast<float>(block.X()), at->y - static_cast<float>(block.Y())}};
   } else {
     for (std::size_t i = 0; i < trayPieces.size() && i < std::size(kTray); ++i) {

@@ -12,10 +12,10 @@ namespace {
 
 TEST(BoardDraft, StartsWithTheMainBlockAloneInItsRow) {
   const BoardDraft draft;
-  ASSERT_EQ(draft.board().blocks.size(), 1u);
-  EXPECT_EQ(draft.board().blocks[0], BoardBlock::At(0, kMainRow, true, kMainLength));
+  ASSERT_EQ(draft.Current().blocks.size(), 1u);
+  EXPECT_EQ(draft.Current().blocks[0], BoardBlock::At(0, kMainRow, true, kMainLength));
   solver::BoardSolver solver;
-  const Verdict verdict = Judge(draft.board(), solver);
+  const Verdict verdict = Judge(draft.Current(), solver);
   EXPECT_TRUE(verdict.solvable);
   EXPECT_EQ(verdict.moves, 1);
   EXPECT_EQ(verdict.states, 5u);  // the main block anywhere along its row
@@ -27,12 +27,12 @@ TEST(BoardDraft, VerdictFollowsEachChange) {
   solver::BoardSolver solver;
   // An upright block across the way out: one move aside, then out.
   ASSERT_TRUE(draft.Add(4, 2, false, 2));
-  Verdict verdict = Judge(draft.board(), solver);
+  Verdict verdict = Judge(draft.Current(), solver);
   EXPECT_EQ(verdict.moves, 2);
   EXPECT_TRUE(verdict.decoration.empty());
   // A block in a corner that nothing needs: decoration, marked as such.
   ASSERT_TRUE(draft.Add(0, 0, true, 3));
-  verdict = Judge(draft.board(), solver);
+  verdict = Judge(draft.Current(), solver);
   EXPECT_EQ(verdict.moves, 2);
   EXPECT_EQ(verdict.decoration, std::vector<int>{2});
   // Move the corner block under the upright one: it now keeps it from going down, still aside.
@@ -40,21 +40,21 @@ TEST(BoardDraft, VerdictFollowsEachChange) {
   // Shut the way up with a row of three above it: the upright block can go nowhere but down, which
   // the block below forbids until it moves.
   ASSERT_TRUE(draft.Add(3, 4, true, 3));
-  verdict = Judge(draft.board(), solver);
+  verdict = Judge(draft.Current(), solver);
   EXPECT_TRUE(verdict.solvable);
   EXPECT_EQ(verdict.moves, 3);
   EXPECT_TRUE(verdict.decoration.empty());
   EXPECT_EQ(static_cast<int>(verdict.steps.size()), verdict.moves);
   // Removing the lower block lets the upright one drop at once again.
   ASSERT_TRUE(draft.Remove(2));
-  EXPECT_EQ(Judge(draft.board(), solver).moves, 2);
+  EXPECT_EQ(Judge(draft.Current(), solver).moves, 2);
   // A full row over and a full row under a column of three in the way: never solvable.
   BoardDraft shut;
   for (const auto& [x, y, alongX, length] : std::vector<std::tuple<int, int, bool, int>>{
            {0, 5, true, 3}, {3, 5, true, 3}, {0, 1, true, 3}, {3, 1, true, 3}, {4, 2, false, 3}}) {
     ASSERT_TRUE(shut.Add(x, y, alongX, length));
   }
-  verdict = Judge(shut.board(), solver);
+  verdict = Judge(shut.Current(), solver);
   EXPECT_FALSE(verdict.solvable);
   EXPECT_EQ(verdict.moves, 0);
   EXPECT_TRUE(verdict.decoration.empty());
@@ -63,7 +63,7 @@ TEST(BoardDraft, VerdictFollowsEachChange) {
 TEST(BoardDraft, IllegalChangesAreRefusedAndChangeNothing) {
   BoardDraft draft;
   ASSERT_TRUE(draft.Add(2, 0, false, 3));  // block 1: column 2, rows 0-2
-  const Board before = draft.board();
+  const Board before = draft.Current();
   struct Case {
     const char* name;
     bool (*change)(BoardDraft&);
@@ -86,7 +86,7 @@ TEST(BoardDraft, IllegalChangesAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.change(draft));
-    EXPECT_EQ(draft.board(), before);
+    EXPECT_EQ(draft.Current(), before);
   }
   // The main block slides along its row up to the cell before the exit.
   EXPECT_TRUE(draft.Move(0, 3, kMainRow));
@@ -104,11 +104,11 @@ TEST(BoardDraft, HoldsEighteenBlocksAtMost) {
       ASSERT_TRUE(draft.Add(x, y, true, 2)) << x << "," << y;
     }
   }
-  EXPECT_EQ(draft.board().blocks.size(), 18u);
+  EXPECT_EQ(draft.Current().blocks.size(), 18u);
   ASSERT_TRUE(draft.Remove(5));
-  EXPECT_EQ(draft.board().blocks.size(), 17u);
+  EXPECT_EQ(draft.Current().blocks.size(), 17u);
   // The code of a full board reads back.
-  EXPECT_TRUE(ReadCode(CodeOf(draft.board())).Ok());
+  EXPECT_TRUE(ReadCode(CodeOf(draft.Current())).Ok());
 }
 
 }  // namespace
