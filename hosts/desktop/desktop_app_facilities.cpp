@@ -124,6 +124,20 @@ int DesktopAppFacilities::LaunchOpener(std::string_view url) {
 #endif
 }
 
+void DesktopAppFacilities::SetClipboardText(std::string_view text) {
+  clipboard_ = text;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(clipboard_.c_str());
+}
+
+std::string DesktopAppFacilities::ClipboardText() const {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_HasClipboardText() == SDL_FALSE) return clipboard_;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return clipboard_;
+  std::string copy = text;
+  SDL_free(text);
+  return copy;
+}
+
 void DesktopAppFacilities::OpenURL(std::string_view url) {
   const int child = LaunchOpener(url);
   // The opener ends by itself; reap it so it leaves no zombie.

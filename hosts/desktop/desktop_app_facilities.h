@@ -42,6 +42,10 @@ class DesktopAppFacilities : public platform::AppFacilities {
   // The opener's program and its first arguments.
   std::vector<std::string> opener = {"xdg-open"};
   static bool IsWebAddress(std::string_view url);
+  // The system's clipboard through SDL; without a video driver that has one (the dummy driver, a
+  // headless run) a clipboard of this process alone.
+  void SetClipboardText(std::string_view text) override;
+  std::string ClipboardText() const override;
   std::string TakeNotice() override { return std::exchange(notice_, {}); }
   void SetNotice(std::string notice) { notice_ = std::move(notice); }
 
@@ -54,6 +58,7 @@ class DesktopAppFacilities : public platform::AppFacilities {
   int notch_ = 0;
   std::string deviceId_;
   std::string notice_;
+  std::string clipboard_;
 };
 
 }  // namespace exitrow::desktop

@@ -43,6 +43,11 @@ class AppFacilities {
   // Hands the address to the system (browser or store app).
   virtual void OpenURL(std::string_view url) = 0;
 
+  // The system clipboard's text, for board codes the player shares and pastes. Reading gives what was
+  // copied last, here or in another app; empty when the clipboard holds no text.
+  virtual void SetClipboardText(std::string_view text) = 0;
+  virtual std::string ClipboardText() const = 0;
+
   // A message for the player from the host (why saved progress could not be read, or why new
   // progress cannot be saved); handed out once, empty when there is none.
   virtual std::string TakeNotice() { return {}; }

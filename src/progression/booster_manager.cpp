@@ -6,6 +6,7 @@
 #include "backend/playfab_manager.h"
 #include "base/log.h"
 #include "core/playing_manager.h"
+#include "progression/game_manager.h"
 #include "ui/popups/popups.h"
 
 namespace exitrow {
@@ -33,9 +34,14 @@ BoosterManager::~BoosterManager() {
 }
 
 void BoosterManager::OnEventHint() {
-  if (Balance("HU") >= kHintUseLimit) return;
   // Pressed while the board is being laid out or after the win: nothing to show, nothing spent.
   if (PlayingManager::instance == nullptr || !PlayingManager::instance->CanStartHint()) return;
+  // A board outside the packs spends no currency: its hints are free.
+  if (GameManager::instance != nullptr && GameManager::instance->PlayingFreeBoard()) {
+    PlayingManager::instance->HintGame();
+    return;
+  }
+  if (Balance("HU") >= kHintUseLimit) return;
   if (hintNumber <= 0) {
     Popups::ShowHint();
     return;

@@ -8,8 +8,10 @@
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"
 #include "base/log.h"
+#include "core/level_text/level_text.h"
 #include "core/playing_manager.h"
 #include "core/rules/board_rules.h"
+#include "engine/screen_manager.h"
 #include "platform/app_facilities.h"
 #include "platform/services.h"
 #include "platform/store_saver.h"
@@ -203,12 +205,14 @@ void GameManager::PlayGame() {
   // The level list parses the level before it starts it; this keeps the solution length right for
   // any other caller (parsing happens once).
   CurrentLevel->LoadHint();
-  SetLabel(levelText, fmt::format("{0}", CurrentLevel->levelShowStage));
-  SetLabel(packText, GAME_MODE);
+  const bool free = PlayingFreeBoard();
+  SetLabel(levelText, free ? freeBoard_.title : fmt::format("{0}", CurrentLevel->levelShowStage));
+  SetLabel(packText, free ? std::string() : GAME_MODE);
   SetLabel(moveText, "0");
   move = 0;
   winRecorded_ = false;
-  bestMove = CurrentLevel->LoadBestMove();
+  // A free board keeps its best for the visit only: it is no level of the device's records.
+  bestMove = free ? freeBest_ : CurrentLevel->LoadBestMove();
   SetLabel(bestMoveText,
            fmt::format("{0}/{1}", bestMove == 0 ? std::string("--") : std::to_string(bestMove), SolutionLength()));
 }
@@ -223,7 +227,11 @@ void GameManager::SetBestMove() {
   // No level is won without a move: a count of 0 is no record, and never replaces one.
   if (move > 0 && (bestMove == 0 || move < bestMove)) {
     bestMove = move;
-    CurrentLevel->SaveBestMove(move);
+    if (PlayingFreeBoard()) {
+      freeBest_ = move;
+    } else {
+      CurrentLevel->SaveBestMove(move);
+    }
   }
 }
 
@@ -254,6 +262,10 @@ void GameManager::RecordWin() {
   winRecorded_ = true;
   const int stage = CurrentLevel->levelStage;
   SetBestMove();
+  if (PlayingFreeBoard()) {
+    if (freeBoard_.won) freeBoard_.won(move);
+    return;
+  }
   // The device's record of the level reached comes before the change of "LV": the change saves the
   // store before it is sent, so a kill can leave the counter behind the device (which the next
   // start catches up) but never ahead of it. SaveLevel runs whether or not the level was raised
@@ -282,7 +294,7 @@ void GameManager::WinGame() {
 }
 
 void GameManager::StarClaimed(int star) {
-  if (CurrentLevel == nullptr) return;
+  if (CurrentLevel == nullptr || PlayingFreeBoard()) return;
   CurrentLevel->SaveStar(star);
   GameModeInfor* mode = ModeOf(*CurrentLevel);
   if (mode == nullptr) return;
@@ -296,6 +308,7 @@ void GameManager::NextLevel() {
     eng::Log::Warning("GameManager: NextLevel without a current level.");
     return;
   }
+  if (PlayingFreeBoard()) return;
   const int stage = CurrentLevel->levelStage;
   const int k = CurrentLevel->gameMode;
   if (Level* next = PlayableFrom(k, stage)) StartLevel(*next);
@@ -306,6 +319,7 @@ void GameManager::SkipLevel(int skiplevel) {
     eng::Log::Warning("GameManager: SkipLevel without a current level.");
     return;
   }
+  if (PlayingFreeBoard()) return;
   ClearBoardGrid();
   const int stage = CurrentLevel->levelStage;
   const int k = CurrentLevel->gameMode;
@@ -372,6 +386,23 @@ void GameManager::StartLevel(Level& level) {
   CurrentLevel = &level;
   PlayGame();
   LayOutBoard(0.06f);
+}
+
+void GameManager::PlayFreeBoard(FreeBoard board) {
+  const bool same = PlayingFreeBoard() && board.board == freeBoard_.board;
+  freeBoard_ = std::move(board);
+  if (!same) {
+    freeLevel_ = Level();
+    freeLevel_.gameMode = -1;
+    freeLevel_.data = LevelText::Write(freeBoard_.board);
+    freeLevel_.hintData = LevelText::WriteHints(freeBoard_.solution);
+    // A new board is no replay of the last: its best starts again.
+    freeBest_ = 0;
+  }
+  freeLevel_.Load();
+  CurrentLevel = &freeLevel_;
+  PlayGame();
+  if (eng::ScreenManager* screens = eng::ScreenManager::Instance()) screens->Show(screen_ids::kGame);
 }
 
 void GameManager::NetworkLoaded(platform::ConnectionResult result) {

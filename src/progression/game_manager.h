@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/level.h"
+#include "core/rules/board_rules.h"
 #include "engine/signal.h"
 #include "engine/text.h"
 #include "platform/internet_checker.h"
@@ -93,6 +95,24 @@ class GameManager : public MonoHandler {
   // Solution length of CurrentLevel (its hint steps; 0 when there is none).
   int SolutionLength() const;
 
+  // --- A board outside every pack (one the player built or pasted, the daily board): played on the
+  // game screen as a level is, with moves, stars against its optimum, undo, replay and hints from
+  // its solution, but it changes no level counter, no stars, no currency and no level's bests. Hints
+  // cost nothing; there is nothing to skip to.
+  struct FreeBoard {
+    std::string title;  // shown in place of the level number
+    Board board;
+    std::vector<HintInfor> solution;  // an optimal one
+    // Where the win popup's next button leads.
+    std::string returnScreen;
+    // Called once when the board is won, with the moves it took.
+    std::function<void(int moves)> won;
+  };
+  // Makes the board CurrentLevel and shows the game screen.
+  void PlayFreeBoard(FreeBoard board);
+  bool PlayingFreeBoard() const { return CurrentLevel != nullptr && CurrentLevel == &freeLevel_; }
+  const FreeBoard& CurrentFreeBoard() const { return freeBoard_; }
+
  private:
   // Listens to the play (moves, wins, replays, the level it reads) and to the backend's level
   // counter; once, in Awake.
@@ -108,6 +128,10 @@ class GameManager : public MonoHandler {
   void ClearBoardGrid();
 
   exitrow::DataInGame dataInGame_;
+  Level freeLevel_;
+  FreeBoard freeBoard_;
+  // The free board's best of this visit, kept across its replays.
+  int freeBest_ = 0;
   // The current attempt's win has been recorded.
   bool winRecorded_ = false;
   // Levels whose refusal has been logged, so passing one again stays quiet.

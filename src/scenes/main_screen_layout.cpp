@@ -71,12 +71,18 @@ MainScreen* BuildMainScreen(UiBuilder& ui, eng::GameObject* canvas) {
   style::TopLabel(ui, root, "Subtitle", -310, {500, 40}, "Slide the blocks, free the red one", 24,
                   UiBuilder::kCaptionColor);
 
-  style::ColorButton(ui, "PlayButton", root, {0.5f, 1}, {0, -430}, {320, 96}, "PLAY", style::kGo,
+  style::ColorButton(ui, "PlayButton", root, {0.5f, 1}, {0, -420}, {320, 96}, "PLAY", style::kGo,
                      [screen] { screen->OnPlayClicked(); });
-  ui.Button("PacksButton", root, {0.5f, 1}, {0, -540}, {320, 76}, "Packs", [] { ShowScreen(screen_ids::kPacks); });
-  ui.Button("DailyBonusButton", root, {0.5f, 1}, {0, -630}, {320, 76}, "Daily bonus",
+  eng::Button* daily = style::ColorButton(ui, "DailyBoardButton", root, {0.5f, 1}, {0, -530}, {320, 84}, "",
+                                          style::kVideo, [screen] { screen->OnDailyBoardClicked(); });
+  screen->dailyText = daily->gameObject()->GetComponentInChildren<eng::Text>();
+  if (screen->dailyText != nullptr) screen->dailyText->fontSize = 22;
+  ui.Button("PacksButton", root, {0.5f, 1}, {-82, -625}, {156, 68}, "Packs", [] { ShowScreen(screen_ids::kPacks); });
+  ui.Button("EditorButton", root, {0.5f, 1}, {82, -625}, {156, 68}, "Build a board",
+            [] { ShowScreen(screen_ids::kEditor); });
+  ui.Button("DailyBonusButton", root, {0.5f, 1}, {-82, -705}, {156, 68}, "Daily bonus",
             [] { ShowScreen(screen_ids::kDailyBonus); });
-  ui.Button("AchievementButton", root, {0.5f, 1}, {0, -720}, {320, 76}, "Achievements",
+  ui.Button("AchievementButton", root, {0.5f, 1}, {82, -705}, {156, 68}, "Achievements",
             [screen] { screen->ShowAchievementScreen(); });
   ui.Button("SettingsButton", root, {0.5f, 0}, {-170, 70}, {150, 68}, "Settings",
             [screen] { screen->ShowPopupSeting(); });

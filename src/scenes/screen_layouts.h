@@ -11,6 +11,7 @@
 
 namespace exitrow {
 
+class BoardEditorScreen;
 class DailyBonusScreen;
 class GameScreen;
 class LevelScreen;
@@ -46,6 +47,8 @@ struct GameScreenParts {
 GameScreenParts BuildGameScreen(UiBuilder& ui, eng::GameObject* canvas, eng::GameObject* playingObj);
 
 DailyBonusScreen* BuildDailyBonusScreen(UiBuilder& ui, eng::GameObject* canvas);
+
+BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas);
 
 // One scroll view and pager per game mode.
 LevelScreen* BuildLevelScreen(UiBuilder& ui, eng::GameObject* canvas, size_t modes);

@@ -1,5 +1,6 @@
 #include "scenes/ui_table.h"
 
+#include "ui/screens/board_editor_screen.h"
 #include "ui/screens/daily_bonus_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/level_screen.h"
@@ -25,6 +26,8 @@ const std::vector<ScreenRow>& ScreenTable() {
       {screen_ids::kPacks, [](UiParts& p) -> eng::ScreenBase* { return BuildPackScreen(p.ui, p.parent); },
        Seen::OverTitle},
       {screen_ids::kDailyBonus, [](UiParts& p) -> eng::ScreenBase* { return BuildDailyBonusScreen(p.ui, p.parent); },
+       Seen::OverTitle},
+      {screen_ids::kEditor, [](UiParts& p) -> eng::ScreenBase* { return BuildBoardEditorScreen(p.ui, p.parent); },
        Seen::OverTitle},
   };
   return kTable;

@@ -12,6 +12,7 @@ inline constexpr std::string_view kLevels = "levels";
 inline constexpr std::string_view kGame = "game";
 inline constexpr std::string_view kPacks = "packs";
 inline constexpr std::string_view kDailyBonus = "dailybonus";
+inline constexpr std::string_view kEditor = "editor";
 }  // namespace screen_ids
 
 namespace popup_ids {

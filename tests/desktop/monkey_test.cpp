@@ -237,13 +237,17 @@ class Session {
     }
   }
 
-  // Reports each win once it is saved, and each claim once its stars are recorded.
+  // Reports each win once it is saved, and each claim once its stars are recorded. A board outside
+  // the packs (the editor's, the daily one) saves no progress and has no stars: nothing to report,
+  // and the next start's checks find that nothing changed.
   void Watch() {
     ++frame_;
     GameManager* game = GameManager::instance;
     const PlayingManager* playing = PlayingManager::instance;
     const bool won = playing != nullptr && playing->IsWinGame() && game != nullptr && game->CurrentLevel != nullptr;
-    if (won && !winSeen_) {
+    // The win flag stays up until the next board is laid out: a level picked after a free board's
+    // win is not won by that.
+    if (won && !winSeen_ && !game->PlayingFreeBoard()) {
       const Level& level = *game->CurrentLevel;
       // The level the win opens (the last level's win opens none past it).
       const auto count = static_cast<int>(game->gameModeInfors.at(static_cast<size_t>(level.gameMode)).datas.size());

@@ -27,6 +27,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,16 +39,21 @@
 #include "backend/playfab_manager.h"
 #include "base/log.h"
 #include "core/block_obj.h"
+#include "core/boards/board_code.h"
 #include "core/level.h"
+#include "core/level_text/level_text.h"
 #include "core/playing_manager.h"
 #include "core/rules/hint_infor.h"
 #include "desktop_ad_layer.h"
 #include "desktop_host.h"
 #include "engine/engine.h"
 #include "engine/popup_manager.h"
+#include "engine/rect_area.h"
 #include "engine/screen_manager.h"
 #include "engine/text.h"
+#include "platform/app_facilities.h"
 #include "platform/real/sqlite_key_value_store.h"
+#include "platform/services.h"
 #include "progression/game_manager.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
@@ -57,7 +63,9 @@
 #include "testing/frames_until.h"
 #include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
+#include "ui/screens/board_editor_screen.h"
 #include "ui/screens/level_list_item.h"
+#include "ui/ui_ids.h"
 
 extern char** environ;
 
@@ -816,6 +824,142 @@ TEST_F(StartUpOverServerTest, AWinLostToAKillIsCountedAtTheNextStart) {
   EXPECT_EQ(manager->CurrentLevel->levelStage, 2);
   EXPECT_EQ(Account().GetCurrency("LV"), 2);
   EXPECT_EQ(manager->GetLevelCompleteMode(0), 2);
+}
+
+// --- Boards beyond the packs, in the window, on the shipped content: a board built in the editor, its
+// verdict, its play and its code; a public board pasted from another app and played; today's daily
+// board. EXITROW_WINDOW_SHOTS=DIR keeps a screenshot of each step.
+class BoardsWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    HostOptions options = Options();
+    options.contentDir = SourceDir() / "content";
+    options.width = 540;
+    options.height = 960;
+    StartHost(options);
+    ASSERT_TRUE(FramesUntil(OnTitle));
+    AnswerConsent();
+  }
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("EXITROW_WINDOW_SHOTS");
+    if (dir != nullptr && *dir != '\0') {
+      EXPECT_TRUE(host->SaveScreenshot(std::filesystem::path(dir) / (name + ".png")));
+    }
+  }
+  BoardEditorScreen& Editor() const {
+    return dynamic_cast<BoardEditorScreen&>(*eng::ScreenManager::Instance()->Get(screen_ids::kEditor));
+  }
+  // The solver works on its own thread: frames until its verdict shows.
+  const boards::Verdict& Judged() {
+    EXPECT_TRUE(FramesUntil([this] { return Editor().CurrentVerdict().has_value(); }, 600));
+    return *Editor().CurrentVerdict();
+  }
+  // A drag in screen pixels, as the mouse makes it.
+  void DragScreen(eng::Vec2 from, eng::Vec2 to, int frames = 12) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, host->ScreenToWindow(from.x, from.y));
+    host->Frame();
+    for (int i = 1; i <= frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(frames);
+      PushMouse(SDL_MOUSEMOTION, host->ScreenToWindow(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+      host->Frame();
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, host->ScreenToWindow(to.x, to.y));
+    host->Frame();
+  }
+  eng::Vec2 Cell(float x, float y) const {
+    const auto rect = Editor().boardArea->GetComponent<eng::RectArea>()->ScreenRect();
+    const float cell = rect->width / kBoardSize;
+    return {rect->x + x * cell, rect->y + y * cell};
+  }
+  eng::Vec2 Tray(std::size_t piece) const { return CanvasLayout::BoxOf(*Editor().trayPieces[piece])->Center(); }
+  // Plays the board's optimal solution by dragging each block by its origin cell, then waits for the
+  // win popup.
+  void PlaySolution() {
+    ASSERT_TRUE(FramesUntil(InputOpen, 600));
+    const Level& level = *GameManager::instance->CurrentLevel;
+    const Board board = LevelText::Parse(level.data).board;
+    for (const HintInfor& step : level.hintContainer.hints) {
+      const eng::Vec3 at = PlayingManager::instance->blockObjsInGame.at(step.blockIndex)->gameObject()->Position();
+      const bool alongX = board.blocks.at(static_cast<std::size_t>(step.blockIndex)).alongX;
+      const float by = static_cast<float>(step.numberMove);
+      DragCells({at.x, at.y}, {at.x + (alongX ? by : 0), at.y + (alongX ? 0 : by)});
+      Frames(20);
+    }
+    ASSERT_TRUE(FramesUntil([] { return eng::PopupManager::Instance()->IsShowing("win"); }, 240));
+  }
+  static std::string Label(const std::string& name) {
+    eng::GameObject* object = eng::ScreenManager::Instance()->Current()->gameObject()->Find(name);
+    auto* text = object != nullptr ? object->GetComponentInChildren<eng::Text>(true) : nullptr;
+    return text != nullptr ? text->text : "<none>";
+  }
+  static void NoCurrencyChanged(const std::map<std::string, int>& before) {
+    for (const char* code : {"LV", "DM", "HT", "HU", "SL"}) {
+      EXPECT_EQ(Account().GetCurrency(code), before.at(code)) << code;
+    }
+  }
+};
+
+TEST_F(BoardsWindowTest, BuildsPlaysAndSharesABoardPastesAPublicOneAndPlaysTheDailyBoard) {
+  std::map<std::string, int> before;
+  for (const char* code : {"LV", "DM", "HT", "HU", "SL"}) before[code] = Account().GetCurrency(code);
+  Shot("1-title");
+  ClickObject("EditorButton");
+  Frames(30);
+  EXPECT_EQ(Judged().moves, 1);
+
+  // An upright block across the way out, then a row of three that only decorates.
+  DragScreen(Tray(2), Cell(4.5f, 3));
+  EXPECT_EQ(Judged().moves, 2);
+  Shot("2-editor-one-block");
+  DragScreen(Tray(1), Cell(1.5f, 0.5f));
+  EXPECT_EQ(Judged().decoration, std::vector<int>{2});
+  Shot("3-editor-decoration");
+  // Under the upright block it holds it up, and a row above shuts the way up: three moves.
+  DragScreen(Cell(0.5f, 0.5f), Cell(3.5f, 1.5f));
+  DragScreen(Tray(1), Cell(4.5f, 4.5f));
+  EXPECT_EQ(Judged().moves, 3);
+  Shot("4-editor-three-moves");
+
+  ClickObject("PlayBoardButton");
+  PlaySolution();
+  Frames(90);
+  Shot("5-your-board-won");
+  EXPECT_EQ(LabelText(dynamic_cast<PopupWin*>(eng::PopupManager::Instance()->Get("win"))->bestMoveText), "optimum:3");
+  ClickObject("NextButton");
+  Frames(30);
+  EXPECT_EQ(eng::ScreenManager::Instance()->CurrentId(), screen_ids::kEditor);
+
+  // Its code goes to the system's clipboard; the public table's hardest board comes from another app.
+  const std::string code = boards::CodeOf(Editor().Draft().Current());
+  ClickObject("CopyButton");
+  EXPECT_EQ(platform::App().ClipboardText(), code);
+  ASSERT_EQ(SDL_SetClipboardText("GBBoLoGHIoLMGHIAAMCCCKoMooJKDDEEJFFo"), 0) << SDL_GetError();
+  ClickObject("PasteButton");
+  EXPECT_EQ(Judged().moves, 51);
+  Shot("6-editor-pasted-51");
+  ClickObject("PlayBoardButton");
+  PlaySolution();
+  EXPECT_EQ(GameManager::instance->move, 51);
+  Frames(90);
+  Shot("7-pasted-board-won");
+  ClickObject("NextButton");
+  Frames(30);
+  ClickObject("BackButton");
+  Frames(30);
+  ASSERT_TRUE(OnTitle());
+
+  // Today's daily board, with its date; solving it starts a streak.
+  ClickObject("DailyBoardButton");
+  PlaySolution();
+  Frames(90);
+  Shot("8-daily-won");
+  ClickObject("NextButton");
+  Frames(30);
+  ASSERT_TRUE(OnTitle());
+  EXPECT_NE(Label("DailyBoardButton").find("Streak: 1 day, solved today"), std::string::npos)
+      << Label("DailyBoardButton");
+  Shot("9-title-after-daily");
+  NoCurrencyChanged(before);
 }
 
 }  // namespace

@@ -21,8 +21,10 @@
 #include "board_catalogue.h"
 #include "content_catalog.h"
 #include "content_checker.h"
+#include "core/boards/calendar.h"
 #include "core/level_text/level_text.h"
 #include "core/solver/board_solver.h"
+#include "daily_list_maker.h"
 #include "level_generator.h"
 #include "parallel.h"
 
@@ -200,10 +202,20 @@ int Enumerate(const EnumerateArgs& args) {
   return out ? 0 : 1;
 }
 
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path.string() + ": cannot be read");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 int Check(const std::string& content, int jobs) {
   const std::vector<Pack> packs = ContentCatalog::Load(content);
-  const CheckReport report = ContentChecker::Check(packs, jobs);
+  CheckReport report = ContentChecker::Check(packs, jobs);
+  const std::filesystem::path daily = std::filesystem::path(content) / kDailyFile;
+  const std::vector<std::string> dailyFaults = DailyListMaker::Check(ReadWhole(daily), packs, jobs);
+  report.faults.insert(report.faults.end(), dailyFaults.begin(), dailyFaults.end());
   for (const std::string& fault : report.faults) fmt::print("{}\n", fault);
+  if (dailyFaults.empty()) fmt::print("{}: ok\n", kDailyFile);
   int levels = 0;
   for (const PackSummary& pack : report.packs) {
     levels += pack.levels;
@@ -217,6 +229,36 @@ int Check(const std::string& content, int jobs) {
   }
   fmt::print("{} faults\n", report.faults.size());
   return 1;
+}
+
+struct DailyArgs {
+  std::string catalogue;
+  std::string content = "content";
+  std::string from = "2026-01-05";
+  DailyOptions options;
+};
+
+int Daily(DailyArgs& args) {
+  const std::optional<boards::CivilDate> from = boards::ReadDate(args.from);
+  if (!from) throw ContentError("--from " + args.from + " is not a date (YYYY-MM-DD)");
+  args.options.firstDay = boards::DayNumber(*from);
+  if (boards::Weekday(args.options.firstDay) != 0) throw ContentError("--from " + args.from + " is not a Monday");
+  std::ifstream in(args.catalogue);
+  if (!in) throw ContentError(args.catalogue + ": cannot be read");
+  const std::vector<CatalogueSet> catalogue = BoardCatalogue::Read(in);
+  const std::vector<Pack> packs = ContentCatalog::Load(args.content);
+  const boards::DailyList list = DailyListMaker::Make(catalogue, packs, args.options);
+  const std::filesystem::path path = std::filesystem::path(args.content) / kDailyFile;
+  const std::filesystem::path fresh = path.string() + ".new";
+  {
+    std::ofstream out(fresh, std::ios::binary);
+    out << list.Write();
+    if (!out.flush()) throw ContentError(fresh.string() + ": cannot be written");
+  }
+  std::filesystem::rename(fresh, path);
+  fmt::print(stderr, "{}: {} days from {}, {} to {} moves\n", path.string(), list.days.size(), args.from,
+             list.days.front().moves, list.days.back().moves);
+  return 0;
 }
 
 int Export(const std::string& content) {
@@ -318,9 +360,31 @@ int main(int argc, char** argv) {
 
   std::string content = "content";
   int jobs = DefaultJobs();
-  CLI::App* check = app.add_subcommand("check", "Check every shipped level and hint text; exit non-zero on a fault.");
+  CLI::App* check = app.add_subcommand(
+      "check", "Check every shipped level and hint text and the daily boards; exit non-zero on a fault.");
   check->add_option("--content", content, "Content folder")->capture_default_str();
   check->add_option("--jobs", jobs, "Threads")->capture_default_str()->check(CLI::PositiveNumber);
+
+  DailyArgs daily;
+  daily.options.jobs = DefaultJobs();
+  CLI::App* dailyCommand = app.add_subcommand(
+      "daily",
+      "Write the daily boards (content/daily.txt): one board a day for --weeks weeks from --from (a Monday), drawn "
+      "from a catalogue (enumerate's output) among its sets of --min-moves and up that no shipped level opens, "
+      "Monday's boards the shortest and Sunday's the longest.");
+  dailyCommand->add_option("--catalogue", daily.catalogue, "Catalogue file (enumerate --min-moves 15 -o FILE)")
+      ->required();
+  dailyCommand->add_option("--content", daily.content, "Content folder")->capture_default_str();
+  dailyCommand->add_option("--from", daily.from, "First day, a Monday")->capture_default_str();
+  dailyCommand->add_option("--weeks", daily.options.weeks, "Weeks of boards")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  dailyCommand->add_option("--min-moves", daily.options.minMoves, "Fewest optimal moves")->capture_default_str();
+  dailyCommand->add_option("--seed", daily.options.seed, "Random seed; a seed always gives the same list")
+      ->capture_default_str();
+  dailyCommand->add_option("--jobs", daily.options.jobs, "Threads (the list does not depend on it)")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
 
   CLI::App* exportCommand =
       app.add_subcommand("export", "Print every shipped level in game order as \"LEVEL<TAB>HINT\".");
@@ -340,6 +404,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("enumerate")) return Enumerate(enumerate);
     if (app.got_subcommand("check")) return Check(content, jobs);
     if (app.got_subcommand("export")) return Export(content);
+    if (app.got_subcommand("daily")) return Daily(daily);
   } catch (const std::exception& error) {
     fmt::print(stderr, "exitrow-levels: {}\n", error.what());
     return 1;

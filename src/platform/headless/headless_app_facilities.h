@@ -23,6 +23,9 @@ class HeadlessAppFacilities : public AppFacilities {
   std::string DeviceId() const override { return deviceId_; }
   void OpenURL(std::string_view url) override { openedUrls_.emplace_back(url); }
   std::string TakeNotice() override { return std::exchange(notice_, {}); }
+  // A clipboard of its own, which a test may fill as another app would.
+  void SetClipboardText(std::string_view text) override { clipboard_ = text; }
+  std::string ClipboardText() const override { return clipboard_; }
 
   void SetScreen(int width, int height) {
     width_ = width;
@@ -51,6 +54,7 @@ class HeadlessAppFacilities : public AppFacilities {
   std::string deviceId_ = "0123456789abcdef";
   std::vector<std::string> openedUrls_;
   std::string notice_;
+  std::string clipboard_;
 };
 
 }  // namespace platform::headless

@@ -19,6 +19,9 @@ namespace {
 
 constexpr const char* kClaim = "CLAIM STARS";
 constexpr const char* kClaimed = "you collected the stars";
+constexpr const char* kNoClaim = "no stars outside the packs";
+
+bool FreeBoard() { return GameManager::instance != nullptr && GameManager::instance->PlayingFreeBoard(); }
 
 void SetText(eng::Text* label, std::string text) {
   if (label != nullptr) label->text = std::move(text);
@@ -42,6 +45,12 @@ void PopupWin::OnShowing(const eng::PopupParams& inData) {
   SetText(bestMoveText, fmt::format("best:{0}", *values[2]));
   SetText(claimButtonText, kClaim);
   if (claimButton != nullptr) claimButton->interactable = true;
+  // A board outside the packs is rated against its optimum, but its stars are no currency.
+  if (FreeBoard()) {
+    SetText(bestMoveText, fmt::format("optimum:{0}", GameManager::instance->SolutionLength()));
+    SetText(claimButtonText, kNoClaim);
+    if (claimButton != nullptr) claimButton->interactable = false;
+  }
 }
 
 void PopupWin::HideAllStar() {
@@ -70,6 +79,7 @@ void PopupWin::Appear(eng::GameObject* star) {
 }
 
 void PopupWin::ClaimStars() {
+  if (FreeBoard()) return;
   if (MainManager::instance == nullptr) {
     eng::Log::Warning("PopupWin: there is no MainManager to play the video; the stars are not claimed.");
     return;
@@ -90,7 +100,13 @@ void PopupWin::ClaimStars() {
 
 void PopupWin::OnNext() {
   Hide(false);
-  if (eng::ScreenManager* screens = eng::ScreenManager::Instance()) screens->Show(screen_ids::kLevels);
+  eng::ScreenManager* screens = eng::ScreenManager::Instance();
+  if (screens == nullptr) return;
+  if (FreeBoard() && !GameManager::instance->CurrentFreeBoard().returnScreen.empty()) {
+    screens->Show(GameManager::instance->CurrentFreeBoard().returnScreen);
+  } else {
+    screens->Show(screen_ids::kLevels);
+  }
 }
 
 }  // namespace exitrow

@@ -47,6 +47,11 @@ void GameScreen::Update() {
 }
 
 void GameScreen::Show(bool back, bool immediate) {
+  // A board outside the packs has no next level to skip to.
+  const bool free = GameManager::instance != nullptr && GameManager::instance->PlayingFreeBoard();
+  for (eng::GameObject* skip : {skipButton, skipVideo}) {
+    if (skip != nullptr) skip->SetActive(!free);
+  }
   SetUpBoard();
   ScreenBase::Show(back, immediate);
   if (MainManager::instance != nullptr) MainManager::instance->HideBanner();
@@ -89,8 +94,9 @@ void GameScreen::OnPauseButtonClicked() {
 }
 
 void GameScreen::SkipToNextLevel() {
-  Account().AddCurrency("LV", 1);
   GameManager* game = GameManager::instance;
+  if (game != nullptr && game->PlayingFreeBoard()) return;
+  Account().AddCurrency("LV", 1);
   if (game == nullptr) return;
   if (game->CurrentGameMode != nullptr) ++game->CurrentGameMode->currentLevel;
   game->SelectedGameMode(0);
@@ -112,6 +118,7 @@ void GameScreen::ShowSkipBalance() {
 
 void GameScreen::OnSkipButtonClicked() {
   if (SkipsLeft() < 1) return;
+  if (GameManager::instance != nullptr && GameManager::instance->PlayingFreeBoard()) return;
   SkipToNextLevel();
   ShowLevels();
   Account().SubCurrency("SL", 1);

@@ -1,0 +1,105 @@
+#include "core/rules/block_infor.h"
+#include "scenes/block_templates.h"
+#include "scenes/scene_style.h"
+#include "scenes/screen_layouts.h"
+#include "scenes/sprites.h"
+#include "ui/screens/board_editor_screen.h"
+#include "ui/ui_ids.h"
+
+namespace exitrow {
+namespace {
+
+constexpr float kCell = 56;
+constexpr float kBoardTop = -110;
+constexpr float kTrayCell = 30;
+constexpr eng::Color kCellColor{0.22f, 0.26f, 0.33f, 1};
+
+// A piece of the board: the block's colour is set by the screen.
+eng::GameObject* Piece(UiBuilder& ui, eng::GameObject* board, const std::string& name, float alpha) {
+  eng::GameObject* piece = ui.Element(name, board, {0, 0}, {0, 0}, {0, 0}, {kCell, kCell});
+  ui.Picture(piece, sprites::kRounded, {1, 1, 1, alpha})->raycastTarget = false;
+  piece->SetActive(false);
+  return piece;
+}
+
+}  // namespace
+
+BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas) {
+  eng::GameObject* root = style::ScreenRoot(ui, canvas, "BoardEditorScreen", true);
+  auto* screen = root->AddComponent<BoardEditorScreen>();
+  screen->id = std::string(screen_ids::kEditor);
+  BackButton(ui, root);
+  style::TopLabel(ui, root, "Title", -40, {300, 50}, "BOARD EDITOR", 36, style::kStar);
+  for (int type = 0; type < kBlockTypeCount; ++type) {
+    screen->blockColors.push_back(BlockTemplates::ColorOf(static_cast<BlockType>(type)));
+  }
+
+  eng::GameObject* board =
+      ui.Element("Board", root, {0.5f, 1}, {0.5f, 1}, {0, kBoardTop}, {kBoardSize * kCell, kBoardSize * kCell});
+  ui.Picture(board, sprites::kRounded, UiBuilder::kPanelColor);
+  screen->boardArea = board;
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      eng::GameObject* cell =
+          ui.Element("Cell", board, {0, 0}, {0, 0}, {x * kCell + 3, y * kCell + 3}, {kCell - 6, kCell - 6});
+      ui.Picture(cell, sprites::kRounded, kCellColor)->raycastTarget = false;
+    }
+  }
+  // The way out, beside the right-hand end of the main block's row.
+  ui.Picture(ui.Element("Exit", board, {1, 0}, {0, 0.5f}, {4, (kMainRow + 0.5f) * kCell}, {22, 30}), sprites::kArrow,
+             {0.9f, 0.2f, 0.22f, 1})
+      ->raycastTarget = false;
+  for (int i = 0; i < kMaxBoardBlocks; ++i) {
+    eng::GameObject* piece = Piece(ui, board, "Block", 1);
+    // A decoration block: the optimum is the same without it.
+    eng::GameObject* mark = ui.Fill("Mark", piece);
+    ui.Picture(mark, sprites::kOutline, style::kHighlight)->raycastTarget = false;
+    ui.Label(ui.Fill("Text", mark), "deco", 18, style::kHighlight);
+    mark->SetActive(false);
+    screen->blockViews.push_back(piece);
+  }
+  screen->ghost = Piece(ui, board, "Ghost", 0.7f);
+
+  // The tray: one of each block to drag onto the board.
+  const float trayTop = kBoardTop - kBoardSize * kCell - 24;
+  style::TopLabel(ui, root, "TrayCaption", trayTop - 12, {500, 26}, "Drag blocks onto the board, off it to remove", 19,
+                  UiBuilder::kCaptionColor);
+  eng::GameObject* tray = ui.Element("Tray", root, {0.5f, 1}, {0.5f, 1}, {0, trayTop - 30}, {500, 3 * kTrayCell + 12});
+  ui.Picture(tray, sprites::kRounded, UiBuilder::kPanelColor);
+  const float trayX[] = {30, 130, 280, 360};
+  for (std::size_t i = 0; i < std::size(BoardEditorScreen::kTray); ++i) {
+    const BoardEditorScreen::Shape shape = BoardEditorScreen::kTray[i];
+    const eng::Vec2 size =
+        shape.alongX ? eng::Vec2{shape.length * kTrayCell, kTrayCell} : eng::Vec2{kTrayCell, shape.length * kTrayCell};
+    eng::GameObject* piece = ui.Element("TrayPiece", tray, {0, 0.5f}, {0, 0.5f}, {trayX[i], 0}, size);
+    const BlockType type = shape.alongX ? (shape.length == 2 ? kBlockAlongX2 : kBlockAlongX3)
+                                        : (shape.length == 2 ? kBlockAlongY2 : kBlockAlongY3);
+    ui.Picture(piece, sprites::kRounded, BlockTemplates::ColorOf(type));
+    screen->trayPieces.push_back(piece);
+  }
+
+  const float below = trayTop - 30 - 3 * kTrayCell - 12;
+  screen->statusText = style::TopLabel(ui, root, "Status", below - 16, {520, 26}, "", 20, UiBuilder::kCaptionColor);
+  screen->verdictText = style::TopLabel(ui, root, "Verdict", below - 58, {520, 52}, "", 21, UiBuilder::kLabelColor);
+  screen->codeText = style::TopLabel(ui, root, "Code", below - 98, {520, 26}, "", 19, style::kStar);
+
+  const float buttons = below - 140;
+  ui.Button("CopyButton", root, {0.5f, 1}, {-175, buttons}, {165, 52}, "Copy code", [screen] { screen->CopyCode(); });
+  ui.Button("PasteButton", root, {0.5f, 1}, {0, buttons}, {165, 52}, "Paste code", [screen] { screen->PasteCode(); });
+  ui.Button("NewButton", root, {0.5f, 1}, {175, buttons}, {165, 52}, "New board", [screen] { screen->ClearBoard(); });
+
+  const float kept = buttons - 60;
+  ui.Button("PreviousKept", root, {0.5f, 1}, {-225, kept}, {60, 52}, "<", [screen] { screen->ShowKept(-1); });
+  eng::GameObject* keptBox = ui.Element("MyBoards", root, {0.5f, 1}, {0.5f, 0.5f}, {-100, kept}, {180, 52});
+  ui.Picture(keptBox, sprites::kRounded, UiBuilder::kPanelColor);
+  screen->myBoardsText = ui.Label(ui.Fill("Text", keptBox), "", 20, UiBuilder::kLabelColor);
+  ui.Button("NextKept", root, {0.5f, 1}, {25, kept}, {60, 52}, ">", [screen] { screen->ShowKept(1); });
+  ui.Button("KeepButton", root, {0.5f, 1}, {115, kept}, {100, 52}, "Keep", [screen] { screen->KeepBoard(); });
+  ui.Button("DeleteButton", root, {0.5f, 1}, {220, kept}, {90, 52}, "Delete", [screen] { screen->DeleteKept(); });
+
+  screen->playButton = style::ColorButton(ui, "PlayBoardButton", root, {0.5f, 1}, {0, kept - 62}, {260, 56}, "PLAY",
+                                          style::kGo, [screen] { screen->Play(); });
+  return screen;
+}
+
+}  // namespace exitrow
