@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <iterator>
 #include <optional>
@@ -186,6 +187,49 @@ CellMask ColumnCells(const BoardBlock& block) {
 struct Spot {
   CellMask cells;
   std::uint64_t rank;
+};
+
+// A set of ranks, for searches that meet few of a signature's positions: open addressing, kept at
+// most half full, emptied by clearing only the slots taken.
+class RankSet {
+ public:
+  // False when the rank was in already.
+  bool Insert(std::uint64_t rank) {
+    if (2 * (taken_.size() + 1) > slots_.size()) Grow();
+    for (std::size_t i = Slot(rank);; i = (i + 1) & mask_) {
+      if (slots_[i] == rank) return false;
+      if (slots_[i] == kFree) {
+        slots_[i] = rank;
+        taken_.push_back(i);
+        return true;
+      }
+    }
+  }
+  void Clear() {
+    for (const std::size_t i : taken_) slots_[i] = kFree;
+    taken_.clear();
+  }
+
+ private:
+  static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+  std::size_t Slot(std::uint64_t rank) const {
+    return static_cast<std::size_t>((rank * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> ranks;
+    ranks.reserve(taken_.size());
+    for (const std::size_t i : taken_) ranks.push_back(slots_[i]);
+    const std::size_t size = std::max<std::size_t>(1024, 2 * slots_.size());
+    slots_.assign(size, kFree);
+    mask_ = size - 1;
+    shift_ = 64 - std::countr_zero(size);
+    taken_.clear();
+    for (const std::uint64_t rank : ranks) Insert(rank);
+  }
+  std::vector<std::uint64_t> slots_;
+  std::vector<std::size_t> taken_;  // the slots in use
+  std::size_t mask_ = 0;
+  int shift_ = 64;
 };
 
 // The board with its blocks in the order its 36-character form lists them, so that a set written
@@ -394,6 +438,15 @@ class SignatureWalk {
   template <bool kMetIsMarked>
   static void Expand(const Movers& movers, std::vector<std::uint64_t>& marks, const Node node,
                      std::vector<Node>& queue) {
+    Expand(movers, node, queue, [&](std::uint64_t rank) {
+      if (Marked(marks, rank) == kMetIsMarked) return false;
+      marks[rank / 64] ^= std::uint64_t{1} << (rank % 64);
+      return true;
+    });
+  }
+  // The same, where `meet(rank)` says whether the position was not met before, and marks it met.
+  template <typename Meet>
+  static void Expand(const Movers& movers, const Node node, std::vector<Node>& queue, Meet&& meet) {
     for (std::size_t m = 0; m < movers.count; ++m) {
       const Mover& mover = movers.at[m];
       const bool alongX = m < movers.rows;
@@ -402,8 +455,7 @@ class SignatureWalk {
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
-        if (Marked(marks, rank) == kMetIsMarked) continue;
-        marks[rank / 64] ^= std::uint64_t{1} << (rank % 64);
+        if (!meet(rank)) continue;
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
         queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
       }
@@ -543,8 +595,6 @@ class SignatureWalk {
           (sub_.kinds[l] == kEmpty ? 1 : placements_.kinds[static_cast<std::size_t>(sub_.kinds[l])].at.size());
     }
     SetMovers(sub_.kinds, sub_.strides, sub_.movers);
-    const std::uint64_t words = (sub_.strides[kWalkLines.size()] + 63) / 64;
-    if (subSeen_.size() < words) subSeen_.resize(words, 0);
   }
 
   // The position at `rank` of the signature less the block, in sub_ (set by Without).
@@ -582,20 +632,21 @@ class SignatureWalk {
   // block) has a way out: each of them is still `moves` from an exit.
   bool FarFromExits(int moves) {
     if (moves < 2) return true;
-    for (const Node& node : subSet_) Mark(subSeen_, node.rank);
+    met_.Clear();
+    for (const Node& node : subSet_) met_.Insert(node.rank);
     bool found = std::any_of(subSet_.begin(), subSet_.end(), [&](const Node& node) { return WayOut(node); });
+    const auto meet = [&](std::uint64_t rank) { return met_.Insert(rank); };
     std::size_t layer = 0;
     for (int depth = 0; depth < moves - 2 && !found; ++depth) {
       const std::size_t end = subSet_.size();
       for (std::size_t head = layer; head < end && !found; ++head) {
         const std::size_t from = subSet_.size();
-        Expand<true>(sub_.movers, subSeen_, subSet_[head], subSet_);
+        Expand(sub_.movers, subSet_[head], subSet_, meet);
         for (std::size_t n = from; n < subSet_.size() && !found; ++n) found = WayOut(subSet_[n]);
       }
       if (subSet_.size() == end) break;
       layer = end;
     }
-    for (const Node& node : subSet_) Unmark(subSeen_, node.rank);
     return !found;
   }
 
@@ -658,7 +709,7 @@ class SignatureWalk {
     Strides strides;
     Movers movers;
   } sub_{};
-  std::vector<std::uint64_t> subSeen_;
+  RankSet met_;  // positions of the signature less a block met by the search at hand
   std::vector<Node> subSet_;
   std::vector<BlockAt> blocks_;         // of the set at hand but its main block
   std::size_t likely_ = 0;              // in blocks_, the block last found decoration
