@@ -6,11 +6,14 @@
 #include <bit>
 #include <exception>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -189,6 +192,49 @@ struct Spot {
   std::uint64_t rank;
 };
 
+// A mark for every rank of a signature. Most ranks are no position (their blocks would overlap)
+// and are never written, so the marks are mapped from the system unwritten: a page is the
+// system's zero page until a mark in it is set, and the pages of a large signature are given
+// back once it is walked (its marks are all clear again by then). A job holds the pages its
+// positions fall in, not the whole rank space of the largest signature it has met.
+class RankMarks {
+ public:
+  RankMarks() = default;
+  RankMarks(const RankMarks&) = delete;
+  RankMarks& operator=(const RankMarks&) = delete;
+  ~RankMarks() { Unmap(); }
+
+  // Room for ranks 0 .. ranks - 1, all clear.
+  void Reserve(std::uint64_t ranks) {
+    const std::size_t bytes = ((ranks + 63) / 64 * sizeof(std::uint64_t) + kPage - 1) / kPage * kPage;
+    if (bytes <= bytes_) return;
+    Unmap();
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    words_ = static_cast<std::uint64_t*>(mapped);
+    bytes_ = bytes;
+  }
+  // Every mark is clear: the pages written go back to the system when there are many.
+  void Release(std::uint64_t ranks) {
+    if (ranks / 8 >= kKeptBytes) madvise(words_, bytes_, MADV_DONTNEED);
+  }
+  bool Marked(std::uint64_t rank) const { return (words_[rank / 64] >> (rank % 64) & 1) != 0; }
+  void Mark(std::uint64_t rank) { words_[rank / 64] |= std::uint64_t{1} << (rank % 64); }
+  void Unmark(std::uint64_t rank) { words_[rank / 64] &= ~(std::uint64_t{1} << (rank % 64)); }
+  void Flip(std::uint64_t rank) { words_[rank / 64] ^= std::uint64_t{1} << (rank % 64); }
+
+ private:
+  static constexpr std::size_t kPage = 4096;
+  static constexpr std::uint64_t kKeptBytes = std::uint64_t{32} << 20;
+  void Unmap() {
+    if (words_ != nullptr) munmap(words_, bytes_);
+    words_ = nullptr;
+    bytes_ = 0;
+  }
+  std::uint64_t* words_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
 // A set of ranks, for searches that meet few of a signature's positions: open addressing, kept at
 // most half full, emptied by clearing only the slots taken.
 class RankSet {
@@ -360,15 +406,13 @@ class SignatureWalk {
   // empty.
   void Leaf(const std::vector<Spot>& frontier, const std::vector<CellMask>* last) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
-    if (seen_.size() * 64 < rankSpace) {
-      seen_.resize((rankSpace + 63) / 64, 0);
-    }
+    seen_.Reserve(rankSpace);
     SetMovers(kinds_, strides_, movers_);
     const std::uint64_t mainPlaces = strides_[1];
     const auto visit = [&](std::uint64_t rank) {
       if (++unflushed_ >= 4096) Flush();
-      if (Marked(seen_, rank)) {
-        Unmark(seen_, rank);
+      if (seen_.Marked(rank)) {
+        seen_.Unmark(rank);
         return;
       }
       if (Flood(rank)) {
@@ -376,7 +420,7 @@ class SignatureWalk {
         ++unflushedSets_;
         if (rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
       }
-      Unmark(seen_, rank);  // passed already
+      seen_.Unmark(rank);  // passed already
     };
     const std::uint64_t stride = strides_[kWalkLines.size() - 1];
     for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
@@ -388,6 +432,7 @@ class SignatureWalk {
         if ((spot->cells & (*last)[p]) == 0) visit(spot->rank + p * stride);
       }
     }
+    seen_.Release(rankSpace);
   }
 
   struct Node {
@@ -421,26 +466,16 @@ class SignatureWalk {
       if (line.alongX) movers.rows = movers.count;
     }
   }
-  static bool Marked(const std::vector<std::uint64_t>& marks, std::uint64_t rank) {
-    return (marks[rank / 64] >> (rank % 64) & 1) != 0;
-  }
-  static void Mark(std::vector<std::uint64_t>& marks, std::uint64_t rank) {
-    marks[rank / 64] |= std::uint64_t{1} << (rank % 64);
-  }
-  static void Unmark(std::vector<std::uint64_t>& marks, std::uint64_t rank) {
-    marks[rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
-  }
 
   // Every neighbour of `node` not met yet, queued and its mark flipped: met is marked while
   // flooding or searching forward (kMetIsMarked), unmarked while searching back from the solved
   // positions of a set whose every position is marked (`node` is a copy: it may come from the
   // queue it grows).
   template <bool kMetIsMarked>
-  static void Expand(const Movers& movers, std::vector<std::uint64_t>& marks, const Node node,
-                     std::vector<Node>& queue) {
+  static void Expand(const Movers& movers, RankMarks& marks, const Node node, std::vector<Node>& queue) {
     Expand(movers, node, queue, [&](std::uint64_t rank) {
-      if (Marked(marks, rank) == kMetIsMarked) return false;
-      marks[rank / 64] ^= std::uint64_t{1} << (rank % 64);
+      if (marks.Marked(rank) == kMetIsMarked) return false;
+      marks.Flip(rank);
       return true;
     });
   }
@@ -471,7 +506,7 @@ class SignatureWalk {
     const Node start = NodeOf(board, rank);
     set_.clear();
     set_.push_back(start);
-    Mark(seen_, rank);
+    seen_.Mark(rank);
     std::uint64_t rows = start.rows;
     std::uint64_t columns = start.columns;
     for (std::size_t head = 0; head < set_.size(); ++head) {
@@ -496,7 +531,7 @@ class SignatureWalk {
     byDistance_.clear();
     for (const Node& node : set_) {
       if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
-      Unmark(seen_, node.rank);
+      seen_.Unmark(node.rank);
       byDistance_.push_back(node);
     }
     histogram_.clear();
@@ -509,7 +544,7 @@ class SignatureWalk {
       if (byDistance_.size() == end) break;
       layer = end;
     }
-    for (const Node& node : set_) Mark(seen_, node.rank);
+    for (const Node& node : set_) seen_.Mark(node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
     // Any of the farthest positions could be the level, so the set is kept when one of them is
@@ -701,7 +736,7 @@ class SignatureWalk {
   Kinds kinds_{};
   Strides strides_{};
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
-  std::vector<std::uint64_t> seen_;  // by rank, within the signature at hand
+  RankMarks seen_;  // by rank, within the signature at hand
   Movers movers_;
   // The signature less one block, and the marks of its positions, for the minimality tests.
   struct {
