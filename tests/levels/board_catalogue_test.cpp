@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/solver/board_solver.h"
 
@@ -100,13 +102,13 @@ TEST(BoardCatalogueTest, VisitsEveryPositionAndSetOnce) {
   EXPECT_EQ(summary.written, sets.size());
 }
 
-// Each set written is solvable, minimal, the hardest start of its own set, with a histogram of
-// its set; the order does not depend on the threads; a line reads back as it was written.
+// Each set written is solvable, minimal, the first minimal one of the hardest starts of its own
+// set, with a histogram of its set; the order does not depend on the threads; a line reads back as it was written.
 TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
   std::vector<CatalogueSet> one;
   std::vector<CatalogueSet> four;
-  const CatalogueSummary summary = Enumerate(4, 1, one);
-  Enumerate(4, 4, four);
+  const CatalogueSummary summary = Enumerate(5, 1, one);
+  Enumerate(5, 4, four);
   ASSERT_EQ(one.size(), four.size());
   ASSERT_GT(one.size(), 100u);
   solver::BoardSolver solver;
@@ -122,11 +124,26 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
     EXPECT_EQ(solver.Solve(set.start).moves, set.moves) << set.ToLine();
     EXPECT_TRUE(solver.DecorationBlocks(set.start, set.moves).empty()) << set.ToLine();
     EXPECT_TRUE(solver.FrozenBlocks(set.start).empty()) << set.ToLine();
-    // Where the farthest start of the smallest key is not minimal, another farthest start is written.
-    if (Sorted(set.start) != Sorted(analysis.hardestStart)) {
-      ++otherStarts;
-      EXPECT_FALSE(solver.Minimal(analysis.hardestStart, set.moves)) << set.ToLine();
+    // The start written is the first minimal one of the farthest starts in the solver's order of
+    // keys (3 bits a block, blocks in its canonical order, as PuzzleAt gives them).
+    std::vector<std::pair<std::uint64_t, Board>> farthest;
+    for (std::size_t s = 0; s < solver.AnalysedStates(); ++s) {
+      if (solver.DistanceAt(s) != set.moves) continue;
+      const Board start = solver.PuzzleAt(s);
+      std::uint64_t key = 0;
+      for (std::size_t b = 0; b < start.blocks.size(); ++b) {
+        key |= static_cast<std::uint64_t>(start.blocks[b].pos) << (3 * b);
+      }
+      farthest.emplace_back(key, start);
     }
+    std::sort(farthest.begin(), farthest.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    ASSERT_EQ(Sorted(farthest.front().second), Sorted(analysis.hardestStart)) << set.ToLine();
+    solver::BoardSolver other;
+    const auto firstMinimal = std::find_if(farthest.begin(), farthest.end(),
+                                           [&](const auto& start) { return other.Minimal(start.second, set.moves); });
+    ASSERT_NE(firstMinimal, farthest.end()) << set.ToLine();
+    EXPECT_EQ(Sorted(firstMinimal->second), Sorted(set.start)) << set.ToLine();
+    if (firstMinimal != farthest.begin()) ++otherStarts;
     std::uint64_t total = 0;
     for (std::uint32_t count : set.histogram) total += count;
     EXPECT_EQ(total, set.states) << set.ToLine();

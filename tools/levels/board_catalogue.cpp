@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -76,11 +80,20 @@ struct LineSteps {
 };
 using StepTable = std::array<std::array<LineSteps, 64>, 64>;  // [own cells][crossing cells]
 
+// A kind less one of its blocks: the kind left (kEmpty when none) and, for each placement, the
+// index of the placement of the blocks left.
+struct KindWithout {
+  int kind = kEmpty;
+  std::vector<std::uint16_t> placement;
+};
+
 struct Placements {
   std::array<KindPlacements, solver::kLineKinds.size()> kinds;
   std::array<StepTable, solver::kLineKinds.size()> steps{};
   // [walk line][kind][placement]: the cells it covers.
   std::array<std::array<std::vector<CellMask>, solver::kLineKinds.size()>, kWalkLines.size()> cells;
+  // [kind][block]
+  std::array<std::array<KindWithout, 3>, solver::kLineKinds.size()> without;
 
   Placements() {
     for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
@@ -101,6 +114,34 @@ struct Placements {
         }
       }
     }
+    for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
+      for (int k = 0; k < kinds[kind].blocks; ++k) {
+        without[kind][static_cast<std::size_t>(k)] = Without(solver::kLineKinds[kind], kinds[kind], k);
+      }
+    }
+  }
+  KindWithout Without(const solver::LineKind& lengths, const KindPlacements& placements, int k) const {
+    KindWithout less;
+    solver::LineKind left{};
+    std::size_t n = 0;
+    for (int i = 0; i < placements.blocks; ++i) {
+      if (i != k) left[n++] = lengths[static_cast<std::size_t>(i)];
+    }
+    if (n == 0) {
+      less.placement.assign(placements.at.size(), 0);
+      return less;
+    }
+    const auto* found = std::find(solver::kLineKinds.begin(), solver::kLineKinds.end(), left);
+    less.kind = static_cast<int>(found - solver::kLineKinds.begin());
+    const KindPlacements& target = kinds[static_cast<std::size_t>(less.kind)];
+    for (const auto& at : placements.at) {
+      solver::LinePlacement rest{};
+      for (std::size_t i = 0, j = 0; i < static_cast<std::size_t>(placements.blocks); ++i) {
+        if (i != static_cast<std::size_t>(k)) rest[j++] = at[i];
+      }
+      less.placement.push_back(target.indexOfField[Field(target, rest)]);
+    }
+    return less;
   }
   static unsigned Field(const KindPlacements& placements, const solver::LinePlacement& at) {
     unsigned field = 0;
@@ -149,6 +190,92 @@ CellMask ColumnCells(const BoardBlock& block) {
 struct Spot {
   CellMask cells;
   std::uint64_t rank;
+};
+
+// A mark for every rank of a signature. Most ranks are no position (their blocks would overlap)
+// and are never written, so the marks are mapped from the system unwritten: a page is the
+// system's zero page until a mark in it is set, and the pages of a large signature are given
+// back once it is walked (its marks are all clear again by then). A job holds the pages its
+// positions fall in, not the whole rank space of the largest signature it has met.
+class RankMarks {
+ public:
+  RankMarks() = default;
+  RankMarks(const RankMarks&) = delete;
+  RankMarks& operator=(const RankMarks&) = delete;
+  ~RankMarks() { Unmap(); }
+
+  // Room for ranks 0 .. ranks - 1, all clear.
+  void Reserve(std::uint64_t ranks) {
+    const std::size_t bytes = ((ranks + 63) / 64 * sizeof(std::uint64_t) + kPage - 1) / kPage * kPage;
+    if (bytes <= bytes_) return;
+    Unmap();
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    words_ = static_cast<std::uint64_t*>(mapped);
+    bytes_ = bytes;
+  }
+  // Every mark is clear: the pages written go back to the system when there are many.
+  void Release(std::uint64_t ranks) {
+    if (ranks / 8 >= kKeptBytes) madvise(words_, bytes_, MADV_DONTNEED);
+  }
+  bool Marked(std::uint64_t rank) const { return (words_[rank / 64] >> (rank % 64) & 1) != 0; }
+  void Mark(std::uint64_t rank) { words_[rank / 64] |= std::uint64_t{1} << (rank % 64); }
+  void Unmark(std::uint64_t rank) { words_[rank / 64] &= ~(std::uint64_t{1} << (rank % 64)); }
+  void Flip(std::uint64_t rank) { words_[rank / 64] ^= std::uint64_t{1} << (rank % 64); }
+
+ private:
+  static constexpr std::size_t kPage = 4096;
+  static constexpr std::uint64_t kKeptBytes = std::uint64_t{32} << 20;
+  void Unmap() {
+    if (words_ != nullptr) munmap(words_, bytes_);
+    words_ = nullptr;
+    bytes_ = 0;
+  }
+  std::uint64_t* words_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+// A set of ranks, for searches that meet few of a signature's positions: open addressing, kept at
+// most half full, emptied by clearing only the slots taken.
+class RankSet {
+ public:
+  // False when the rank was in already.
+  bool Insert(std::uint64_t rank) {
+    if (2 * (taken_.size() + 1) > slots_.size()) Grow();
+    for (std::size_t i = Slot(rank);; i = (i + 1) & mask_) {
+      if (slots_[i] == rank) return false;
+      if (slots_[i] == kFree) {
+        slots_[i] = rank;
+        taken_.push_back(i);
+        return true;
+      }
+    }
+  }
+  void Clear() {
+    for (const std::size_t i : taken_) slots_[i] = kFree;
+    taken_.clear();
+  }
+
+ private:
+  static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+  std::size_t Slot(std::uint64_t rank) const {
+    return static_cast<std::size_t>((rank * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> ranks;
+    ranks.reserve(taken_.size());
+    for (const std::size_t i : taken_) ranks.push_back(slots_[i]);
+    const std::size_t size = std::max<std::size_t>(1024, 2 * slots_.size());
+    slots_.assign(size, kFree);
+    mask_ = size - 1;
+    shift_ = 64 - std::countr_zero(size);
+    taken_.clear();
+    for (const std::uint64_t rank : ranks) Insert(rank);
+  }
+  std::vector<std::uint64_t> slots_;
+  std::vector<std::size_t> taken_;  // the slots in use
+  std::size_t mask_ = 0;
+  int shift_ = 64;
 };
 
 // The board with its blocks in the order its 36-character form lists them, so that a set written
@@ -279,23 +406,13 @@ class SignatureWalk {
   // empty.
   void Leaf(const std::vector<Spot>& frontier, const std::vector<CellMask>* last) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
-    if (seen_.size() * 64 < rankSpace) {
-      seen_.resize((rankSpace + 63) / 64, 0);
-    }
-    rowMovers_ = 0;
-    moverCount_ = 0;
-    for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
-      if (kinds_[l] == kEmpty) continue;
-      const LineOfWalk& line = kWalkLines[l];
-      movers_[moverCount_++] = {&placements_.steps[static_cast<std::size_t>(kinds_[l])],
-                                static_cast<std::int64_t>(strides_[l]), line.line * kBoardSize, line.line};
-      if (line.alongX) rowMovers_ = moverCount_;
-    }
+    seen_.Reserve(rankSpace);
+    SetMovers(kinds_, strides_, movers_);
     const std::uint64_t mainPlaces = strides_[1];
     const auto visit = [&](std::uint64_t rank) {
       if (++unflushed_ >= 4096) Flush();
-      if (Marked(seen_, rank)) {
-        Unmark(seen_, rank);
+      if (seen_.Marked(rank)) {
+        seen_.Unmark(rank);
         return;
       }
       if (Flood(rank)) {
@@ -303,7 +420,7 @@ class SignatureWalk {
         ++unflushedSets_;
         if (rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
       }
-      Unmark(seen_, rank);  // passed already
+      seen_.Unmark(rank);  // passed already
     };
     const std::uint64_t stride = strides_[kWalkLines.size() - 1];
     for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
@@ -315,6 +432,7 @@ class SignatureWalk {
         if ((spot->cells & (*last)[p]) == 0) visit(spot->rank + p * stride);
       }
     }
+    seen_.Release(rankSpace);
   }
 
   struct Node {
@@ -328,31 +446,51 @@ class SignatureWalk {
     int ownShift;
     int crossShift;
   };
-  static bool Marked(const std::vector<std::uint64_t>& marks, std::uint64_t rank) {
-    return (marks[rank / 64] >> (rank % 64) & 1) != 0;
-  }
-  static void Mark(std::vector<std::uint64_t>& marks, std::uint64_t rank) {
-    marks[rank / 64] |= std::uint64_t{1} << (rank % 64);
-  }
-  static void Unmark(std::vector<std::uint64_t>& marks, std::uint64_t rank) {
-    marks[rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
+  // The lines of a signature that hold blocks, rows first.
+  struct Movers {
+    std::array<Mover, kWalkLines.size()> at{};
+    std::size_t count = 0;
+    std::size_t rows = 0;  // at[0 .. rows - 1] move along rows
+  };
+  using Kinds = std::array<int, kWalkLines.size()>;
+  using Strides = std::array<std::uint64_t, kWalkLines.size() + 1>;  // [l]: the rank's digit of line l
+
+  void SetMovers(const Kinds& kinds, const Strides& strides, Movers& movers) const {
+    movers.rows = 0;
+    movers.count = 0;
+    for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
+      if (kinds[l] == kEmpty) continue;
+      const LineOfWalk& line = kWalkLines[l];
+      movers.at[movers.count++] = {&placements_.steps[static_cast<std::size_t>(kinds[l])],
+                                   static_cast<std::int64_t>(strides[l]), line.line * kBoardSize, line.line};
+      if (line.alongX) movers.rows = movers.count;
+    }
   }
 
-  // Every neighbour of `node` not met yet, queued and its mark in seen_ flipped: met is marked
-  // while flooding (kMetIsMarked), unmarked while searching back from the solved positions of a
-  // set whose every position is marked (`node` is a copy: it may come from the queue it grows).
+  // Every neighbour of `node` not met yet, queued and its mark flipped: met is marked while
+  // flooding or searching forward (kMetIsMarked), unmarked while searching back from the solved
+  // positions of a set whose every position is marked (`node` is a copy: it may come from the
+  // queue it grows).
   template <bool kMetIsMarked>
-  void Expand(const Node node, std::vector<Node>& queue) {
-    for (std::size_t m = 0; m < moverCount_; ++m) {
-      const Mover& mover = movers_[m];
-      const bool alongX = m < rowMovers_;
+  static void Expand(const Movers& movers, RankMarks& marks, const Node node, std::vector<Node>& queue) {
+    Expand(movers, node, queue, [&](std::uint64_t rank) {
+      if (marks.Marked(rank) == kMetIsMarked) return false;
+      marks.Flip(rank);
+      return true;
+    });
+  }
+  // The same, where `meet(rank)` says whether the position was not met before, and marks it met.
+  template <typename Meet>
+  static void Expand(const Movers& movers, const Node node, std::vector<Node>& queue, Meet&& meet) {
+    for (std::size_t m = 0; m < movers.count; ++m) {
+      const Mover& mover = movers.at[m];
+      const bool alongX = m < movers.rows;
       const std::uint64_t own = (alongX ? node.rows : node.columns) >> mover.ownShift & 63;
       const unsigned cross = solver::GatherLine(alongX ? node.columns : node.rows, mover.crossShift);
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
-        if (Marked(seen_, rank) == kMetIsMarked) continue;
-        seen_[rank / 64] ^= std::uint64_t{1} << (rank % 64);
+        if (!meet(rank)) continue;
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
         queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
       }
@@ -365,19 +503,16 @@ class SignatureWalk {
   // position.
   bool Flood(std::uint64_t rank) {
     const Board board = BoardOf(rank);
-    Node start{rank, 0, 0};
-    for (const BoardBlock& block : board.blocks) {
-      (block.alongX ? start.rows : start.columns) |= block.alongX ? block.Cells() : ColumnCells(block);
-    }
+    const Node start = NodeOf(board, rank);
     set_.clear();
     set_.push_back(start);
-    Mark(seen_, rank);
+    seen_.Mark(rank);
     std::uint64_t rows = start.rows;
     std::uint64_t columns = start.columns;
     for (std::size_t head = 0; head < set_.size(); ++head) {
       rows &= set_[head].rows;
       columns &= set_[head].columns;
-      Expand<true>(set_[head], set_);
+      Expand<true>(movers_, seen_, set_[head], set_);
     }
     return std::none_of(board.blocks.begin(), board.blocks.end(), [&](const BoardBlock& block) {
       const CellMask cells = block.alongX ? block.Cells() : ColumnCells(block);
@@ -396,7 +531,7 @@ class SignatureWalk {
     byDistance_.clear();
     for (const Node& node : set_) {
       if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
-      Unmark(seen_, node.rank);
+      seen_.Unmark(node.rank);
       byDistance_.push_back(node);
     }
     histogram_.clear();
@@ -405,11 +540,11 @@ class SignatureWalk {
     while (layer < byDistance_.size()) {
       const std::size_t end = byDistance_.size();
       histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-      for (head = layer; head < end; ++head) Expand<false>(byDistance_[head], byDistance_);
+      for (head = layer; head < end; ++head) Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
       if (byDistance_.size() == end) break;
       layer = end;
     }
-    for (const Node& node : set_) Mark(seen_, node.rank);
+    for (const Node& node : set_) seen_.Mark(node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
     // Any of the farthest positions could be the level, so the set is kept when one of them is
@@ -419,18 +554,143 @@ class SignatureWalk {
       farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
     }
     std::sort(farthest_.begin(), farthest_.end());
-    int decoration = -1;
-    for (std::size_t i = 0; i < farthest_.size(); ++i) {
-      const Board hardest = BoardOf(farthest_[i].second);
-      // Blocks keep their order in every position of the set (BoardOf lists them by line).
-      decoration = solver_.FirstDecoration(hardest, moves, decoration);
-      if (decoration >= 0) continue;
-      ++summary.written;
-      ++summary.writtenByMoves[moves];
-      if (i > 0) ++summary.notFirstStart;
-      part_.sets.push_back({InBoardStringOrder(hardest), moves, set_.size(), histogram_});
-      return;
+    const std::size_t first = FirstMinimal(moves);
+    if (first == farthest_.size()) return;
+    ++summary.written;
+    ++summary.writtenByMoves[moves];
+    if (first > 0) ++summary.notFirstStart;
+    part_.sets.push_back({InBoardStringOrder(BoardOf(farthest_[first].second)), moves, set_.size(), histogram_});
+  }
+
+  // The first of farthest_ that is minimal (farthest_.size() when none is): that no block is
+  // decoration, that is that without it the start is less than `moves` from an exit.
+  //
+  // Block b is tested in all farthest starts at once, by one search over the positions without b
+  // from all of them together, as far as moves - 2: when none comes within reach of a way out, b
+  // is decoration in every one and the set has no minimal start (the usual case, at the cost of
+  // about one start's search, as the starts' neighbourhoods overlap). Only when every block's
+  // search finds a way out are the starts tested one by one, the first minimal one ending it, and
+  // each block only where the starts less it are more than one position. Each test is exact, so
+  // the start found is the first minimal one in key order.
+  std::size_t FirstMinimal(int moves) {
+    blocks_.clear();
+    for (std::size_t l = 1; l < kWalkLines.size(); ++l) {
+      if (kinds_[l] == kEmpty) continue;
+      for (int k = 0; k < placements_.kinds[static_cast<std::size_t>(kinds_[l])].blocks; ++k) blocks_.push_back({l, k});
     }
+    // The block that was decoration last time is likely to be again (blocks keep their order in
+    // every position of a signature).
+    const std::size_t rotated = likely_ < blocks_.size() ? likely_ : 0;
+    std::rotate(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(rotated), blocks_.end());
+    const auto original = [&](std::size_t b) { return (b + rotated) % blocks_.size(); };
+    // [b]: still to be tested start by start; not when all farthest starts less b are one position
+    // and the search from it found b is not decoration.
+    untested_.assign(blocks_.size(), 1);
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      Without(blocks_[b]);
+      subSet_.clear();
+      for (const auto& [key, rank] : farthest_) subSet_.push_back(Less(rank, blocks_[b]));
+      std::sort(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank < y.rank; });
+      subSet_.erase(
+          std::unique(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank == y.rank; }),
+          subSet_.end());
+      const bool one = subSet_.size() == 1;
+      if (FarFromExits(moves)) {
+        likely_ = original(b);
+        return farthest_.size();
+      }
+      untested_[b] = one ? 0 : 1;
+    }
+    for (std::size_t i = 0; i < farthest_.size(); ++i) {
+      bool minimal = true;
+      for (std::size_t b = 0; b < blocks_.size() && minimal; ++b) {
+        if (untested_[b] == 0 || !IsDecoration(farthest_[i].second, blocks_[b], moves)) continue;
+        minimal = false;
+        likely_ = original(b);
+      }
+      if (minimal) return i;
+    }
+    return farthest_.size();
+  }
+
+  struct BlockAt {
+    std::size_t line;  // in walk order
+    int k;             // of the line's blocks
+  };
+
+  // The signature less the block: sub_.
+  void Without(const BlockAt& block) {
+    sub_.kinds = kinds_;
+    sub_.kinds[block.line] =
+        placements_.without[static_cast<std::size_t>(kinds_[block.line])][static_cast<std::size_t>(block.k)].kind;
+    sub_.strides[0] = 1;
+    for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
+      sub_.strides[l + 1] =
+          sub_.strides[l] *
+          (sub_.kinds[l] == kEmpty ? 1 : placements_.kinds[static_cast<std::size_t>(sub_.kinds[l])].at.size());
+    }
+    SetMovers(sub_.kinds, sub_.strides, sub_.movers);
+  }
+
+  // The position at `rank` of the signature less the block, in sub_ (set by Without).
+  Node Less(std::uint64_t rank, const BlockAt& block) const {
+    const std::size_t l = block.line;
+    const auto kind = static_cast<std::size_t>(kinds_[l]);
+    const KindPlacements& placements = placements_.kinds[kind];
+    const std::size_t digit = (rank / strides_[l]) % placements.at.size();
+    const std::uint64_t low = rank % strides_[l];
+    const std::uint64_t high = rank / strides_[l + 1];
+    Node node = NodeOf(BoardOf(rank), rank);
+    node.rank = low + placements_.without[kind][static_cast<std::size_t>(block.k)].placement[digit] * sub_.strides[l] +
+                high * sub_.strides[l + 1];
+    const BoardBlock taken = Placements::Block(l, solver::kLineKinds[kind], placements.at[digit], block.k);
+    (taken.alongX ? node.rows : node.columns) &= ~(taken.alongX ? taken.Cells() : ColumnCells(taken));
+    return node;
+  }
+
+  // Nothing stands between the main block and the exit: one move solves the position.
+  bool WayOut(const Node& node) const {
+    const auto place = static_cast<int>(node.rank % strides_[1]);
+    return (solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)) == 0;
+  }
+
+  // The block is decoration at the farthest start `rank`: without it the start is still `moves`
+  // from an exit, so no position within moves - 2 of it has a way out.
+  bool IsDecoration(std::uint64_t rank, const BlockAt& block, int moves) {
+    Without(block);
+    subSet_.clear();
+    subSet_.push_back(Less(rank, block));
+    return FarFromExits(moves);
+  }
+
+  // No position within moves - 2 of those in subSet_ (distinct positions of the signature less a
+  // block) has a way out: each of them is still `moves` from an exit.
+  bool FarFromExits(int moves) {
+    if (moves < 2) return true;
+    met_.Clear();
+    for (const Node& node : subSet_) met_.Insert(node.rank);
+    bool found = std::any_of(subSet_.begin(), subSet_.end(), [&](const Node& node) { return WayOut(node); });
+    const auto meet = [&](std::uint64_t rank) { return met_.Insert(rank); };
+    std::size_t layer = 0;
+    for (int depth = 0; depth < moves - 2 && !found; ++depth) {
+      const std::size_t end = subSet_.size();
+      for (std::size_t head = layer; head < end && !found; ++head) {
+        const std::size_t from = subSet_.size();
+        Expand(sub_.movers, subSet_[head], subSet_, meet);
+        for (std::size_t n = from; n < subSet_.size() && !found; ++n) found = WayOut(subSet_[n]);
+      }
+      if (subSet_.size() == end) break;
+      layer = end;
+    }
+    return !found;
+  }
+
+  Node NodeOf(const Board& board, std::uint64_t rank) const {
+    Node node{rank, 0, 0};
+    for (const BoardBlock& block : board.blocks) {
+      (block.alongX ? node.rows : node.columns) |= block.alongX ? block.Cells() : ColumnCells(block);
+    }
+    return node;
   }
 
   // The solver's key of a position: 3 bits a block, its place along its line, lines in walk order.
@@ -473,14 +733,22 @@ class SignatureWalk {
   const CatalogueOptions& options_;
   std::atomic<std::uint64_t>& sharedPositions_;
   std::atomic<std::uint64_t>& sharedSets_;
-  solver::BoardSolver solver_;
-  std::array<int, kWalkLines.size()> kinds_{};
-  std::array<std::uint64_t, kWalkLines.size() + 1> strides_{};  // [l]: the rank's digit of line l
+  Kinds kinds_{};
+  Strides strides_{};
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
-  std::vector<std::uint64_t> seen_;  // by rank, within the signature at hand
-  std::array<Mover, kWalkLines.size()> movers_{};
-  std::size_t moverCount_ = 0;
-  std::size_t rowMovers_ = 0;  // movers_[0 .. rowMovers_ - 1] move along rows
+  RankMarks seen_;  // by rank, within the signature at hand
+  Movers movers_;
+  // The signature less one block, and the marks of its positions, for the minimality tests.
+  struct {
+    Kinds kinds;
+    Strides strides;
+    Movers movers;
+  } sub_{};
+  RankSet met_;  // positions of the signature less a block met by the search at hand
+  std::vector<Node> subSet_;
+  std::vector<BlockAt> blocks_;         // of the set at hand but its main block
+  std::size_t likely_ = 0;              // in blocks_, the block last found decoration
+  std::vector<std::uint8_t> untested_;  // by blocks_
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
