@@ -253,7 +253,7 @@ TEST_F(BoardEditorTest, PlayingYourBoardIsAPlayLikeAnyButChangesNoCounterStarsOr
 
   // A hint costs nothing here.
   Tap("HintButton");
-  EXPECT_TRUE(PlayingManager::instance->isHint);
+  EXPECT_TRUE(PlayingManager::instance->IsHint());
   ExpectNoCurrencyChange();
   // Replay and undo work as on any level.
   Tap("ReplayButton");
