@@ -208,6 +208,8 @@ SDL_Window* DesktopHost::Window() const { return impl_->window; }
 DesktopAdLayer& DesktopHost::Ads() { return *impl_->ads; }
 
 SDL_Renderer* DesktopHost::Renderer() const { return impl_->renderer; }
+
+const SceneRenderer& DesktopHost::Drawing() const { return *impl_->drawing; }
 const HostOptions& DesktopHost::Options() const { return impl_->options; }
 
 void DesktopHost::Impl::FitWindowToDisplay() {
@@ -264,7 +266,11 @@ bool DesktopHost::Impl::StartWindow() {
     eng::Log::Info("Window: {0} x {1}, {2} video, {3} renderer", options.width, options.height,
                    SDL_GetCurrentVideoDriver(), info.name);
   }
-  drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile);
+  drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile, options.contentDir / "art");
+  if (SDL_Surface* icon = drawing->Artwork().Rasterise("icon", 128, 128)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
   adTexts = std::make_unique<TextCache>(renderer, options.fontFile);
   return true;
 }

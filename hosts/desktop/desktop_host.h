@@ -14,6 +14,7 @@ class Engine;
 namespace exitrow::desktop {
 
 class DesktopAdLayer;
+class SceneRenderer;
 
 struct HostOptions {
   // The shipped content: level packs, modes.json, title.json, sounds.
@@ -78,6 +79,8 @@ class DesktopHost {
   eng::Engine& Engine();
   SDL_Window* Window() const;
   SDL_Renderer* Renderer() const;
+  // What draws the scenes (valid after Start): what it drew last, for tests that measure it.
+  const SceneRenderer& Drawing() const;
   // The banner and the rewarded-video overlay (valid after Start).
   DesktopAdLayer& Ads();
   const HostOptions& Options() const;
