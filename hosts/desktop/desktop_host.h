@@ -19,6 +19,9 @@ class SceneRenderer;
 struct HostOptions {
   // The shipped content: level packs, modes.json, title.json, sounds.
   std::filesystem::path contentDir;
+  // The artwork (SVG files). Empty: the content folder's art/, or the shipped one when a content
+  // folder of other levels has none.
+  std::filesystem::path artDir;
   // Saved progress, the device id and the local server's players. Empty: $XDG_DATA_HOME/exitrow,
   // or ~/.local/share/exitrow.
   std::filesystem::path dataDir;
