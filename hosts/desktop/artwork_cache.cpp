@@ -43,8 +43,8 @@ std::string Sized(const std::string& source, int width, int height) {
   if (root.find("viewBox") == std::string::npos && !ownWidth.empty() && !ownHeight.empty()) {
     root += " viewBox=\"0 0 " + ownWidth + " " + ownHeight + "\"";
   }
-  root += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-          "\" preserveAspectRatio=\"none\"";
+  root +=
+      " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" preserveAspectRatio=\"none\"";
   return source.substr(0, open) + root + source.substr(close);
 }
 

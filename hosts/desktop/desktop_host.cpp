@@ -198,8 +198,8 @@ DesktopHost::DesktopHost(HostOptions options) : impl_(std::make_unique<Impl>()) 
   if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
   if (o.artDir.empty()) {
     std::error_code error;
-    o.artDir = std::filesystem::is_directory(o.contentDir / "art", error) ? o.contentDir / "art"
-                                                                          : DefaultContentDir() / "art";
+    o.artDir =
+        std::filesystem::is_directory(o.contentDir / "art", error) ? o.contentDir / "art" : DefaultContentDir() / "art";
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.fontFile.empty()) o.fontFile = DefaultFontFile();
