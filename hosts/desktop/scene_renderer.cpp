@@ -201,7 +201,7 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
   command.isText = true;
   command.name = &text->text;
   command.nameHash = std::hash<std::string>{}(text->text);
-  command.fontSize = static_cast<int>(std::lround(text->fontSize * node.canvasScale));
+  command.fontSize = static_cast<int>(std::lround(text->fontSize * node.canvasScale * node.scale));
   command.box = ToWindow(box, height);
   // A text with line breaks is drawn on several lines even when it does not wrap by itself.
   const bool lines = text->wrap || text->text.find('\n') != std::string::npos;

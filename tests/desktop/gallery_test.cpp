@@ -3,8 +3,10 @@
 //
 // To look at other shapes: EXITROW_GALLERY_SHAPES="540x1200,1080x2400+80,1280x720" (width x height,
 // + a notch's depth) walks those instead, with no pictures to compare, and EXITROW_GALLERY_SHOTS=DIR
-// writes every frame the walk looks at to DIR as a PNG at half size; EXITROW_GALLERY_CONTENT=DIR plays
+// writes every frame the walk looks at to DIR as a PNG at half size (and the win popup's stars every
+// 0.05 s as they appear); EXITROW_GALLERY_CONTENT=DIR plays
 // another content folder (the shipped one: full pages of levels).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -337,7 +339,8 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   Frames(120);
   Look("screen-game");
   pictured.insert(screen_ids::kGame);
-  showEach(Seen::InPlay, 60);
+  // 1.5 s: long enough for the win popup's last star to settle.
+  showEach(Seen::InPlay, 90);
   {
     // The win popup once its stars are claimed (which takes a video): its button is spent, its
     // label says so, and still reads. A label made as pale as the panel is caught.
@@ -358,6 +361,20 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
       return f.find(title->text) != std::string::npos && f.find("contrast") != std::string::npos;
     })) << "a pale title on the white panel went unnoticed";
     title->color = kept;
+    Popups::HideAll();
+    Frames(40);
+  }
+  if (const char* shots = std::getenv("EXITROW_GALLERY_SHOTS"); shots != nullptr && *shots != '\0') {
+    // The three stars of a win as they grow and settle, a frame every 0.05 s.
+    ASSERT_TRUE(Popups::ShowWin(3, 14, 12));
+    for (int step = 0; step <= 48; ++step) {
+      SDL_Surface* frame = host->CaptureFrame();
+      ASSERT_NE(frame, nullptr);
+      const std::string name = fmt::format("{}-win-stars-{:04.2f}s.png", GetParam().name, step * 0.05);
+      EXPECT_TRUE(SavePng(Shrink(frame, 2), std::filesystem::path(shots) / name));
+      SDL_FreeSurface(frame);
+      Frames(3);
+    }
     Popups::HideAll();
     Frames(40);
   }
