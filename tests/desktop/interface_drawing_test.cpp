@@ -10,6 +10,7 @@
 
 #include "artwork_cache.h"
 #include "desktop_host.h"
+#include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/pointer_router.h"
@@ -131,6 +132,23 @@ TEST_F(InterfaceDrawing, ArtworkIsRasterisedIntoItsBoxAndTinted) {
   EXPECT_TRUE(Near(At(240, 690), kRed));
   EXPECT_TRUE(Near(At(390, 610), {0.45f, 0.05f, 0.05f, 1})) << "the grey half shades the tint";
   EXPECT_TRUE(Near(At(390, 450), kRed));
+}
+
+// A held button sinks, darker and a little smaller about its middle, and comes back on release.
+TEST_F(InterfaceDrawing, AHeldButtonIsDrawnPressed) {
+  eng::GameObject* button = Box("Button", canvas, {100, 600}, {200, 100}, kGreen);
+  button->AddComponent<eng::Button>();
+  PressScreen({200, 650});
+  StepFrame();
+  Draw();
+  const eng::Color pressed = At(200, 650);
+  EXPECT_LT(pressed.g, kGreen.g - 0.1f);
+  EXPECT_TRUE(Near(At(103, 650), {38 / 255.0f, 44 / 255.0f, 56 / 255.0f, 1})) << "its edge drawn inside where it was";
+  ReleaseScreen({200, 650});
+  StepFrame();
+  Draw();
+  EXPECT_TRUE(Near(At(200, 650), kGreen));
+  EXPECT_TRUE(Near(At(103, 650), kGreen));
 }
 
 // Every picture the scenes name as artwork has a file that rasterises.
