@@ -17,18 +17,19 @@ namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
-// A button that cannot be pressed is drawn mostly grey, still opaque: see-through, it took on the
-// colour of what lay under it, and its label faded into a pale patch.
-constexpr eng::Color kFadedGrey{0.4f, 0.42f, 0.47f, 1};
-constexpr float kFadedTint = 0.35f;
-constexpr Uint8 kFadedTextAlpha = 200;
+// A button that cannot be pressed is drawn mostly grey, still opaque and as light as it was: drawn
+// see-through it took on the colour of what lay under it, and its label faded into a pale patch.
+// Keeping its lightness keeps its label as legible as when it could be pressed.
+constexpr float kFadedTint = 0.25f;
 constexpr float kPressedScale = 0.94f;
 
 SDL_Color ToSdl(const eng::Color& color, bool faded) {
   if (!faded) return SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-  const auto mix = [](float c, float grey) { return Channel(c * kFadedTint + grey * (1 - kFadedTint)); };
-  return SDL_Color{mix(color.r, kFadedGrey.r), mix(color.g, kFadedGrey.g), mix(color.b, kFadedGrey.b),
-                   Channel(color.a)};
+  // The grey of the same luminance: the sRGB curve undone.
+  const float l = eng::Luminance(color);
+  const float grey = l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1 / 2.4f) - 0.055f;
+  const auto mix = [grey](float c) { return Channel(c * kFadedTint + grey * (1 - kFadedTint)); };
+  return SDL_Color{mix(color.r), mix(color.g), mix(color.b), Channel(color.a)};
 }
 
 // The engine's screen has its origin at the bottom-left; SDL's at the top-left.
@@ -67,7 +68,7 @@ bool SceneRenderer::Command::SameAs(const Command& o) const {
   };
   return nameHash == o.nameHash && isText == o.isText && fontSize == o.fontSize && wrapWidth == o.wrapWidth &&
          same(box, o.box) && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
-         color.a == o.color.a && alphaMod == o.alphaMod && alignLeft == o.alignLeft && clipped == o.clipped &&
+         color.a == o.color.a && alignLeft == o.alignLeft && clipped == o.clipped &&
          (!clipped || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h));
 }
 
@@ -109,7 +110,6 @@ void SceneRenderer::Render() {
     int h = 0;
     SDL_Texture* texture = texts_.Get(*command.name, command.fontSize, command.color, w, h, command.wrapWidth);
     if (texture == nullptr) continue;
-    SDL_SetTextureAlphaMod(texture, command.alphaMod);
     const SDL_FRect& box = command.box;
     // A text larger than its box is shrunk into it, never drawn past it.
     float fit = w > 0 && w > box.w ? box.w / static_cast<float>(w) : 1.0f;
@@ -117,7 +117,7 @@ void SceneRenderer::Render() {
     const float x = command.alignLeft ? box.x : box.x + (box.w - w * fit) / 2;
     const SDL_FRect dest{x, box.y + (box.h - h * fit) / 2, w * fit, h * fit};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
-    drawnTexts_.push_back({command.object, command.name, dest, command.color, command.alphaMod, command.fontSize, i});
+    drawnTexts_.push_back({command.object, command.name, dest, command.color, command.fontSize, i});
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
@@ -207,7 +207,6 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
   const bool lines = text->wrap || text->text.find('\n') != std::string::npos;
   command.wrapWidth = lines ? static_cast<int>(box.width) : 0;
   command.color = ToSdl(text->color, false);
-  command.alphaMod = node.faded ? kFadedTextAlpha : 255;
   command.alignLeft = text->align == eng::TextAlign::Left;
   commands_.push_back(command);
 }

@@ -27,9 +27,9 @@ namespace exitrow::desktop {
 //   - Interface objects (under a canvas, engine/canvas.h) are drawn over the world in the engine's
 //     interface order (scene order, open popups last, so the pointer router hits what is seen), an
 //     object's Image before its Text. An Image fills its rectangle from the left by its fill amount;
-//     text is centred in its box (or starts at its left edge) and shrunk to fit its width; what lies under a viewport
-//     that clips (a scroll view's) is cut to it. Under a button that is not interactable, images are drawn greyed and
-//     texts a little faded.
+//     text is centred in its box (or starts at its left edge) and shrunk to fit its width; what lies
+//     under a viewport that clips (a scroll view's) is cut to it. Under a button that is not
+//     interactable, images are drawn greyed, as light as they were, so their labels read as well.
 class SceneRenderer {
  public:
   // Artwork files are looked for in `artFolder` (artwork_cache.h).
@@ -61,7 +61,6 @@ class SceneRenderer {
     const std::string* text = nullptr;
     SDL_FRect box{};
     SDL_Color color{};
-    Uint8 alphaMod = 255;
     int pixelSize = 0;
     // Its place among everything the frame drew.
     size_t order = 0;
@@ -90,8 +89,6 @@ class SceneRenderer {
     int wrapWidth = 0;
     SDL_FRect box{};
     SDL_Color color{};
-    // A text's own fade, over its colour.
-    Uint8 alphaMod = 255;
     bool alignLeft = false;
     bool clipped = false;
     SDL_Rect clip{};

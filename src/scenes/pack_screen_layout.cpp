@@ -14,6 +14,8 @@ namespace exitrow {
 namespace {
 
 constexpr eng::Vec2 kCardSize{500, 140};
+// Dark enough under the stars a pack needs, written in the star's yellow, to read at any size.
+constexpr eng::Color kLockedPill{0.24f, 0.26f, 0.31f, 1};
 
 // One card: the banner, the mode's name, and either its level progress or its lock with the stars
 // it needs.
@@ -38,7 +40,7 @@ eng::GameObject* PackCard(eng::Engine& engine) {
                              "", 28, UiBuilder::kLabelColor);
 
   item->locked = ui.Element("Locked", card, {0, 0}, {0, 0}, {144, 16}, {340, 56});
-  ui.Picture(item->locked, sprites::kCard, style::kLocked)->raycastTarget = false;
+  ui.Picture(item->locked, sprites::kCard, kLockedPill)->raycastTarget = false;
   // A locked pack's banner is dimmed under a lock; the veil belongs to the lock's group, so it goes
   // when the pack opens.
   eng::GameObject* veil = ui.Element("BannerVeil", item->locked, {0, 0.5f}, {0, 0.5f}, {14 - 144, 70 - 44}, {112, 112});

@@ -68,8 +68,7 @@ TextContrast MeasureContrast(SDL_Surface* frame, const SceneRenderer::DrawnText&
   TextContrast measured;
   measured.text = text.text != nullptr ? *text.text : std::string();
   measured.ground = Ground(frame, text.box);
-  const eng::Color ink{text.color.r / 255.0f, text.color.g / 255.0f, text.color.b / 255.0f,
-                       text.color.a / 255.0f * (text.alphaMod / 255.0f)};
+  const eng::Color ink{text.color.r / 255.0f, text.color.g / 255.0f, text.color.b / 255.0f, text.color.a / 255.0f};
   measured.ink = eng::Over(ink, measured.ground);
   measured.ratio = eng::ContrastRatio(measured.ink, measured.ground);
   const float atReference = static_cast<float>(text.pixelSize) * 1080.0f / static_cast<float>(std::max(1, screenWidth));

@@ -49,7 +49,8 @@ TEST(LegibilityTest, ContrastIsMeasuredAgainstTheGroundUnderTheLetters) {
     };
     const SDL_Color seen{over(c.ink.r, c.ground.r), over(c.ink.g, c.ground.g), over(c.ink.b, c.ground.b), 255};
     Surface frame = Frame(c.ground, seen, {120, 110, 60, 40});
-    SceneRenderer::DrawnText drawn{nullptr, &text, box, c.ink, c.alpha, c.pixelSize};
+    const SDL_Color ink{c.ink.r, c.ink.g, c.ink.b, c.alpha};
+    SceneRenderer::DrawnText drawn{nullptr, &text, box, ink, c.pixelSize};
     const TextContrast measured = MeasureContrast(frame.get(), drawn, 1080);
     EXPECT_EQ(measured.ratio >= measured.needed, c.legible) << measured.ratio << " : 1, needs " << measured.needed;
     EXPECT_EQ(LegibilityFaults(frame.get(), {drawn}, 1080).empty(), c.legible);
@@ -60,8 +61,8 @@ TEST(LegibilityTest, TheLargeTextThresholdScalesWithTheScreensWidth) {
   const std::string text = "Label";
   Surface frame = Frame({38, 44, 56, 255}, {38, 44, 56, 255}, {0, 0, 0, 0});
   // 16 px letters on a 720-wide screen are 24 px at 1080 wide: large.
-  EXPECT_EQ(MeasureContrast(frame.get(), {nullptr, &text, {0, 0, 50, 20}, {}, 255, 16}, 720).needed, kMinLargeContrast);
-  EXPECT_EQ(MeasureContrast(frame.get(), {nullptr, &text, {0, 0, 50, 20}, {}, 255, 16}, 1080).needed, kMinContrast);
+  EXPECT_EQ(MeasureContrast(frame.get(), {nullptr, &text, {0, 0, 50, 20}, {}, 16}, 720).needed, kMinLargeContrast);
+  EXPECT_EQ(MeasureContrast(frame.get(), {nullptr, &text, {0, 0, 50, 20}, {}, 16}, 1080).needed, kMinContrast);
 }
 
 }  // namespace
