@@ -11,6 +11,7 @@ inline constexpr const char* kSquare = "square";    // a filled rectangle (also 
 inline constexpr const char* kRounded = "rounded";  // a filled rectangle with rounded corners
 inline constexpr const char* kOutline = "outline";  // the border of a rounded rectangle
 inline constexpr const char* kCircle = "circle";    // a filled ellipse inscribed in its box
+inline constexpr const char* kArrow = "arrow";      // a right-pointing arrow filling its box
 
 // Artwork drawn in greys, for the scene to tint (white takes the tint itself).
 inline constexpr const char* kBlockAlongX2 = "block-h2";
@@ -25,7 +26,6 @@ inline constexpr const char* kPanel = "panel";           // a popup's panel
 inline constexpr const char* kStar = "star";             // a cut five-pointed star, point up (lit)
 inline constexpr const char* kStarEmpty = "star-empty";  // a star not earned
 inline constexpr const char* kLock = "lock";             // a padlock
-inline constexpr const char* kArrow = "arrow";           // a right-pointing arrow filling its box
 
 // Artwork with its own colours, drawn with a white tint.
 inline constexpr const char* kBoard = "board";
