@@ -9,6 +9,9 @@ list(APPEND CMAKE_PREFIX_PATH ${EXITROW_WEB_PREFIX})
 list(APPEND CMAKE_FIND_ROOT_PATH ${EXITROW_WEB_PREFIX})
 # emscripten's sysroot has an SDL2 package of its own that would download SDL from its ports.
 set(SDL2_DIR ${EXITROW_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "SDL2 built by scripts/web" FORCE)
+# Likewise SDL2_image (its port would bring libraries the artwork does not need); without it the
+# pictures are drawn as shapes.
+set(SDL2_image_DIR ${EXITROW_WEB_PREFIX}/lib/cmake/SDL2_image CACHE PATH "SDL2_image built by scripts/web" FORCE)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${EXITROW_WEB_PREFIX}/include)

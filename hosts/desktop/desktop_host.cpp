@@ -197,6 +197,11 @@ DesktopHost::DesktopHost(HostOptions options) : impl_(std::make_unique<Impl>()) 
   impl_->options = std::move(options);
   HostOptions& o = impl_->options;
   if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
+  if (o.artDir.empty()) {
+    std::error_code error;
+    o.artDir =
+        std::filesystem::is_directory(o.contentDir / "art", error) ? o.contentDir / "art" : DefaultContentDir() / "art";
+  }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.fontFile.empty()) o.fontFile = DefaultFontFile();
   if (o.screenshotDir.empty() && !o.dataDir.empty()) o.screenshotDir = o.dataDir / "screenshots";
@@ -209,6 +214,8 @@ SDL_Window* DesktopHost::Window() const { return impl_->window; }
 DesktopAdLayer& DesktopHost::Ads() { return *impl_->ads; }
 
 SDL_Renderer* DesktopHost::Renderer() const { return impl_->renderer; }
+
+const SceneRenderer& DesktopHost::Drawing() const { return *impl_->drawing; }
 const HostOptions& DesktopHost::Options() const { return impl_->options; }
 
 void DesktopHost::Impl::FitWindowToDisplay() {
@@ -265,7 +272,11 @@ bool DesktopHost::Impl::StartWindow() {
     eng::Log::Info("Window: {0} x {1}, {2} video, {3} renderer", options.width, options.height,
                    SDL_GetCurrentVideoDriver(), info.name);
   }
-  drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile);
+  drawing = std::make_unique<SceneRenderer>(renderer, options.fontFile, options.artDir);
+  if (SDL_Surface* icon = drawing->Artwork().Rasterise("icon", 128, 128)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
   adTexts = std::make_unique<TextCache>(renderer, options.fontFile);
   return true;
 }

@@ -14,10 +14,14 @@ class Engine;
 namespace exitrow::desktop {
 
 class DesktopAdLayer;
+class SceneRenderer;
 
 struct HostOptions {
   // The shipped content: level packs, modes.json, title.json, sounds.
   std::filesystem::path contentDir;
+  // The artwork (SVG files). Empty: the content folder's art/, or the shipped one when a content
+  // folder of other levels has none.
+  std::filesystem::path artDir;
   // Saved progress, the device id and the local server's players. Empty: $XDG_DATA_HOME/exitrow,
   // or ~/.local/share/exitrow.
   std::filesystem::path dataDir;
@@ -78,6 +82,8 @@ class DesktopHost {
   eng::Engine& Engine();
   SDL_Window* Window() const;
   SDL_Renderer* Renderer() const;
+  // What draws the scenes (valid after Start): what it drew last, for tests that measure it.
+  const SceneRenderer& Drawing() const;
   // The banner and the rewarded-video overlay (valid after Start).
   DesktopAdLayer& Ads();
   const HostOptions& Options() const;

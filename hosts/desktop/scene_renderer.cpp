@@ -17,8 +17,19 @@ namespace {
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+// A button that cannot be pressed is drawn mostly grey, still opaque and as light as it was: drawn
+// see-through it took on the colour of what lay under it, and its label faded into a pale patch.
+// Keeping its lightness keeps its label as legible as when it could be pressed.
+constexpr float kFadedTint = 0.25f;
+constexpr float kPressedScale = 0.94f;
+
 SDL_Color ToSdl(const eng::Color& color, bool faded) {
-  return SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a * (faded ? 0.45f : 1.0f))};
+  if (!faded) return SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  // The grey of the same luminance: the sRGB curve undone.
+  const float l = eng::Luminance(color);
+  const float grey = l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1 / 2.4f) - 0.055f;
+  const auto mix = [grey](float c) { return Channel(c * kFadedTint + grey * (1 - kFadedTint)); };
+  return SDL_Color{mix(color.r), mix(color.g), mix(color.b), Channel(color.a)};
 }
 
 // The engine's screen has its origin at the bottom-left; SDL's at the top-left.
@@ -36,8 +47,11 @@ bool Under(const eng::GameObject& object, const eng::GameObject& ancestor) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), painter_(renderer), texts_(renderer, std::move(fontFile)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile, std::filesystem::path artFolder)
+    : renderer_(renderer),
+      artwork_(renderer, std::move(artFolder)),
+      painter_(renderer, &artwork_),
+      texts_(renderer, std::move(fontFile)) {}
 
 void SceneRenderer::CollectWorld(const eng::GameObject& object) {
   if (!object.activeInHierarchy() || object.IsDestroying()) return;
@@ -54,7 +68,7 @@ bool SceneRenderer::Command::SameAs(const Command& o) const {
   };
   return nameHash == o.nameHash && isText == o.isText && fontSize == o.fontSize && wrapWidth == o.wrapWidth &&
          same(box, o.box) && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
-         color.a == o.color.a && alphaMod == o.alphaMod && clipped == o.clipped &&
+         color.a == o.color.a && alignLeft == o.alignLeft && clipped == o.clipped &&
          (!clipped || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h));
 }
 
@@ -84,7 +98,9 @@ void SceneRenderer::Render() {
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
-  for (const Command& command : commands_) {
+  drawnTexts_.clear();
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& command = commands_[i];
     SDL_RenderSetClipRect(renderer_, command.clipped ? &command.clip : nullptr);
     if (!command.isText) {
       painter_.Paint(*command.name, command.box, command.color);
@@ -94,19 +110,32 @@ void SceneRenderer::Render() {
     int h = 0;
     SDL_Texture* texture = texts_.Get(*command.name, command.fontSize, command.color, w, h, command.wrapWidth);
     if (texture == nullptr) continue;
-    SDL_SetTextureAlphaMod(texture, command.alphaMod);
     const SDL_FRect& box = command.box;
     // A text larger than its box is shrunk into it, never drawn past it.
     float fit = w > 0 && w > box.w ? box.w / static_cast<float>(w) : 1.0f;
     if (h > 0 && h * fit > box.h) fit = box.h / static_cast<float>(h);
-    const SDL_FRect dest{box.x + (box.w - w * fit) / 2, box.y + (box.h - h * fit) / 2, w * fit, h * fit};
+    const float x = command.alignLeft ? box.x : box.x + (box.w - w * fit) / 2;
+    const SDL_FRect dest{x, box.y + (box.h - h * fit) / 2, w * fit, h * fit};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+    drawnTexts_.push_back({command.object, command.name, dest, command.color, command.fontSize, i});
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
+  artwork_.EndFrame();
   // Kept to compare the next frame with; assigning reuses the capacity, so a steady frame allocates
   // nothing.
   drawn_ = commands_;
+}
+
+bool SceneRenderer::IsCovered(const DrawnText& text) const {
+  const float x = text.box.x + text.box.w / 2;
+  const float y = text.box.y + text.box.h / 2;
+  for (size_t i = text.order + 1; i < drawn_.size(); ++i) {
+    const Command& c = drawn_[i];
+    if (c.isText || c.color.a < 128) continue;
+    if (x >= c.box.x && x <= c.box.x + c.box.w && y >= c.box.y && y <= c.box.y + c.box.h) return true;
+  }
+  return false;
 }
 
 void SceneRenderer::AddWorld(const eng::Engine& engine, const eng::Camera& camera, const WorldItem& item) {
@@ -143,7 +172,17 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
     command.clip = SDL_Rect{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
                             static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
   }
-  const eng::Rect& box = node.screenRect;
+  command.object = node.object;
+  eng::Rect box = node.screenRect;
+  // Pressed: the button and what it holds sink a little darker and smaller, about its centre.
+  const bool pressed = held_ != nullptr && Under(*node.object, *held_);
+  if (pressed) {
+    if (node.object == held_) heldCenter_ = box.Center();
+    box.x = heldCenter_.x + (box.x - heldCenter_.x) * kPressedScale;
+    box.y = heldCenter_.y + (box.y - heldCenter_.y) * kPressedScale;
+    box.width *= kPressedScale;
+    box.height *= kPressedScale;
+  }
   if (drawImage && image->fillAmount() > 0) {
     eng::Rect filled = box;
     filled.width *= image->fillAmount();
@@ -151,8 +190,7 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
     command.nameHash = std::hash<std::string>{}(image->sprite);
     command.box = ToWindow(filled, height);
     command.color = ToSdl(image->color, node.faded);
-    if (held_ != nullptr && Under(*node.object, *held_)) {
-      // Pressed: the button and what it holds sink a little darker.
+    if (pressed) {
       for (Uint8* c : {&command.color.r, &command.color.g, &command.color.b}) {
         *c = static_cast<Uint8>(*c * 3 / 4);
       }
@@ -163,13 +201,13 @@ void SceneRenderer::AddInterface(const eng::Engine& engine, const eng::Interface
   command.isText = true;
   command.name = &text->text;
   command.nameHash = std::hash<std::string>{}(text->text);
-  command.fontSize = static_cast<int>(std::lround(text->fontSize * node.canvasScale));
+  command.fontSize = static_cast<int>(std::lround(text->fontSize * node.canvasScale * node.scale));
   command.box = ToWindow(box, height);
   // A text with line breaks is drawn on several lines even when it does not wrap by itself.
   const bool lines = text->wrap || text->text.find('\n') != std::string::npos;
   command.wrapWidth = lines ? static_cast<int>(box.width) : 0;
   command.color = ToSdl(text->color, false);
-  command.alphaMod = node.faded ? 115 : 255;
+  command.alignLeft = text->align == eng::TextAlign::Left;
   commands_.push_back(command);
 }
 

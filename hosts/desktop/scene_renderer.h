@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "artwork_cache.h"
 #include "engine/canvas.h"
 #include "sprite_painter.h"
 #include "text_cache.h"
@@ -26,12 +27,13 @@ namespace exitrow::desktop {
 //   - Interface objects (under a canvas, engine/canvas.h) are drawn over the world in the engine's
 //     interface order (scene order, open popups last, so the pointer router hits what is seen), an
 //     object's Image before its Text. An Image fills its rectangle from the left by its fill amount;
-//     text is centred in its box and shrunk to fit its width; what lies under a viewport that clips
-//     (a scroll view's) is cut to it. Under a button that is not interactable, images and texts are
-//     drawn faded.
+//     text is centred in its box (or starts at its left edge) and shrunk to fit its width; what lies
+//     under a viewport that clips (a scroll view's) is cut to it. Under a button that is not
+//     interactable, images are drawn greyed, as light as they were, so their labels read as well.
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  // Artwork files are looked for in `artFolder` (artwork_cache.h).
+  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile, std::filesystem::path artFolder);
 
   // Works out what the frame shows; true when that differs from the frame drawn last, so a host
   // may skip drawing and presenting a frame in which nothing moved.
@@ -39,7 +41,11 @@ class SceneRenderer {
   // Clears to the background and draws what Prepare found; the caller presents it.
   void Render();
   // After the renderer lost its textures: the texts are made again when next drawn.
-  void DropTextures() { texts_.DropTextures(); }
+  void DropTextures() {
+    texts_.DropTextures();
+    artwork_.DropTextures();
+  }
+  ArtworkCache& Artwork() { return artwork_; }
   // Both in one.
   void Draw(const eng::Engine& engine) {
     Prepare(engine);
@@ -47,6 +53,22 @@ class SceneRenderer {
   }
 
   SDL_Color background{38, 44, 56, 255};
+
+  // A text as the last Render drew it: where its letters went, in window pixels, and how.
+  struct DrawnText {
+    const eng::GameObject* object = nullptr;
+    // Valid until the next frame is stepped.
+    const std::string* text = nullptr;
+    SDL_FRect box{};
+    SDL_Color color{};
+    int pixelSize = 0;
+    // Its place among everything the frame drew.
+    size_t order = 0;
+  };
+  const std::vector<DrawnText>& DrawnTexts() const { return drawnTexts_; }
+  // Whether a picture drawn after the text, mostly opaque, lies over the middle of it (a popup's
+  // veil over the screen beneath): such a text is not there to be read.
+  bool IsCovered(const DrawnText& text) const;
 
  private:
   struct WorldItem {
@@ -58,6 +80,8 @@ class SceneRenderer {
   // frame is stepped; frames compare by its hash.
   struct Command {
     const std::string* name = nullptr;
+    // Whose picture or text it is (not compared between frames).
+    const eng::GameObject* object = nullptr;
     size_t nameHash = 0;
     bool isText = false;
     int fontSize = 0;
@@ -65,8 +89,7 @@ class SceneRenderer {
     int wrapWidth = 0;
     SDL_FRect box{};
     SDL_Color color{};
-    // A text's own fade, over its colour.
-    Uint8 alphaMod = 255;
+    bool alignLeft = false;
     bool clipped = false;
     SDL_Rect clip{};
     bool SameAs(const Command& o) const;
@@ -76,14 +99,17 @@ class SceneRenderer {
   void AddInterface(const eng::Engine& engine, const eng::InterfaceNode& node);
 
   SDL_Renderer* renderer_;
+  ArtworkCache artwork_;
   SpritePainter painter_;
   TextCache texts_;
   std::vector<WorldItem> world_;
   std::vector<eng::InterfaceNode> interface_;
   std::vector<Command> commands_;
   std::vector<Command> drawn_;
-  // The button under a held press, drawn darker; null when there is none.
+  std::vector<DrawnText> drawnTexts_;
+  // The button under a held press, drawn darker and smaller; null when there is none.
   const eng::GameObject* held_ = nullptr;
+  eng::Vec2 heldCenter_;
 };
 
 }  // namespace exitrow::desktop

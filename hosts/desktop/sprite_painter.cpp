@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "scenes/sprites.h"
@@ -17,18 +18,38 @@ SDL_Vertex Vertex(SDL_FPoint p, SDL_Color color) { return SDL_Vertex{p, color, S
 
 }  // namespace
 
+bool SpritePainter::PaintArtwork(std::string_view sprite, const SDL_FRect& box, SDL_Color color) {
+  if (artwork_ == nullptr || !artwork_->Has(sprite)) return false;
+  // Rasterised at the whole pixels it covers, drawn into the exact box.
+  const int w = std::max(1, static_cast<int>(std::lround(box.w)));
+  const int h = std::max(1, static_cast<int>(std::lround(box.h)));
+  SDL_Texture* texture = artwork_->Get(sprite, w, h);
+  if (texture == nullptr) return false;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &box);
+  return true;
+}
+
 void SpritePainter::Paint(std::string_view sprite, const SDL_FRect& box, SDL_Color color) {
   if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+  if (PaintArtwork(sprite, box, color)) return;
   const float side = std::min(box.w, box.h);
-  if (sprite == sprites::kRounded) {
+  // Without its artwork, each picture is drawn as the shape nearest to it.
+  const auto is = [sprite](std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [sprite](const char* name) { return sprite == name; });
+  };
+  if (is({sprites::kRounded, sprites::kBlockAlongX2, sprites::kBlockAlongX3, sprites::kBlockAlongY2,
+          sprites::kBlockAlongY3, sprites::kBlockMain, sprites::kButton, sprites::kCard, sprites::kPanel,
+          sprites::kBoard, sprites::kCell, sprites::kSwitchOn, sprites::kLogo, sprites::kIcon})) {
     FillRoundedRect(box, side * 0.18f, color);
-  } else if (sprite == sprites::kOutline) {
+  } else if (is({sprites::kOutline, sprites::kSwitchOff, sprites::kFrame})) {
     OutlineRoundedRect(box, side * 0.18f, std::max(2.0f, side * 0.08f), color);
   } else if (sprite == sprites::kArrow) {
     FillArrow(box, color);
-  } else if (sprite == sprites::kCircle) {
+  } else if (is({sprites::kCircle, sprites::kTick, sprites::kRewardHint})) {
     FillEllipse(box, color);
-  } else if (sprite == sprites::kStar) {
+  } else if (is({sprites::kStar, sprites::kStarEmpty})) {
     FillStar(box, color);
   } else if (sprite == sprites::kHand) {
     FillHand(box, color);

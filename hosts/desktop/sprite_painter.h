@@ -5,13 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "artwork_cache.h"
+
 namespace exitrow::desktop {
 
-// Paints the scene's named pictures (scenes/sprites.h) as tinted shapes with SDL's geometry
-// renderer, alpha-blended. Boxes are in window pixels, origin top-left.
+// Paints the scene's named pictures (scenes/sprites.h), tinted and alpha-blended: the artwork file
+// of the name when there is one, else a shape drawn with SDL's geometry renderer (the parametric
+// pictures, and every picture in a build without SDL_image). Boxes are in window pixels, origin
+// top-left.
 class SpritePainter {
  public:
-  explicit SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  SpritePainter(SDL_Renderer* renderer, ArtworkCache* artwork) : renderer_(renderer), artwork_(artwork) {}
 
   void Paint(std::string_view sprite, const SDL_FRect& box, SDL_Color color);
 
@@ -29,7 +33,10 @@ class SpritePainter {
   void RoundedOutline(const SDL_FRect& box, float radius, std::vector<SDL_FPoint>& points) const;
   void FillPolygon(const std::vector<SDL_FPoint>& points, SDL_FPoint center, SDL_Color color);
 
+  bool PaintArtwork(std::string_view sprite, const SDL_FRect& box, SDL_Color color);
+
   SDL_Renderer* renderer_;
+  ArtworkCache* artwork_;
   std::vector<SDL_FPoint> outer_;
   std::vector<SDL_FPoint> inner_;
   std::vector<SDL_Vertex> vertices_;

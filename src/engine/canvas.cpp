@@ -73,6 +73,29 @@ float CanvasScaleOf(const GameObject& object) {
 
 namespace {
 
+// Where an object's own scale and its parents' take a point in canvas units: p * s + t.
+struct Scaling {
+  float sx = 1;
+  float sy = 1;
+  float tx = 0;
+  float ty = 0;
+  Rect Apply(const Rect& r) const { return {r.x * sx + tx, r.y * sy + ty, r.width * sx, r.height * sy}; }
+  // This scaling after `inner`.
+  Scaling After(const Scaling& inner) const {
+    return {sx * inner.sx, sy * inner.sy, sx * inner.tx + tx, sy * inner.ty + ty};
+  }
+};
+
+// The object's own scale, about its pivot (its rectangle's middle without one).
+Scaling OwnScaling(const GameObject& o, const RectArea* area, const Rect& rect) {
+  const Vec3 s = o.LocalScale();
+  if (s.x == 1 && s.y == 1) return {};
+  const Vec2 pivot = area != nullptr ? area->pivot : Vec2{0.5f, 0.5f};
+  const float px = rect.x + pivot.x * rect.width;
+  const float py = rect.y + pivot.y * rect.height;
+  return {s.x, s.y, px * (1 - s.x), py * (1 - s.y)};
+}
+
 struct Walk {
   const std::vector<PopupBase*>* open;
   int screenWidth;
@@ -84,20 +107,20 @@ struct Walk {
     return std::any_of(open->begin(), open->end(), [&](const PopupBase* p) { return p->gameObject() == &o; });
   }
 
-  // parentRect is the parent's rectangle in canvas units; clip is in screen pixels.
+  // parentRect is the parent's rectangle in canvas units before any scale, which `scaling` (the
+  // parents' scales) then applies; clip is in screen pixels.
   void Visit(const GameObject& o, const Rect& parentRect, std::optional<Rect> clip, float scale, bool faded,
-             const PopupBase* popup, bool popupPass) {
+             const PopupBase* popup, bool popupPass, const Scaling& scaling) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
     if (!popupPass && IsOpenPopup(o)) return;  // drawn after everything else
     const auto* area = o.GetComponent<RectArea>();
     const Rect rect = area == nullptr ? parentRect : area->PlaceIn(parentRect);
+    const Scaling own = scaling.After(OwnScaling(o, area, rect));
+    const Rect seen = own.Apply(rect).Scaled(scale);
     if (const auto* button = o.GetComponent<Button>(); button != nullptr && !button->interactable) faded = true;
-    out->push_back({&o, rect.Scaled(scale), clip, scale, faded, popup});
-    if (area != nullptr && area->clipsChildren) {
-      const Rect own = rect.Scaled(scale);
-      clip = clip ? clip->Intersect(own) : own;
-    }
-    for (const GameObject* child : o.Children()) Visit(*child, rect, clip, scale, faded, popup, false);
+    out->push_back({&o, seen, clip, scale, faded, popup, own.sy});
+    if (area != nullptr && area->clipsChildren) clip = clip ? clip->Intersect(seen) : seen;
+    for (const GameObject* child : o.Children()) Visit(*child, rect, clip, scale, faded, popup, false, own);
   }
 
   // The canvases among the roots and their descendants, in scene order.
@@ -106,7 +129,7 @@ struct Walk {
     if (o.GetComponent<Canvas>() != nullptr) {
       const auto* canvas = o.GetComponent<Canvas>();
       const float scale = canvas->ScaleFactor(screenWidth, screenHeight);
-      Visit(o, CanvasArea(*canvas, screenWidth, screenHeight), std::nullopt, scale, false, nullptr, false);
+      Visit(o, CanvasArea(*canvas, screenWidth, screenHeight), std::nullopt, scale, false, nullptr, false, {});
       return;
     }
     for (const GameObject* child : o.Children()) VisitTree(*child);
@@ -134,7 +157,7 @@ void VisitPopup(Walk& walk, const PopupBase& popup) {
     if (const auto* button = up->GetComponent<Button>(); button != nullptr && !button->interactable) faded = true;
     if (up == canvas->gameObject()) break;
   }
-  walk.Visit(o, parentRect, clip, scale, faded, &popup, true);
+  walk.Visit(o, parentRect, clip, scale, faded, &popup, true, {});
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ std::optional<Rect> ScreenRectOf(const GameObject& object);
 float CanvasScaleOf(const GameObject& object, int screenWidth, int screenHeight);
 float CanvasScaleOf(const GameObject& object);
 
-// One interface object as it is drawn and hit: its screen rectangle, the clip of the viewports above
-// it, whether it lies under a button that is not interactable (drawn faded) and the open popup it
-// belongs to (null: it is under none).
+// One interface object as it is drawn and hit: its screen rectangle (grown or shrunk about its pivot
+// by its own scale and its parents'), the clip of the viewports above it, whether it lies under a
+// button that is not interactable (drawn faded) and the open popup it belongs to (null: it is under
+// none).
 struct InterfaceNode {
   const GameObject* object = nullptr;
   Rect screenRect;
@@ -59,6 +60,9 @@ struct InterfaceNode {
   float canvasScale = 1;
   bool faded = false;
   const PopupBase* popup = nullptr;
+  // The object's own scale times its parents' (vertically), already in screenRect; a text's size
+  // follows it.
+  float scale = 1;
 };
 
 // Every active object under a canvas, in drawing order, into `out` (cleared first; it keeps its

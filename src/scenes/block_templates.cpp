@@ -4,6 +4,7 @@
 
 #include "core/block_obj.h"
 #include "engine/box_collider_2d.h"
+#include "engine/ease_into_place.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "scenes/sprites.h"
@@ -15,6 +16,23 @@ namespace {
 
 constexpr eng::Color kFadeColor{0.05f, 0.06f, 0.09f, 0.62f};
 constexpr eng::Color kHintColor{1.0f, 0.87f, 0.3f, 0.95f};
+constexpr eng::Color kShadowColor{0.0f, 0.0f, 0.0f, 0.38f};
+
+const char* ArtworkOf(BlockType type) {
+  switch (type) {
+    case kBlockAlongX2:
+      return sprites::kBlockAlongX2;
+    case kBlockAlongX3:
+      return sprites::kBlockAlongX3;
+    case kBlockAlongY2:
+      return sprites::kBlockAlongY2;
+    case kBlockAlongY3:
+      return sprites::kBlockAlongY3;
+    case kBlockMain:
+      return sprites::kBlockMain;
+  }
+  return sprites::kRounded;
+}
 
 eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   const int length = BlockTemplates::LengthOf(type);
@@ -34,11 +52,21 @@ eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   block->blockSpecial = type == kBlockMain;
 
   eng::GameObject* picture =
-      ui.WorldPicture("image", root, middle, extent, sprites::kRounded, BlockTemplates::ColorOf(type));
+      ui.WorldPicture("image", root, middle, extent, ArtworkOf(type), BlockTemplates::ColorOf(type));
   block->image = picture->GetComponent<eng::Image>();
+  // A shadow cast down and to the right onto the board, so the block stands on it; a child of the
+  // picture, so it comes and goes and grows in with it. Its offset is in the picture's own units.
+  constexpr float kShadowOffset = 0.06f;
+  ui.WorldPicture("shadow", picture, {kShadowOffset / extent.x, -kShadowOffset / extent.y, 0.05f}, {1, 1, 1},
+                  sprites::kRounded, kShadowColor)
+      ->GetComponent<eng::Image>()
+      ->raycastTarget = false;
+  // A drop snaps the block to its cell; the picture eases the last part of the way.
+  picture->AddComponent<eng::EaseIntoPlace>();
   if (type == kBlockMain) {
-    // Told apart by shape as well as colour: an arrow toward the exit.
-    ui.WorldPicture("mark", root, middle + eng::Vec3{0, 0, -0.05f}, {0.55f, 0.42f, 1}, sprites::kArrow,
+    // Told apart by shape as well as colour: an arrow toward the exit, on the picture so it moves
+    // and grows with it (its size in the picture's units).
+    ui.WorldPicture("mark", picture, {0, 0, -0.05f}, {0.55f / extent.x, 0.42f / extent.y, 1}, sprites::kArrow,
                     {1, 1, 1, 0.8f});
   }
   // Overlay and marker sit nearer the camera than the picture, so they draw over it.

@@ -22,15 +22,15 @@ eng::GameObject* DayTemplate(eng::Engine& engine) {
   eng::GameObject* highLight = ui.Fill("HighLight", card);
   ui.Picture(highLight, sprites::kRounded, style::kHighlight);
   eng::GameObject* face = ui.Element("Face", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 140});
-  ui.Picture(face, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(face, sprites::kCard, UiBuilder::kPanelColor);
   auto* day = card->AddComponent<DailyObject>();
   day->highLight = highLight;
   day->txtDay =
       ui.Label(ui.Element("Day", card, {0.5f, 1}, {0.5f, 1}, {0, -10}, {140, 30}), "", 22, UiBuilder::kCaptionColor);
   day->goldIcon = ui.Element("Icon", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {52, 52});
-  ui.Picture(day->goldIcon, sprites::kCircle, style::kStar);
+  ui.Picture(day->goldIcon, sprites::kRewardHint, eng::Color::White());
   day->check = ui.Element("Check", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {60, 60});
-  ui.Picture(day->check, sprites::kOutline, style::kGo);
+  ui.Picture(day->check, sprites::kTick, eng::Color::White());
   day->txtReward =
       ui.Label(ui.Element("Reward", card, {0.5f, 0}, {0.5f, 0}, {0, 10}, {140, 30}), "", 22, UiBuilder::kLabelColor);
   return card;
@@ -63,16 +63,16 @@ DailyBonusScreen* BuildDailyBonusScreen(UiBuilder& ui, eng::GameObject* canvas) 
     card->GetComponent<eng::RectArea>()->anchoredPosition = DayPosition(made++ % kDays);
     return card;
   };
-  screen->ImageButtonCollect = {sprites::kRounded, sprites::kOutline};
-  screen->ImageButtonCollectx2 = {sprites::kRounded, sprites::kOutline};
+  screen->ImageButtonCollect = {sprites::kButton, sprites::kOutline};
+  screen->ImageButtonCollectx2 = {sprites::kButton, sprites::kOutline};
 
   // The collect button shows its picture on its first child.
   eng::GameObject* collect = ui.Element("CollectButton", root, {0.5f, 0}, {0.5f, 0.5f}, {-120, 110}, {210, 80});
   screen->btn_collect = ui.Picture(collect, sprites::kSquare, {0, 0, 0, 0});
   collect->AddComponent<eng::Button>()->onClick.AddListener([screen] { screen->OnDailyRewardPressed(); });
   eng::GameObject* face = ui.Fill("Face", collect);
-  ui.Picture(face, sprites::kRounded, style::kGo);
-  ui.Label(ui.Fill("Label", face), "Collect", 28, UiBuilder::kLabelColor);
+  ui.Picture(face, sprites::kButton, style::kGo);
+  ui.Label(ui.Inset("Label", face, UiBuilder::kLabelMargin), "Collect", 28, UiBuilder::kLabelColor);
 
   eng::Button* doubled = style::ColorButton(ui, "CollectX2Button", root, {0.5f, 0}, {120, 110}, {210, 80}, "x2 (video)",
                                             style::kVideo, [screen] { screen->OnDailyDoubleRewardPressed(); });

@@ -1,5 +1,6 @@
 #include "scenes/ui_table.h"
 
+#include <cmath>
 #include <string>
 
 #include "backend/main_manager.h"
@@ -22,6 +23,7 @@
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popup_settings.h"
 #include "ui/popups/popups.h"
+#include "ui/popups/switch_state_text.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {
@@ -50,6 +52,18 @@ PopupWin* Win(UiBuilder& ui, eng::GameObject* parent) {
   auto* win = MakePopup<PopupWin>(PopupPanel(ui, parent, "PopupWin", {440, 430}, panel), popup_ids::kWin);
   win->closeOnBack = false;
   TopLabel(ui, panel, "Title", -40, {400, 50}, "Level complete!", 36, kPopupText);
+  // A three-star win's burst: sparks in a ring round the stars, under them.
+  win->celebration = ui.Element("Celebration", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -120}, {360, 180});
+  constexpr int kSparks = 10;
+  for (int i = 0; i < kSparks; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kSparks;
+    const eng::Vec2 at{170 * std::cos(angle), 82 * std::sin(angle)};
+    const float side = i % 2 == 0 ? 30.0f : 20.0f;
+    ui.Picture(ui.Element("Spark", win->celebration, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {side, side}), sprites::kStar,
+               i % 2 == 0 ? style::kStar : style::kVideo)
+        ->raycastTarget = false;
+  }
+  win->celebration->SetActive(false);
   for (int i = 0; i < 3; ++i) {
     eng::GameObject* star = ui.Element("Star" + std::to_string(i + 1), panel, {0.5f, 1}, {0.5f, 0.5f},
                                        {static_cast<float>(i - 1) * 100, -120}, {84, 84});
@@ -97,7 +111,7 @@ PopupLock* Lock(UiBuilder& ui, eng::GameObject* parent) {
   auto* lock = MakePopup<PopupLock>(PopupPanel(ui, parent, "PopupLock", {440, 300}, panel), popup_ids::kLock);
   TopLabel(ui, panel, "Text", -56, {400, 70}, "This pack is locked.\nCollect more stars to open it.", 24, kPopupText);
   TopLabel(ui, panel, "Caption", -120, {400, 30}, "Your stars", 20, kPopupText);
-  lock->starHaveText = TopLabel(ui, panel, "StarHave", -160, {400, 50}, "0", 40, style::kStar);
+  lock->starHaveText = TopLabel(ui, panel, "StarHave", -160, {400, 50}, "0", 40, style::kStarText);
   CloseButton(ui, panel, lock);
   return lock;
 }
@@ -113,7 +127,8 @@ InternetConnectionPopup* NoInternet(UiBuilder& ui, eng::GameObject* parent) {
   return popup;
 }
 
-// A switch of the sound manager: its picture tells on (filled) from off (outline).
+// A switch of the sound manager: its name on the left, its state written and pictured on the right
+// (the sound manager swaps the picture between the on and the off switch).
 void SoundSwitch(UiBuilder& ui, eng::GameObject* panel, const std::string& name, float y, const std::string& label,
                  SoundManager* sound, bool music) {
   eng::Button* button = ui.Button(name, panel, {0.5f, 1}, {0, y}, {300, 68}, label, [music] {
@@ -124,13 +139,18 @@ void SoundSwitch(UiBuilder& ui, eng::GameObject* panel, const std::string& name,
       SoundManager::instance->OnEventSound();
     }
   });
-  auto* image = button->gameObject()->GetComponent<eng::Image>();
-  image->color = style::kGo;
-  // Dark on the green when on and on the white panel when off (a light label vanished there).
-  for (eng::GameObject* child : button->gameObject()->Children()) {
-    if (auto* text = child->GetComponent<eng::Text>()) text->color = kPopupText;
-  }
-  if (sound != nullptr) (music ? sound->buttonMusic : sound->buttonSound).push_back(image);
+  eng::GameObject* object = button->gameObject();
+  auto* nameArea = object->GetComponentInChildren<eng::Text>()->gameObject()->GetComponent<eng::RectArea>();
+  nameArea->SetOffsetMax({-150, nameArea->offsetMax().y});
+  eng::GameObject* icon = ui.Element("Switch", object, {1, 0.5f}, {1, 0.5f}, {-16, 2}, {76, 40});
+  eng::Image* picture = ui.Picture(icon, sprites::kSwitchOn, eng::Color::White());
+  picture->raycastTarget = false;
+  auto* state = object->AddComponent<SwitchStateText>();
+  state->picture = picture;
+  state->onSprite = sprites::kSwitchOn;
+  state->label = ui.Label(ui.Element("State", object, {1, 0.5f}, {1, 0.5f}, {-100, 2}, {56, 40}), "On", 24,
+                          UiBuilder::kLabelColor);
+  if (sound != nullptr) (music ? sound->buttonMusic : sound->buttonSound).push_back(picture);
 }
 
 PopupSettings* Settings(UiBuilder& ui, eng::GameObject* parent, SoundManager* sound) {
@@ -187,14 +207,17 @@ AchievementPopup* Achievement(UiBuilder& ui, eng::GameObject* parent) {
     eng::GameObject* mark =
         ui.Element(std::string(names[i]) + "Toggle", panel, {0, 1}, {0.5f, 0.5f}, {50, y}, {40, 40});
     // Unlit until the rank is reached: the toggle's state is what the star shows.
-    eng::Image* star = ui.Picture(mark, sprites::kStar, style::kLocked);
+    eng::Image* star = ui.Picture(mark, sprites::kStarEmpty, style::kLocked);
     *toggles[i] = mark->AddComponent<eng::Toggle>();
     (*toggles[i])->interactable = false;
     (*toggles[i])->onValueChanged.AddListener(*star, [star](bool on) {
       star->color = on ? style::kStar : style::kLocked;
+      star->sprite = on ? sprites::kStar : sprites::kStarEmpty;
     });
     eng::GameObject* text = ui.Element(std::string(names[i]) + "Text", panel, {0, 1}, {0, 0.5f}, {86, y}, {350, 56});
+    // Each line starts just right of its star, as a list does.
     *labels[i] = ui.Label(text, std::string("Rank ") + names[i], 20, kPopupText);
+    (*labels[i])->align = eng::TextAlign::Left;
   }
   CloseButton(ui, panel, popup);
   return popup;

@@ -30,24 +30,22 @@ namespace exitrow {
 
 namespace {
 
-constexpr eng::Color kBoardColor{0.13f, 0.15f, 0.2f, 1};
-constexpr eng::Color kCellColor{0.19f, 0.22f, 0.28f, 1};
 constexpr eng::Color kArrowColor{0.9f, 0.2f, 0.22f, 1};
 
 // The backdrop, the board's frame, its 36 cells and the opening of the exit in row 3.
 void BuildBoard(UiBuilder& ui, eng::GameObject* board) {
   ui.WorldPicture("Background", board, {2.5f, 2.5f, 10}, {60, 60, 1}, sprites::kSquare, style::kBackground);
-  ui.WorldPicture("BoardBG", board, {2.5f, 2.5f, 3}, {GameScene::kFrameSide, GameScene::kFrameSide, 1},
-                  sprites::kRounded, kBoardColor);
+  ui.WorldPicture("BoardBG", board, {2.5f, 2.5f, 3}, {GameScene::kFrameSide, GameScene::kFrameSide, 1}, sprites::kBoard,
+                  eng::Color::White());
   for (int y = 0; y < GameManager::gridHeight; ++y) {
     for (int x = 0; x < GameManager::gridWidth; ++x) {
       ui.WorldPicture("Cell_" + std::to_string(x) + "_" + std::to_string(y), board,
-                      {static_cast<float>(x), static_cast<float>(y), 2}, {0.94f, 0.94f, 1}, sprites::kRounded,
-                      kCellColor);
+                      {static_cast<float>(x), static_cast<float>(y), 2}, {0.94f, 0.94f, 1}, sprites::kCell,
+                      eng::Color::White());
     }
   }
   // A gap in the frame where the main block leaves.
-  ui.WorldPicture("Exit", board, {5.75f, 3, 2.5f}, {0.5f, 0.94f, 1}, sprites::kSquare, style::kBackground);
+  ui.WorldPicture("Exit", board, {5.75f, 3, 2.5f}, {0.5f, 0.94f, 1}, sprites::kExit, eng::Color::White());
 }
 
 SoundManager* BuildSound(eng::Engine& engine) {
@@ -58,8 +56,8 @@ SoundManager* BuildSound(eng::Engine& engine) {
   sound->clipBlockPlace = {"sounds/place.wav"};
   sound->starComplete = {"sounds/star.wav"};
   sound->clipMusic = {"sounds/music.wav"};
-  sound->soundOn = sound->musicOn = sprites::kRounded;
-  sound->soundOff = sound->musicOff = sprites::kOutline;
+  sound->soundOn = sound->musicOn = sprites::kSwitchOn;
+  sound->soundOff = sound->musicOff = sprites::kSwitchOff;
   return sound;
 }
 
@@ -85,7 +83,7 @@ void GameScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   eng::GameObject* arrow = ui.WorldPicture("ExitArrow", playing, kArrowPosition, {kArrowSize.x, kArrowSize.y, 1},
                                            sprites::kArrow, kArrowColor);
   eng::GameObject* handObject =
-      ui.WorldPicture("HintHand", nullptr, {0, 0, -1}, {0.55f, 0.7f, 1}, sprites::kHand, {1, 1, 1, 0.92f});
+      ui.WorldPicture("HintHand", nullptr, {0, 0, -1}, {0.55f, 0.7f, 1}, sprites::kHand, {1, 1, 1, 0.95f});
   auto* hand = handObject->AddComponent<eng::HintHand>();
   handObject->SetActive(false);
   playing->SetActive(false);

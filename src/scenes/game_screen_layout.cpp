@@ -35,7 +35,7 @@ void InColumn(eng::GameObject* element, int side, float y) {
 eng::Text* StatBox(UiBuilder& ui, eng::GameObject* parent, const std::string& name, float x, float landscapeY,
                    const std::string& caption) {
   eng::GameObject* box = ui.Element(name, parent, {0.5f, 1}, {0.5f, 1}, {x, -84}, {156, 112});
-  ui.Picture(box, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(box, sprites::kCard, UiBuilder::kPanelColor);
   InColumn(box, -1, landscapeY);
   ui.Label(ui.Element("Caption", box, {0.5f, 1}, {0.5f, 1}, {0, -10}, {140, 30}), caption, 19,
            UiBuilder::kCaptionColor);

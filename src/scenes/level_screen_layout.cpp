@@ -49,7 +49,7 @@ eng::Template PieceTemplate(int length, bool alongX, eng::Color color) {
     const eng::Vec2 size = alongX ? eng::Vec2{kCell * static_cast<float>(length) - 2, kCell - 2}
                                   : eng::Vec2{kCell - 2, kCell * static_cast<float>(length) - 2};
     eng::GameObject* piece = ui.Element("Piece", nullptr, {0, 0}, {0, 0}, {0, 0}, size);
-    ui.Picture(piece, sprites::kRounded, color)->raycastTarget = false;
+    ui.Picture(piece, sprites::kButton, color)->raycastTarget = false;
     piece->AddComponent<BlockLevelShow>();
     return piece;
   };
@@ -81,12 +81,12 @@ eng::GameObject* LevelItem(eng::Engine& engine) {
   auto* item = cell->AddComponent<LevelListItem>();
   cell->AddComponent<eng::Button>()->onClick.AddListener([item] { item->OnEventClicked(); });
   eng::GameObject* card =
-      Decoration(ui, "Card", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kRounded, UiBuilder::kPanelColor);
+      Decoration(ui, "Card", cell, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kCard, UiBuilder::kPanelColor);
 
   item->highLightObj =
-      Decoration(ui, "HighLight", card, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kOutline, style::kHighlight);
+      Decoration(ui, "HighLight", card, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kFrame, style::kHighlight);
   item->levelText =
-      ui.Label(ui.Element("LevelNumber", card, {0, 1}, {0, 1}, {8, -4}, {60, 26}), "", 22, UiBuilder::kLabelColor);
+      ui.Label(ui.Element("LevelNumber", card, {0, 1}, {0, 1}, {10, -5}, {56, 24}), "", 22, UiBuilder::kLabelColor);
   // The miniature: 6 × 6 cell anchors on a dark square, as large as the card leaves under the number.
   const float side = kCell * kBoardSize + 2;
   item->blockContainer = ui.Element("Board", card, {0.5f, 0}, {0.5f, 0}, {0, 6}, {side, side});
@@ -104,11 +104,12 @@ eng::GameObject* LevelItem(eng::Engine& engine) {
   item->starObj = ui.Element("Stars", card, {1, 1}, {1, 1}, {-8, -7}, {66, 20});
   for (int i = 0; i < 3; ++i) {
     const eng::Vec2 at{static_cast<float>(i - 1) * 22, 0};
-    Decoration(ui, "StarDim", item->starObj, {0.5f, 0.5f}, at, {19, 19}, sprites::kStar, kStarDim);
+    Decoration(ui, "StarDim", item->starObj, {0.5f, 0.5f}, at, {19, 19}, sprites::kStarEmpty, kStarDim);
     item->starsLight[static_cast<size_t>(i)] =
         Decoration(ui, "StarLit", item->starObj, {0.5f, 0.5f}, at, {19, 19}, sprites::kStar, style::kStar);
   }
-  item->completeObj = Decoration(ui, "Complete", card, {1, 0}, {-15, 16}, {18, 18}, sprites::kCircle, style::kGo);
+  item->completeObj =
+      Decoration(ui, "Complete", card, {1, 0}, {-15, 16}, {20, 20}, sprites::kTick, eng::Color::White());
   item->fadeObj = Decoration(ui, "Fade", card, {0.5f, 0.5f}, {0, 0}, kItemSize, sprites::kRounded, style::kOverlay);
   item->lockedObj =
       Decoration(ui, "Lock", card, {0.5f, 0}, {0, 6 + side / 2}, {34, 40}, sprites::kLock, style::kLocked);
@@ -143,7 +144,7 @@ LevelScreen* BuildLevelScreen(UiBuilder& ui, eng::GameObject* canvas, size_t mod
   BackButton(ui, root);
   screen->title = style::TopLabel(ui, root, "LevelTitle", -40, {220, 50}, "", 36, style::kStar);
   eng::GameObject* stars = ui.Element("LevelStarsBox", root, {1, 1}, {0.5f, 0.5f}, {-80, -40}, {140, 52});
-  ui.Picture(stars, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(stars, sprites::kCard, UiBuilder::kPanelColor);
   screen->starInGameMode = ui.Label(stars, "", 22, style::kStar);
 
   screen->pageTemplate = Page;

@@ -1,6 +1,4 @@
-#include "core/rules/block_infor.h"
 #include "engine/screen_manager.h"
-#include "scenes/block_templates.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
 #include "scenes/sprites.h"
@@ -15,32 +13,6 @@ void ShowScreen(std::string_view id) {
   if (auto* screens = eng::ScreenManager::Instance()) screens->Show(id);
 }
 
-// The game in a picture over the title: a strip of the board with the main block (and its arrow)
-// heading for the exit past two upright blocks, in the board's own colours.
-void TitleBoard(UiBuilder& ui, eng::GameObject* root) {
-  constexpr float kUnit = 30;
-  eng::GameObject* strip = ui.Element("TitleBoard", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -120}, {7 * kUnit, 2 * kUnit});
-  ui.Picture(strip, sprites::kRounded, UiBuilder::kPanelColor)->raycastTarget = false;
-  struct Piece {
-    float x, y, w, h;
-    BlockType type;
-  };
-  for (const Piece& p : {Piece{0.6f, 0.15f, 1.8f, 0.8f, kBlockMain}, Piece{3.1f, 0.15f, 0.8f, 1.7f, kBlockAlongY2},
-                         Piece{4.1f, 1.05f, 1.8f, 0.8f, kBlockAlongX2}}) {
-    eng::GameObject* piece =
-        ui.Element("Piece", strip, {0, 0}, {0, 0}, {p.x * kUnit, p.y * kUnit}, {p.w * kUnit, p.h * kUnit});
-    ui.Picture(piece, sprites::kRounded, BlockTemplates::ColorOf(p.type))->raycastTarget = false;
-    if (p.type == kBlockMain) {
-      ui.Picture(ui.Element("Mark", piece, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0.8f * kUnit, 0.5f * kUnit}),
-                 sprites::kArrow, {1, 1, 1, 0.8f})
-          ->raycastTarget = false;
-    }
-  }
-  ui.Picture(ui.Element("Exit", strip, {1, 0}, {0, 0}, {6, 0.25f * kUnit}, {0.6f * kUnit, 0.5f * kUnit}),
-             sprites::kArrow, {0.9f, 0.2f, 0.22f, 1})
-      ->raycastTarget = false;
-}
-
 }  // namespace
 
 eng::Button* BackButton(UiBuilder& ui, eng::GameObject* screen) {
@@ -52,7 +24,7 @@ eng::Button* BackButton(UiBuilder& ui, eng::GameObject* screen) {
 void CurrencyPill(UiBuilder& ui, eng::GameObject* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 at,
                   const std::string& caption, const std::string& code) {
   eng::GameObject* pill = ui.Element(name, parent, anchor, {0.5f, 0.5f}, at, {170, 52});
-  ui.Picture(pill, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(pill, sprites::kCard, UiBuilder::kPanelColor);
   ui.Label(ui.Element("Caption", pill, {0, 0.5f}, {0, 0.5f}, {12, 0}, {72, 40}), caption, 20, UiBuilder::kCaptionColor);
   eng::GameObject* value = ui.Element("Value", pill, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {64, 40});
   ui.Label(value, "-", 26, style::kStar);
@@ -66,8 +38,7 @@ MainScreen* BuildMainScreen(UiBuilder& ui, eng::GameObject* canvas) {
 
   CurrencyPill(ui, root, "StarsPill", {0, 1}, {100, -40}, "STARS", "DM");
   CurrencyPill(ui, root, "HintsPill", {1, 1}, {-100, -40}, "HINTS", "HT");
-  TitleBoard(ui, root);
-  style::TopLabel(ui, root, "Title", -230, {500, 110}, "EXIT ROW", 84, style::kStar);
+  style::TitleMark(ui, root, {0.5f, 1}, {0, -70});
   style::TopLabel(ui, root, "Subtitle", -310, {500, 40}, "Slide the blocks, free the red one", 24,
                   UiBuilder::kCaptionColor);
 

@@ -14,18 +14,21 @@ namespace exitrow {
 namespace {
 
 constexpr eng::Vec2 kCardSize{500, 140};
+// Dark enough under the stars a pack needs, written in the star's yellow, to read at any size.
+constexpr eng::Color kLockedPill{0.24f, 0.26f, 0.31f, 1};
 
 // One card: the banner, the mode's name, and either its level progress or its lock with the stars
 // it needs.
 eng::GameObject* PackCard(eng::Engine& engine) {
   UiBuilder ui(engine);
   eng::GameObject* card = ui.Element("PackCard", nullptr, {0.5f, 1}, {0.5f, 1}, {0, 0}, kCardSize);
-  ui.Picture(card, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(card, sprites::kCard, UiBuilder::kPanelColor);
   auto* item = card->AddComponent<PackListItem>();
   card->AddComponent<eng::Button>()->onClick.AddListener([item] { item->OnEventClicked(); });
 
   eng::GameObject* banner = ui.Element("Banner", card, {0, 0.5f}, {0, 0.5f}, {14, 0}, {112, 112});
-  item->banner = ui.Picture(banner, sprites::kRounded, style::kGo);
+  // The pack's own banner (modes.json names it); a plain card until it is set.
+  item->banner = ui.Picture(banner, sprites::kCard, eng::Color::White());
   item->banner->raycastTarget = false;
   item->gameModeText =
       ui.Label(ui.Element("ModeName", card, {0, 1}, {0, 1}, {144, -16}, {340, 46}), "", 32, UiBuilder::kLabelColor);
@@ -37,7 +40,14 @@ eng::GameObject* PackCard(eng::Engine& engine) {
                              "", 28, UiBuilder::kLabelColor);
 
   item->locked = ui.Element("Locked", card, {0, 0}, {0, 0}, {144, 16}, {340, 56});
-  ui.Picture(item->locked, sprites::kRounded, style::kLocked)->raycastTarget = false;
+  ui.Picture(item->locked, sprites::kCard, kLockedPill)->raycastTarget = false;
+  // A locked pack's banner is dimmed under a lock; the veil belongs to the lock's group, so it goes
+  // when the pack opens.
+  eng::GameObject* veil = ui.Element("BannerVeil", item->locked, {0, 0.5f}, {0, 0.5f}, {14 - 144, 70 - 44}, {112, 112});
+  ui.Picture(veil, sprites::kCard, style::kOverlay)->raycastTarget = false;
+  ui.Picture(ui.Element("BannerLock", veil, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 56}), sprites::kLock,
+             UiBuilder::kLabelColor)
+      ->raycastTarget = false;
   ui.Picture(ui.Element("LockIcon", item->locked, {0, 0.5f}, {0, 0.5f}, {12, 0}, {28, 34}), sprites::kLock,
              UiBuilder::kLabelColor)
       ->raycastTarget = false;
@@ -57,7 +67,7 @@ PackScreen* BuildPackScreen(UiBuilder& ui, eng::GameObject* canvas) {
   BackButton(ui, root);
   style::TopLabel(ui, root, "PackTitle", -40, {200, 50}, "PACKS", 36, style::kStar);
   eng::GameObject* stars = ui.Element("PackStarsBox", root, {1, 1}, {0.5f, 0.5f}, {-80, -40}, {140, 52});
-  ui.Picture(stars, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(stars, sprites::kCard, UiBuilder::kPanelColor);
   screen->starAllModeText = ui.Label(stars, "", 22, style::kStar);
 
   eng::GameObject* view = ui.Element("PackScroll", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, {520, 860});

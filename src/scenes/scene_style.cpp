@@ -33,7 +33,7 @@ eng::GameObject* PopupPanel(UiBuilder& ui, eng::GameObject* parent, const std::s
   eng::GameObject* safe = ui.Fill("SafeArea", popup);
   KeepSafe(safe);
   panel = ui.Element("Panel", safe, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-  ui.Picture(panel, sprites::kRounded, kPopup);
+  ui.Picture(panel, sprites::kPanel, kPopup);
   return popup;
 }
 
@@ -45,11 +45,24 @@ eng::Text* TopLabel(UiBuilder& ui, eng::GameObject* parent, const std::string& n
   return label;
 }
 
+eng::GameObject* TitleMark(UiBuilder& ui, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 top) {
+  eng::GameObject* mark = ui.Element("TitleMark", parent, anchor, {0.5f, 1}, top, kTitleMarkSize);
+  ui.Picture(ui.Element("Logo", mark, {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 100}), sprites::kLogo, eng::Color::White())
+      ->raycastTarget = false;
+  ui.Label(ui.Element("Title", mark, {0.5f, 0}, {0.5f, 0}, {0, 0}, {500, 110}), "EXIT ROW", 84, kStar);
+  return mark;
+}
+
 eng::Button* ColorButton(UiBuilder& ui, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                          eng::Vec2 position, eng::Vec2 size, const std::string& label, eng::Color color,
                          std::function<void()> onPress) {
   eng::Button* button = ui.Button(name, parent, anchor, position, size, label, std::move(onPress));
   button->gameObject()->GetComponent<eng::Image>()->color = color;
+  // Light buttons (the yellow ones) carry dark labels: white on yellow does not read.
+  if (eng::Luminance(color) > 0.35f) {
+    if (auto* text = button->gameObject()->GetComponentInChildren<eng::Text>())
+      text->color = UiBuilder::kDarkLabelColor;
+  }
   return button;
 }
 

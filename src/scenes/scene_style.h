@@ -18,7 +18,9 @@ inline constexpr eng::Color kOverlay{0.02f, 0.03f, 0.05f, 0.62f};
 inline constexpr eng::Color kPopup{0.96f, 0.96f, 0.98f, 1};
 inline constexpr eng::Color kPopupText{0.13f, 0.15f, 0.2f, 1};
 inline constexpr eng::Color kStar{0.98f, 0.73f, 0.13f, 1};
-inline constexpr eng::Color kGo{0.25f, 0.66f, 0.42f, 1};
+inline constexpr eng::Color kGo{0.2f, 0.58f, 0.36f, 1};
+// Stars written on the light panels: the star's yellow is too light there to read.
+inline constexpr eng::Color kStarText{0.6f, 0.38f, 0.0f, 1};
 inline constexpr eng::Color kVideo{0.55f, 0.36f, 0.82f, 1};
 inline constexpr eng::Color kLocked{0.36f, 0.38f, 0.43f, 1};
 inline constexpr eng::Color kHighlight{0.98f, 0.73f, 0.13f, 1};
@@ -39,6 +41,10 @@ eng::GameObject* PopupPanel(UiBuilder& ui, eng::GameObject* parent, const std::s
 // A line of text in an element of the given size, its centre at `position` from the top centre.
 eng::Text* TopLabel(UiBuilder& ui, eng::GameObject* parent, const std::string& name, float y, eng::Vec2 size,
                     const std::string& text, int fontSize, eng::Color color);
+// The game's title mark, the same wherever it is shown: the logo with the name under it, in one
+// element of kTitleMarkSize whose top centre is at `top` from the anchor.
+inline constexpr eng::Vec2 kTitleMarkSize{500, 220};
+eng::GameObject* TitleMark(UiBuilder& ui, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 top);
 // A button tinted with `color`.
 eng::Button* ColorButton(UiBuilder& ui, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                          eng::Vec2 position, eng::Vec2 size, const std::string& label, eng::Color color,

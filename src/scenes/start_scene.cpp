@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_style.h"
 #include "scenes/sprites.h"
 #include "scenes/ui_builder.h"
 
@@ -24,8 +25,7 @@ void StartScene::Build(eng::Engine& engine, eng::Scene& /*scene*/) {
   cameraObject->AddComponent<eng::Camera>();
 
   eng::GameObject* canvas = ui.Canvas("Canvas", GameScene::kReferenceSize);
-  ui.Label(ui.Element("Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {500, 90}), "Exit Row", 72,
-           UiBuilder::kLabelColor);
+  style::TitleMark(ui, canvas, {0.5f, 0.5f}, {0, 280});
   eng::GameObject* back = ui.Element("LoadingBarBack", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {360, 22});
   ui.Picture(back, sprites::kRounded, kBarBackColor);
   eng::GameObject* bar = ui.Element("LoadingBar", back, {0, 0.5f}, {0, 0.5f}, {0, 0}, {360, 22});

@@ -29,6 +29,14 @@ eng::GameObject* UiBuilder::Fill(const std::string& name, eng::GameObject* paren
   return object;
 }
 
+eng::GameObject* UiBuilder::Inset(const std::string& name, eng::GameObject* parent, eng::Vec2 margin) {
+  eng::GameObject* object = Fill(name, parent);
+  auto* area = object->GetComponent<eng::RectArea>();
+  area->SetOffsetMin({margin.x, margin.y});
+  area->SetOffsetMax({-margin.x, -margin.y});
+  return object;
+}
+
 eng::Image* UiBuilder::Picture(eng::GameObject* object, const std::string& sprite, eng::Color color) {
   auto* image = object->AddComponent<eng::Image>();
   image->sprite = sprite;
@@ -56,11 +64,11 @@ eng::Text* UiBuilder::Label(eng::GameObject* object, const std::string& text, in
 eng::Button* UiBuilder::Button(const std::string& name, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position,
                                eng::Vec2 size, const std::string& label, std::function<void()> onPress) {
   eng::GameObject* object = Element(name, parent, anchor, {0.5f, 0.5f}, position, size);
-  Picture(object, sprites::kRounded, kButtonColor);
+  Picture(object, sprites::kButton, kButtonColor);
   auto* button = object->AddComponent<eng::Button>();
   if (onPress) button->onClick.AddListener(std::move(onPress));
   object->AddComponent<ButtonSound>();
-  Label(Fill("Label", object), label, 28, kLabelColor);
+  Label(Inset("Label", object, kLabelMargin), label, 28, kLabelColor);
   return button;
 }
 

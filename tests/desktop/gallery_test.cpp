@@ -3,8 +3,10 @@
 //
 // To look at other shapes: EXITROW_GALLERY_SHAPES="540x1200,1080x2400+80,1280x720" (width x height,
 // + a notch's depth) walks those instead, with no pictures to compare, and EXITROW_GALLERY_SHOTS=DIR
-// writes every frame the walk looks at to DIR as a PNG at half size; EXITROW_GALLERY_CONTENT=DIR plays
+// writes every frame the walk looks at to DIR as a PNG at half size (and the win popup's stars every
+// 0.05 s as they appear); EXITROW_GALLERY_CONTENT=DIR plays
 // another content folder (the shipped one: full pages of levels).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,15 +33,18 @@
 #include "engine/popup_manager.h"
 #include "engine/screen_manager.h"
 #include "engine/text.h"
+#include "legibility.h"
 #include "platform/app_facilities.h"
 #include "platform/internet_checker.h"
 #include "platform/services.h"
 #include "reference_image.h"
+#include "scene_renderer.h"
 #include "scenes/canvas_layout.h"
 #include "scenes/ui_builder.h"
 #include "scenes/ui_table.h"
 #include "testing/frames_until.h"
 #include "testing/interface_elements.h"
+#include "ui/play_popups/popup_win.h"
 #include "ui/popups/popups.h"
 #include "ui/screens/level_list_item.h"
 #include "ui/ui_ids.h"
@@ -167,6 +172,7 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
       const std::filesystem::path file = std::filesystem::path(shots) / (GetParam().name + "-" + what + ".png");
       EXPECT_TRUE(SavePng(Shrink(frame, 2), file)) << file;
     }
+    for (const std::string& fault : Legibility(frame)) ADD_FAILURE() << fault;
     const Rgb actual = Shrink(frame, kShrink);
     SDL_FreeSurface(frame);
     if (PicturesToCompare()) {
@@ -174,6 +180,18 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
       EXPECT_TRUE(mismatch.empty()) << mismatch;
     }
     CheckLayout();
+  }
+
+  std::vector<std::string> Legibility(SDL_Surface* frame) {
+    return LegibilityFaults(frame, host->Drawing(), host->Engine().ScreenWidth());
+  }
+  // The faults of the frame as it stands, without a picture.
+  std::vector<std::string> LegibilityNow() {
+    SDL_Surface* frame = host->CaptureFrame();
+    if (frame == nullptr) return {"no frame"};
+    std::vector<std::string> faults = Legibility(frame);
+    SDL_FreeSurface(frame);
+    return faults;
   }
 
   // The board with its exit arrow, in screen pixels, when the game screen shows it.
@@ -321,7 +339,45 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   Frames(120);
   Look("screen-game");
   pictured.insert(screen_ids::kGame);
-  showEach(Seen::InPlay, 60);
+  // 1.5 s: long enough for the win popup's last star to settle.
+  showEach(Seen::InPlay, 90);
+  {
+    // The win popup once its stars are claimed (which takes a video): its button is spent, its
+    // label says so, and still reads. A label made as pale as the panel is caught.
+    ASSERT_TRUE(Popups::ShowWin(3, 14, 12));
+    Frames(120);
+    auto* win = host->Engine().FindObjectOfType<PopupWin>();
+    ASSERT_NE(win, nullptr);
+    win->claimButton->interactable = false;
+    win->claimButtonText->text = "you collected the stars";
+    Frames(2);
+    for (const std::string& fault : LegibilityNow()) ADD_FAILURE() << "claimed: " << fault;
+    eng::Text* title = host->Engine().Find("PopupWin")->GetComponentInChildren<eng::Text>();
+    const eng::Color kept = title->color;
+    title->color = {0.9f, 0.9f, 0.93f, 1};
+    Frames(2);
+    const std::vector<std::string> pale = LegibilityNow();
+    EXPECT_TRUE(std::any_of(pale.begin(), pale.end(), [&](const std::string& f) {
+      return f.find(title->text) != std::string::npos && f.find("contrast") != std::string::npos;
+    })) << "a pale title on the white panel went unnoticed";
+    title->color = kept;
+    Popups::HideAll();
+    Frames(40);
+  }
+  if (const char* shots = std::getenv("EXITROW_GALLERY_SHOTS"); shots != nullptr && *shots != '\0') {
+    // The three stars of a win as they grow and settle, a frame every 0.05 s.
+    ASSERT_TRUE(Popups::ShowWin(3, 14, 12));
+    for (int step = 0; step <= 48; ++step) {
+      SDL_Surface* frame = host->CaptureFrame();
+      ASSERT_NE(frame, nullptr);
+      const std::string name = fmt::format("{}-win-stars-{:04.2f}s.png", GetParam().name, step * 0.05);
+      EXPECT_TRUE(SavePng(Shrink(frame, 2), std::filesystem::path(shots) / name));
+      SDL_FreeSurface(frame);
+      Frames(3);
+    }
+    Popups::HideAll();
+    Frames(40);
+  }
   // Last, a hint: the hand glides over the block to move, which is marked.
   PlayingManager::instance->HintGame();
   Frames(50);

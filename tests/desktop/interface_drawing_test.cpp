@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "artwork_cache.h"
 #include "desktop_host.h"
+#include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/pointer_router.h"
@@ -18,6 +21,7 @@
 #include "engine/slider.h"
 #include "engine/text.h"
 #include "scene_renderer.h"
+#include "scenes/sprites.h"
 #include "testing/scene_fixture.h"
 
 namespace exitrow::desktop {
@@ -40,7 +44,13 @@ class InterfaceDrawing : public SceneFixture {
     ASSERT_NE(surface, nullptr);
     renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);
-    drawing = std::make_unique<SceneRenderer>(renderer, DesktopHost::DefaultFontFile());
+    art = std::filesystem::path(::testing::TempDir()) / ("art-" + std::string(Name()));
+    std::filesystem::create_directories(art);
+    // Left half white, right half mid-grey: the tint colours the one and shades the other.
+    std::ofstream(art / "two-tone.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                                        << R"(<rect x="0" y="0" width="10" height="10" fill="#ffffff"/>)"
+                                        << R"(<rect x="10" y="0" width="10" height="10" fill="#808080"/></svg>)";
+    drawing = std::make_unique<SceneRenderer>(renderer, DesktopHost::DefaultFontFile(), art);
     canvas = Create("Canvas");
     canvas->AddComponent<eng::Canvas>()->referenceResolution = {kWidth, kHeight};
     canvas->AddComponent<eng::RectArea>()->Stretch();
@@ -48,6 +58,8 @@ class InterfaceDrawing : public SceneFixture {
   }
   void TearDown() override {
     drawing.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(art, ignored);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (surface != nullptr) SDL_FreeSurface(surface);
     SceneFixture::TearDown();
@@ -86,6 +98,7 @@ class InterfaceDrawing : public SceneFixture {
     return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
   }
 
+  std::filesystem::path art;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SceneRenderer> drawing;
@@ -106,6 +119,56 @@ TEST_F(InterfaceDrawing, ImagesFillFromTheLeftAndSlidersShowTheirValue) {
   EXPECT_FALSE(Near(At(250, 820), kRed));
   EXPECT_TRUE(Near(At(150, 715), kGreen));
   EXPECT_TRUE(Near(At(300, 715), kGrey));
+}
+
+TEST_F(InterfaceDrawing, ArtworkIsRasterisedIntoItsBoxAndTinted) {
+  if (!ArtworkCache::Available()) GTEST_SKIP() << "built without SDL_image";
+  // Stretched to the box, whatever the file's own size; a name that would leave the folder, or has
+  // no file, is painted as a plain tinted shape.
+  Box("Art", canvas, {100, 600}, {300, 100}, kRed)->GetComponent<eng::Image>()->sprite = "two-tone";
+  Box("Outside", canvas, {100, 400}, {300, 100}, kRed)->GetComponent<eng::Image>()->sprite = "../art/two-tone";
+  Draw();
+  EXPECT_TRUE(Near(At(110, 650), kRed));
+  EXPECT_TRUE(Near(At(240, 690), kRed));
+  EXPECT_TRUE(Near(At(390, 610), {0.45f, 0.05f, 0.05f, 1})) << "the grey half shades the tint";
+  EXPECT_TRUE(Near(At(390, 450), kRed));
+}
+
+// A held button sinks, darker and a little smaller about its middle, and comes back on release.
+TEST_F(InterfaceDrawing, AHeldButtonIsDrawnPressed) {
+  eng::GameObject* button = Box("Button", canvas, {100, 600}, {200, 100}, kGreen);
+  button->AddComponent<eng::Button>();
+  PressScreen({200, 650});
+  StepFrame();
+  Draw();
+  const eng::Color pressed = At(200, 650);
+  EXPECT_LT(pressed.g, kGreen.g - 0.1f);
+  EXPECT_TRUE(Near(At(103, 650), {38 / 255.0f, 44 / 255.0f, 56 / 255.0f, 1})) << "its edge drawn inside where it was";
+  ReleaseScreen({200, 650});
+  StepFrame();
+  Draw();
+  EXPECT_TRUE(Near(At(200, 650), kGreen));
+  EXPECT_TRUE(Near(At(103, 650), kGreen));
+}
+
+// Every picture the scenes name as artwork has a file that rasterises.
+TEST(ShippedArtwork, EveryNamedPictureRasterises) {
+  if (!ArtworkCache::Available()) GTEST_SKIP() << "built without SDL_image";
+  ArtworkCache artwork(nullptr, DesktopHost::DefaultContentDir() / "art");
+  for (const char* name :
+       {sprites::kBlockAlongX2, sprites::kBlockAlongX3, sprites::kBlockAlongY2, sprites::kBlockAlongY3,
+        sprites::kBlockMain,    sprites::kButton,       sprites::kCard,         sprites::kFrame,
+        sprites::kPanel,        sprites::kStar,         sprites::kStarEmpty,    sprites::kLock,
+        sprites::kBoard,        sprites::kCell,         sprites::kExit,         sprites::kHand,
+        sprites::kTick,         sprites::kRewardHint,   sprites::kSwitchOn,     sprites::kSwitchOff,
+        sprites::kLogo,         sprites::kIcon,         "banner-easy",          "banner-medium",
+        "banner-hard",          "banner-expert",        "banner-master"}) {
+    SDL_Surface* picture = artwork.Rasterise(name, 64, 48);
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_EQ(picture->w, 64) << name;
+    EXPECT_EQ(picture->h, 48) << name;
+    SDL_FreeSurface(picture);
+  }
 }
 
 TEST_F(InterfaceDrawing, AScrollViewClipsItsContentAndFollowsADrag) {

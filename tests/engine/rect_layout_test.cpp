@@ -68,6 +68,36 @@ TEST_F(RectAreas, TheCanvasCoversTheScreenAndScalesUniformly) {
   EXPECT_FALSE(eng::ScreenRectOf(*Create("Board")).has_value());
 }
 
+// What is drawn and hit grows and shrinks with the objects' scales, about each pivot, children with
+// their parents (a star that pops in, a pressed or pulsing button).
+TEST_F(RectAreas, TheDrawnRectangleFollowsTheScalesAboutThePivots) {
+  eng::GameObject* star = Element("Star", canvas, {0, 0}, {0.5f, 0.5f}, {500, 500}, {100, 100});
+  eng::GameObject* point = Element("Point", star, {1, 1}, {1, 1}, {0, 0}, {20, 20});
+  eng::GameObject* corner = Element("Corner", canvas, {0, 0}, {0, 0}, {100, 100}, {200, 40});
+  const auto drawn = [&](const eng::GameObject* o) {
+    std::vector<eng::InterfaceNode> nodes;
+    eng::CollectInterface(engine, 1080, 1920, nodes);
+    for (const eng::InterfaceNode& n : nodes) {
+      if (n.object == o) return n;
+    }
+    return eng::InterfaceNode{};
+  };
+  const auto expect = [](const eng::InterfaceNode& n, eng::Rect r, float scale) {
+    EXPECT_FLOAT_EQ(n.screenRect.x, r.x);
+    EXPECT_FLOAT_EQ(n.screenRect.y, r.y);
+    EXPECT_FLOAT_EQ(n.screenRect.width, r.width);
+    EXPECT_FLOAT_EQ(n.screenRect.height, r.height);
+    EXPECT_FLOAT_EQ(n.scale, scale);
+  };
+  star->SetLocalScale(eng::Vec3::One(1.5f));
+  corner->SetLocalScale({0.5f, 2, 1});
+  expect(drawn(star), {425, 425, 150, 150}, 1.5f);
+  expect(drawn(point), {545, 545, 30, 30}, 1.5f);
+  expect(drawn(corner), {100, 100, 100, 80}, 2);
+  star->SetLocalScale(eng::Vec3::One(0));
+  expect(drawn(point), {500, 500, 0, 0}, 0);
+}
+
 TEST_F(RectAreas, SetSizeWithCurrentAnchorsKeepsAStretchedElementStretched) {
   eng::GameObject* parent = Element("Parent", canvas, {0, 0}, {0, 0}, {0, 0}, {300, 300});
   auto* area = Create("Fill", parent)->AddComponent<eng::RectArea>();

@@ -68,7 +68,7 @@ TEST_F(DailyBonusTest, TheFirstRewardIsThereAtOnceAndTheNextComesADayAfterItWasC
   AnswerCurrencies();
   EXPECT_TRUE(Collected(0));
   EXPECT_EQ(CollectPicture(), sprites::kOutline);
-  EXPECT_EQ(DoublePicture(), sprites::kRounded) << "the video still pays the other half";
+  EXPECT_EQ(DoublePicture(), sprites::kButton) << "the video still pays the other half";
 
   // A second press, and a press after restarting the game, pay nothing.
   Tap("CollectButton");
@@ -84,7 +84,7 @@ TEST_F(DailyBonusTest, TheFirstRewardIsThereAtOnceAndTheNextComesADayAfterItWasC
   EXPECT_TRUE(Paid().empty());
   Wait(seconds{1});
   EXPECT_TRUE(Current(1));
-  EXPECT_EQ(CollectPicture(), sprites::kRounded);
+  EXPECT_EQ(CollectPicture(), sprites::kButton);
   Tap("CollectButton");
   EXPECT_EQ(Paid(), std::vector<int>{1});
 }

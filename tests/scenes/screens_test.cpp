@@ -285,6 +285,38 @@ TEST_F(ScreensTest, WinPopupStarsAppearOneByOneEachFollowedByItsSound) {
   EXPECT_EQ(starSounds() - before, 3u);
 }
 
+// Each star grows past its size where the eye can see it, then settles at it; only three stars
+// burst, and the burst is gone when it ends.
+TEST_F(ScreensTest, WinPopupStarsOvershootAndSettleAndOnlyThreeStarsCelebrate) {
+  ShipModes({40});
+  Start(1);
+  auto* win = dynamic_cast<PopupWin*>(Popups().Get(popup_ids::kWin));
+  ASSERT_NE(win, nullptr);
+  ASSERT_NE(win->celebration, nullptr);
+  for (int rating : {3, 2}) {
+    SCOPED_TRACE(rating);
+    Popups::ShowWin(rating, 5, 5);
+    float largest = 0;
+    int framesAboveSize = 0;
+    bool celebrated = false;
+    for (int step = 0; step < 60; ++step) {
+      StepSeconds(0.05);
+      const float scale = win->stars[0]->LocalScale().x;
+      largest = std::max(largest, scale);
+      framesAboveSize += scale > 1.1f;
+      celebrated = celebrated || win->celebration->activeInHierarchy();
+    }
+    EXPECT_GE(largest, 1.25f);
+    EXPECT_GE(framesAboveSize, 3) << "an overshoot seen in 0.05 s steps";
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(win->stars[static_cast<size_t>(i)]->LocalScale(), eng::Vec3::One(i < rating ? 1.0f : 0.0f)) << i;
+    }
+    EXPECT_EQ(celebrated, rating == 3);
+    EXPECT_FALSE(win->celebration->activeSelf());
+    EXPECT_EQ(win->celebration->LocalScale(), eng::Vec3::One(0));
+  }
+}
+
 TEST_F(ScreensTest, ClaimingPlaysAVideoThenRecordsTheStarsAndCreditsTheFullRating) {
   ShipModes({40});
   Start(3, 10);

@@ -54,6 +54,11 @@ void PopupWin::OnShowing(const eng::PopupParams& inData) {
 }
 
 void PopupWin::HideAllStar() {
+  if (celebration != nullptr) {
+    GetEngine().GetTweens().Kill(celebration);
+    celebration->SetActive(false);
+    celebration->SetLocalScale(eng::Vec3::One(0));
+  }
   for (eng::GameObject* star : stars) {
     if (star == nullptr) continue;
     GetEngine().GetTweens().Kill(star);
@@ -70,12 +75,33 @@ eng::Coroutine PopupWin::ShowStar(int star) {
       if (SoundManager::instance != nullptr) SoundManager::instance->StarCompletedSound();
     });
   }
+  if (star >= 3 && celebration != nullptr) {
+    co_await eng::WaitForSeconds(kStarAppearSeconds);
+    Celebrate();
+  }
+}
+
+void PopupWin::Celebrate() {
+  celebration->SetActive(true);
+  eng::GameObject* burst = celebration;
+  GetEngine()
+      .GetTweens()
+      .Sequence(burst)
+      .AppendScale(eng::Vec3::One(kCelebrationScale), kCelebrationGrowSeconds)
+      .AppendScale(eng::Vec3::One(0), kCelebrationFadeSeconds)
+      .SetEase(eng::Ease::OutQuad)
+      .OnComplete([burst] { burst->SetActive(false); });
 }
 
 void PopupWin::Appear(eng::GameObject* star) {
   if (star == nullptr) return;
   star->SetActive(true);
-  GetEngine().GetTweens().Scale(star, eng::Vec3::One(1), kStarAppearSeconds).SetEase(eng::Ease::OutBack);
+  GetEngine()
+      .GetTweens()
+      .Sequence(star)
+      .AppendScale(eng::Vec3::One(kStarOvershoot), kStarGrowSeconds)
+      .AppendScale(eng::Vec3::One(1), kStarSettleSeconds)
+      .SetEase(eng::Ease::OutQuad);
 }
 
 void PopupWin::ClaimStars() {

@@ -17,7 +17,15 @@ class PopupWin : public eng::PopupBase {
  public:
   static constexpr float kStarInterval = 0.35f;
   static constexpr float kSoundStep = 0.25f;
-  static constexpr float kStarAppearSeconds = 0.25f;
+  // Each star grows past its size to kStarOvershoot, then settles back to it: long enough to see.
+  static constexpr float kStarGrowSeconds = 0.22f;
+  static constexpr float kStarSettleSeconds = 0.2f;
+  static constexpr float kStarAppearSeconds = kStarGrowSeconds + kStarSettleSeconds;
+  static constexpr float kStarOvershoot = 1.35f;
+  // A three-star win: once the last star has settled, the celebration bursts out and fades.
+  static constexpr float kCelebrationGrowSeconds = 0.3f;
+  static constexpr float kCelebrationFadeSeconds = 0.3f;
+  static constexpr float kCelebrationScale = 1.0f;
 
   // --- Scene settings.
   eng::Text* moveText = nullptr;
@@ -26,6 +34,8 @@ class PopupWin : public eng::PopupBase {
   std::vector<eng::GameObject*> stars;
   eng::Button* claimButton = nullptr;
   eng::Text* claimButtonText = nullptr;
+  // Shown only for three stars, from scale 0, after the stars: hidden at scale 0 when it is done.
+  eng::GameObject* celebration = nullptr;
 
   int myStars = 0;
 
@@ -39,6 +49,7 @@ class PopupWin : public eng::PopupBase {
 
  private:
   void Appear(eng::GameObject* star);
+  void Celebrate();
 };
 
 }  // namespace exitrow
