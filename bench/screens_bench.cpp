@@ -19,8 +19,8 @@
 #include "platform/headless/headless_platform.h"
 #include "progression/game_manager.h"
 #include "scenes/game_scene.h"
+#include "scenes/screens/level_screen.h"
 #include "scenes/start_scene.h"
-#include "ui/screens/level_screen.h"
 #include "ui/ui_ids.h"
 
 namespace {

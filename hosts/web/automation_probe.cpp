@@ -12,8 +12,8 @@
 #include "engine/screen_manager.h"
 #include "progression/game_manager.h"
 #include "scenes/canvas_layout.h"
-#include "ui/play_popups/popup_win.h"
-#include "ui/screens/level_list_item.h"
+#include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/level_list_item.h"
 
 namespace exitrow::web {
 

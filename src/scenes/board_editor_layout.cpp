@@ -2,8 +2,8 @@
 #include "scenes/block_templates.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
+#include "scenes/screens/board_editor_screen.h"
 #include "scenes/sprites.h"
-#include "ui/screens/board_editor_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

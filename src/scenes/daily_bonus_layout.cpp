@@ -1,9 +1,9 @@
 #include "engine/engine.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
+#include "scenes/screens/daily_bonus_screen.h"
+#include "scenes/screens/daily_object.h"
 #include "scenes/sprites.h"
-#include "ui/screens/daily_bonus_screen.h"
-#include "ui/screens/daily_object.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

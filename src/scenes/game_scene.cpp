@@ -17,13 +17,13 @@
 #include "scenes/block_templates.h"
 #include "scenes/offer_walls.h"
 #include "scenes/scene_style.h"
+#include "scenes/screens/screen_fade.h"
 #include "scenes/sprites.h"
 #include "scenes/ui_builder.h"
 #include "scenes/ui_table.h"
 #include "support/camera_size.h"
 #include "support/multiple_window.h"
 #include "support/sound_manager.h"
-#include "ui/screens/screen_fade.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

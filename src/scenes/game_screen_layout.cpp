@@ -1,11 +1,11 @@
 #include "progression/booster_manager.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
+#include "scenes/screens/game_screen.h"
+#include "scenes/screens/stats_update.h"
 #include "scenes/sprites.h"
 #include "support/orientation_placement.h"
 #include "ui/popups/popups.h"
-#include "ui/screens/game_screen.h"
-#include "ui/screens/stats_update.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

@@ -8,12 +8,12 @@
 #include "progression/game_manager.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
+#include "scenes/screens/block_level_show.h"
+#include "scenes/screens/level_list_item.h"
+#include "scenes/screens/level_page.h"
+#include "scenes/screens/level_screen.h"
 #include "scenes/sprites.h"
 #include "support/grid_layout_group_support.h"
-#include "ui/screens/block_level_show.h"
-#include "ui/screens/level_list_item.h"
-#include "ui/screens/level_page.h"
-#include "ui/screens/level_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

@@ -1,9 +1,9 @@
 #include "engine/screen_manager.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
+#include "scenes/screens/main_screen.h"
+#include "scenes/screens/stats_update.h"
 #include "scenes/sprites.h"
-#include "ui/screens/main_screen.h"
-#include "ui/screens/stats_update.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

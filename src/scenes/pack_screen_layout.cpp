@@ -5,9 +5,9 @@
 #include "engine/scroll_view.h"
 #include "scenes/scene_style.h"
 #include "scenes/screen_layouts.h"
+#include "scenes/screens/pack_list_item.h"
+#include "scenes/screens/pack_screen.h"
 #include "scenes/sprites.h"
-#include "ui/screens/pack_list_item.h"
-#include "ui/screens/pack_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

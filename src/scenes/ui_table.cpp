@@ -1,11 +1,11 @@
 #include "scenes/ui_table.h"
 
-#include "ui/screens/board_editor_screen.h"
-#include "ui/screens/daily_bonus_screen.h"
-#include "ui/screens/game_screen.h"
-#include "ui/screens/level_screen.h"
-#include "ui/screens/main_screen.h"
-#include "ui/screens/pack_screen.h"
+#include "scenes/screens/board_editor_screen.h"
+#include "scenes/screens/daily_bonus_screen.h"
+#include "scenes/screens/game_screen.h"
+#include "scenes/screens/level_screen.h"
+#include "scenes/screens/main_screen.h"
+#include "scenes/screens/pack_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow {

@@ -40,13 +40,13 @@
 #include "reference_image.h"
 #include "scene_renderer.h"
 #include "scenes/canvas_layout.h"
+#include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/level_list_item.h"
 #include "scenes/ui_builder.h"
 #include "scenes/ui_table.h"
 #include "testing/frames_until.h"
 #include "testing/interface_elements.h"
-#include "ui/play_popups/popup_win.h"
 #include "ui/popups/popups.h"
-#include "ui/screens/level_list_item.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::desktop {

@@ -47,10 +47,10 @@
 #include "progression/game_manager.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
+#include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/level_list_item.h"
 #include "scenes/ui_table.h"
 #include "sdl_events.h"
-#include "ui/play_popups/popup_win.h"
-#include "ui/screens/level_list_item.h"
 #include "ui/ui_ids.h"
 
 extern char** environ;

@@ -57,14 +57,14 @@
 #include "progression/game_manager.h"
 #include "reference_image.h"
 #include "scenes/canvas_layout.h"
+#include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/board_editor_screen.h"
+#include "scenes/screens/level_list_item.h"
 #include "sdl_events.h"
 #include "server/title_config.h"
 #include "server/title_server.h"
 #include "testing/frames_until.h"
-#include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
-#include "ui/screens/board_editor_screen.h"
-#include "ui/screens/level_list_item.h"
 #include "ui/ui_ids.h"
 
 extern char** environ;

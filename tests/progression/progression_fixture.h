@@ -9,8 +9,8 @@
 #include "engine/text.h"
 #include "platform/headless/headless_platform.h"
 #include "progression/game_manager.h"
+#include "scenes/play_popups/popup_win.h"
 #include "testing/scene_fixture.h"
-#include "ui/play_popups/popup_win.h"
 #include "ui/popups/internet_connection_popup.h"
 #include "ui/popups/popup_message.h"
 

@@ -11,8 +11,8 @@
 #include "engine/rect_area.h"
 #include "progression/daily_boards.h"
 #include "progression/my_boards.h"
+#include "scenes/screens/board_editor_screen.h"
 #include "screens_fixture.h"
-#include "ui/screens/board_editor_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::testing {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
+#include "scenes/screens/daily_bonus_screen.h"
 #include "scenes/sprites.h"
 #include "screens_fixture.h"
-#include "ui/screens/daily_bonus_screen.h"
 
 namespace exitrow::testing {
 namespace {

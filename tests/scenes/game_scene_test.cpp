@@ -7,9 +7,9 @@
 #include "engine/popup_manager.h"
 #include "platform/store_saver.h"
 #include "progression/game_manager.h"
+#include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/level_list_item.h"
 #include "screens_fixture.h"
-#include "ui/play_popups/popup_win.h"
-#include "ui/screens/level_list_item.h"
 
 namespace exitrow::testing {
 namespace {

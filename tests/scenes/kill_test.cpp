@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "scenes/screens/level_list_item.h"
 #include "screens_fixture.h"
-#include "ui/screens/level_list_item.h"
 
 namespace exitrow::testing {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/level.h"
 #include "engine/pager.h"
+#include "scenes/screens/level_screen.h"
+#include "scenes/screens/pack_list_item.h"
 #include "screens_fixture.h"
 #include "ui/popups/popup_lock.h"
-#include "ui/screens/level_screen.h"
-#include "ui/screens/pack_list_item.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::testing {

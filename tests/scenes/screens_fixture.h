@@ -14,8 +14,8 @@
 #include "scene_test_fixture.h"
 #include "scenes/canvas_layout.h"
 #include "scenes/game_scene.h"
-#include "ui/screens/game_screen.h"
-#include "ui/screens/level_list_item.h"
+#include "scenes/screens/game_screen.h"
+#include "scenes/screens/level_list_item.h"
 
 namespace exitrow::testing {
 

@@ -10,12 +10,12 @@
 #include "engine/button.h"
 #include "engine/toggle.h"
 #include "progression/booster_manager.h"
+#include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/screen_fade.h"
 #include "scenes/ui_table.h"
 #include "screens_fixture.h"
-#include "ui/play_popups/popup_win.h"
 #include "ui/popups/popup_message.h"
 #include "ui/popups/popups.h"
-#include "ui/screens/screen_fade.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::testing {

@@ -22,11 +22,11 @@
 #include "engine/text.h"
 #include "monetisation/web_view_offer_wall.h"
 #include "scenes/game_scene.h"
+#include "scenes/screens/level_screen.h"
 #include "scenes/ui_table.h"
 #include "screens_fixture.h"
 #include "testing/interface_elements.h"
 #include "ui/popups/popups.h"
-#include "ui/screens/level_screen.h"
 #include "ui/ui_ids.h"
 
 namespace exitrow::testing {

@@ -4,7 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/scene.h"
-#include "ui/screens/level_list_item.h"
+#include "scenes/screens/level_list_item.h"
 
 namespace exitrow {
 

@@ -8,7 +8,7 @@
 #include "engine/scroll_view.h"
 #include "engine/signal.h"
 #include "engine/text.h"
-#include "ui/screens/level_page_container.h"
+#include "scenes/screens/level_page_container.h"
 
 namespace exitrow {
 

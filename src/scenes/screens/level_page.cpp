@@ -1,4 +1,4 @@
-#include "ui/screens/level_page.h"
+#include "scenes/screens/level_page.h"
 
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-#include "ui/screens/board_editor_screen.h"
+#include "scenes/screens/board_editor_screen.h"
 
 #include <fmt/format.h>
 

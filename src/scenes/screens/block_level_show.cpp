@@ -1,4 +1,4 @@
-#include "ui/screens/block_level_show.h"
+#include "scenes/screens/block_level_show.h"
 
 namespace exitrow {
 

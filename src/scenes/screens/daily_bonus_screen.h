@@ -11,7 +11,7 @@
 #include "engine/scene.h"
 #include "engine/screen_base.h"
 #include "engine/text.h"
-#include "ui/screens/daily_object.h"
+#include "scenes/screens/daily_object.h"
 
 namespace exitrow {
 

@@ -8,7 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/text.h"
-#include "ui/screens/block_level_show.h"
+#include "scenes/screens/block_level_show.h"
 
 namespace exitrow {
 

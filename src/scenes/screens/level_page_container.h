@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/screens/level_page.h"
+#include "scenes/screens/level_page.h"
 
 namespace exitrow {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/pack_screen.h"
+#include "scenes/screens/pack_screen.h"
 
 #include "base/log.h"
 #include "progression/game_manager.h"

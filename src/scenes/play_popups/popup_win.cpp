@@ -1,4 +1,4 @@
-#include "ui/play_popups/popup_win.h"
+#include "scenes/play_popups/popup_win.h"
 
 #include <fmt/format.h>
 

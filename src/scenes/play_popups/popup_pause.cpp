@@ -1,4 +1,4 @@
-#include "ui/play_popups/popup_pause.h"
+#include "scenes/play_popups/popup_pause.h"
 
 #include "core/playing_manager.h"
 

@@ -1,4 +1,4 @@
-#include "ui/screens/screen_fade.h"
+#include "scenes/screens/screen_fade.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/level_screen.h"
+#include "scenes/screens/level_screen.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/daily_object.h"
+#include "scenes/screens/daily_object.h"
 
 #include "engine/image.h"
 

@@ -1,4 +1,4 @@
-#include "ui/screens/game_screen.h"
+#include "scenes/screens/game_screen.h"
 
 #include "backend/main_manager.h"
 #include "backend/playfab_manager.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/pack_list_item.h"
+#include "scenes/screens/pack_list_item.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/stats_update.h"
+#include "scenes/screens/stats_update.h"
 
 #include "backend/playfab_manager.h"
 #include "progression/booster_manager.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/main_screen.h"
+#include "scenes/screens/main_screen.h"
 
 #include <fmt/format.h>
 

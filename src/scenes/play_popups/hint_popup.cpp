@@ -1,4 +1,4 @@
-#include "ui/play_popups/hint_popup.h"
+#include "scenes/play_popups/hint_popup.h"
 
 #include "progression/booster_manager.h"
 

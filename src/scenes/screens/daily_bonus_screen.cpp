@@ -1,4 +1,4 @@
-#include "ui/screens/daily_bonus_screen.h"
+#include "scenes/screens/daily_bonus_screen.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "ui/screens/level_list_item.h"
+#include "scenes/screens/level_list_item.h"
 
 #include <algorithm>
 #include <string>
