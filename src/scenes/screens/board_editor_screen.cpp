@@ -53,6 +53,30 @@ std::string Grouped(std::size_t value) {
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser build without threads: the verdict is worked out when asked for and posted to the
+// main thread as the threaded form posts it, so the screen sees the same order of events. The
+// largest sets stall that frame (tens of milliseconds).
+class BoardEditorScreen::Judge {
+ public:
+  Judge(eng::MainThreadQueue& queue, eng::WeakLifetime owner, BoardEditorScreen* screen)
+      : queue_(queue), owner_(std::move(owner)), screen_(screen) {}
+
+  void Ask(std::uint64_t generation, const Board& board) {
+    boards::Verdict verdict = boards::Judge(board, solver_);
+    BoardEditorScreen* screen = screen_;
+    queue_.Post(owner_, [screen, generation, verdict = std::move(verdict)]() mutable {
+      screen->Verdict(generation, std::move(verdict));
+    });
+  }
+
+ private:
+  eng::MainThreadQueue& queue_;
+  eng::WeakLifetime owner_;
+  BoardEditorScreen* screen_;
+  solver::BoardSolver solver_;
+};
+#else
 // The solver's thread: it takes the newest board asked for (an older one not yet started is
 // dropped) and posts its verdict to the main thread, where it is dropped if the screen is gone.
 class BoardEditorScreen::Judge {
@@ -106,6 +130,7 @@ class BoardEditorScreen::Judge {
   bool stop_ = false;
   std::thread thread_;  // last: it starts once the rest is ready
 };
+#endif
 
 BoardEditorScreen::BoardEditorScreen() = default;
 BoardEditorScreen::~BoardEditorScreen() = default;
