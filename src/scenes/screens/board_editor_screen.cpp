@@ -126,7 +126,7 @@ class BoardEditorScreen::Judge {
   BoardEditorScreen* screen_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::optional<std::pair<std::uint64_t, Board>> job_;
+  std::optional<std::pair<std::uint64_t, Board> > job_;
   bool stop_ = false;
   std::thread thread_;  // last: it starts once the rest is ready
 };
