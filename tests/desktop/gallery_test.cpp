@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,10 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // The pictures are the frames shrunk this much: small to check in, blind to sub-pixel text.
 constexpr int kShrink = 6;
+// The local time the pictures are taken at, so the title shows a dated daily board: the Wednesday of
+// the fixture content's one week of daily boards.
+const std::chrono::local_seconds kPictureTime{
+    std::chrono::local_days{std::chrono::year{2026} / std::chrono::January / 7} + std::chrono::hours{12}};
 
 struct Shape {
   std::string name;
@@ -142,6 +147,7 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     options.notch = GetParam().notch;
     options.softwareRenderer = true;
     options.fixedDeltaTime = kFrame;
+    options.localTime = kPictureTime;
     options.audio = false;
     host = std::make_unique<DesktopHost>(options);
     ASSERT_TRUE(host->Start());
