@@ -24,6 +24,7 @@
 #include "library_pins.h"
 #include "platform/headless/headless_http_client.h"
 #include "platform/headless/headless_web_view.h"
+#include "platform/headless/manual_wall_clock.h"
 #include "platform/headless/memory_files.h"
 #include "platform/no_android_bridge.h"
 #include "platform/relogin_backend_client.h"
@@ -123,7 +124,8 @@ struct DesktopHost::Impl {
   // The game's account over that session: made with the facilities, gone with them.
   PlayFabManager account;
   platform::Settings gameSettings;
-  SystemWallClock clock;
+  SystemWallClock systemClock;
+  platform::headless::ManualWallClock fixedClock;
   // Facilities this build has no desktop form of yet: present, and quiet.
   platform::headless::HeadlessWebViews webViews;
   platform::NoAndroidBridge android;
@@ -336,7 +338,12 @@ bool DesktopHost::Start() {
   services.httpClient = &s.http;
   services.files = &s.files;
   services.app = s.app;
-  services.wallClock = &s.clock;
+  if (s.options.localTime) {
+    s.fixedClock.Set(*s.options.localTime);
+    services.wallClock = &s.fixedClock;
+  } else {
+    services.wallClock = &s.systemClock;
+  }
   services.settings = &s.gameSettings;
   services.account = &s.account;
   s.services = std::make_unique<platform::ScopedServices>(services);

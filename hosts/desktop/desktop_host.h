@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -40,6 +42,9 @@ struct HostOptions {
   // > 0: a virtual clock that moves this many seconds per frame (tests, recordings), with no frame
   // pacing. 0: the wall clock, paced by vsync or to 60 frames a second.
   double fixedDeltaTime = 0;
+  // Set: the local date and time stand still at this (pictures and tests that show today's daily
+  // board or bonus). Unset: the computer's clock.
+  std::optional<std::chrono::local_seconds> localTime;
   // Frame waits out the rest of a frame's time (or vsync). Off, the caller paces the frames (a
   // browser calls each one from its animation frame, and a page must never block).
   bool paced = true;

@@ -263,7 +263,7 @@ const std::vector<PopupRow>& PopupTable() {
       {popup_ids::kWin,
        [](UiParts& p) -> eng::PopupBase* { return Win(p.ui, p.parent); },
        Seen::InPlay,
-       {{"win", [] { return Popups::ShowWin(2, 14, 12); }}}},
+       {{"win", [] { return Popups::ShowWin(2, 14, 12); }}, {"win-3stars", [] { return Popups::ShowWin(3, 12, 12); }}}},
       {popup_ids::kHint,
        [](UiParts& p) -> eng::PopupBase* { return Hint(p.ui, p.parent); },
        Seen::InPlay,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,10 +38,12 @@
 #include "platform/app_facilities.h"
 #include "platform/internet_checker.h"
 #include "platform/services.h"
+#include "progression/game_manager.h"
 #include "reference_image.h"
 #include "scene_renderer.h"
 #include "scenes/canvas_layout.h"
 #include "scenes/play_popups/popup_win.h"
+#include "scenes/screens/daily_bonus_screen.h"
 #include "scenes/screens/level_list_item.h"
 #include "scenes/ui_builder.h"
 #include "scenes/ui_table.h"
@@ -55,6 +58,10 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // The pictures are the frames shrunk this much: small to check in, blind to sub-pixel text.
 constexpr int kShrink = 6;
+// The local time the pictures are taken at, so the title shows a dated daily board: the Wednesday of
+// the fixture content's one week of daily boards.
+const std::chrono::local_seconds kPictureTime{
+    std::chrono::local_days{std::chrono::year{2026} / std::chrono::January / 7} + std::chrono::hours{12}};
 
 struct Shape {
   std::string name;
@@ -142,6 +149,7 @@ class GalleryTest : public ::testing::TestWithParam<Shape> {
     options.notch = GetParam().notch;
     options.softwareRenderer = true;
     options.fixedDeltaTime = kFrame;
+    options.localTime = kPictureTime;
     options.audio = false;
     host = std::make_unique<DesktopHost>(options);
     ASSERT_TRUE(host->Start());
@@ -339,8 +347,8 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   Frames(120);
   Look("screen-game");
   pictured.insert(screen_ids::kGame);
-  // 1.5 s: long enough for the win popup's last star to settle.
-  showEach(Seen::InPlay, 90);
+  // 2.5 s: long enough for the win popup's last star to settle and a three-star win's burst to end.
+  showEach(Seen::InPlay, 150);
   {
     // The win popup once its stars are claimed (which takes a video): its button is spent, its
     // label says so, and still reads. A label made as pale as the panel is caught.
@@ -382,6 +390,18 @@ TEST_P(GalleryTest, EveryScreenAndPopupFitsAndLooksAsItShould) {
   PlayingManager::instance->HintGame();
   Frames(50);
   Look("screen-game-hint");
+
+  // Last, since it pays hints that the title and the game screen count: a day of the daily bonus
+  // collected, by a player with the stars that open it.
+  Popups::HideAll();
+  ASSERT_TRUE(eng::ScreenManager::Instance()->Show(screen_ids::kMain));
+  Frames(60);
+  GameManager::instance->totalStarEarnAllMode = DailyBonusScreen::starUnlockDailyBonus;
+  ASSERT_TRUE(eng::ScreenManager::Instance()->Show(screen_ids::kDailyBonus));
+  Frames(60);
+  host->Engine().Find("CollectButton")->GetComponent<eng::Button>()->Press();
+  Frames(60);
+  Look("screen-dailybonus-collected");
 
   for (const ScreenRow& row : ScreenTable()) EXPECT_TRUE(pictured.contains(row.id)) << "no picture of " << row.id;
   for (const PopupRow& row : PopupTable()) EXPECT_TRUE(pictured.contains(row.id)) << "no picture of " << row.id;

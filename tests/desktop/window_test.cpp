@@ -95,6 +95,9 @@ class WindowTest : public ::testing::Test {
     options.height = 480;
     options.softwareRenderer = true;
     options.fixedDeltaTime = kFrame;
+    // A fixed day, so that no test sees the date change (the fixture's week of daily boards).
+    options.localTime =
+        std::chrono::local_days{std::chrono::year{2026} / std::chrono::January / 7} + std::chrono::hours{12};
     options.audio = false;
     return options;
   }

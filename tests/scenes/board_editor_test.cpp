@@ -128,6 +128,44 @@ TEST_F(BoardEditorTest, ThePlayerBuildsABoardByDraggingAndTheVerdictFollowsEvery
   EXPECT_EQ(Verdict().moves, 2);
 }
 
+// Turned to landscape the board grows beside the controls; the blocks on it and the drags follow it.
+TEST_F(BoardEditorTest, TurnedToLandscapeTheBoardGrowsAndItsBlocksAndDragsFollowIt) {
+  Open();
+  Drag(Tray(2), Cell(4.5f, 3));
+  ASSERT_TRUE(Judged());
+  ASSERT_EQ(Blocks(), 2u);
+  const auto onItsCells = [this](std::size_t view, eng::Vec2 from, eng::Vec2 to) {
+    const auto box = CanvasLayout::BoxOf(*editor->blockViews[view]);
+    ASSERT_TRUE(box.has_value());
+    const eng::Vec2 low = Cell(from.x, from.y);
+    const eng::Vec2 high = Cell(to.x, to.y);
+    EXPECT_TRUE(box->x >= low.x && box->y >= low.y && box->xMax() <= high.x && box->yMax() <= high.y &&
+                box->width > (high.x - low.x) * 0.8f && box->height > (high.y - low.y) * 0.8f)
+        << "block " << view << " is not on its cells";
+  };
+  const float portraitWidth = editor->boardArea->GetComponent<eng::RectArea>()->ScreenRect()->width;
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine.SetScreenSize(w, h);
+    platform.app.SetScreen(w, h);
+    platform.app.SetSafeArea(std::nullopt);
+    StepFrames(2);
+    if (w > h) {
+      EXPECT_GT(editor->boardArea->GetComponent<eng::RectArea>()->ScreenRect()->height, portraitWidth * 1.2f);
+    }
+    onItsCells(0, {0, 3}, {2, 4});
+    onItsCells(1, {4, 2}, {5, 4});
+  }
+  engine.SetScreenSize(1280, 720);
+  platform.app.SetScreen(1280, 720);
+  platform.app.SetSafeArea(std::nullopt);
+  StepFrames(2);
+  Drag(Tray(1), Cell(1.5f, 0.5f));
+  ASSERT_TRUE(Judged());
+  ASSERT_EQ(Blocks(), 3u);
+  onItsCells(2, {0, 0}, {3, 1});
+}
+
 TEST_F(BoardEditorTest, PlacementsTheRulesForbidAreRefusedAndChangeNothing) {
   Open();
   ASSERT_TRUE(editor->AddBlock(4, 2, false, 2));

@@ -22,6 +22,7 @@
 #include "engine/text.h"
 #include "monetisation/web_view_offer_wall.h"
 #include "scenes/game_scene.h"
+#include "scenes/screens/board_editor_screen.h"
 #include "scenes/screens/level_screen.h"
 #include "scenes/ui_table.h"
 #include "screens_fixture.h"
@@ -195,6 +196,28 @@ class ShapeSweepTest : public ScreensTest, public ::testing::WithParamInterface<
     if (elements.front().popup != nullptr) return;
     if (Current() == screen_ids::kGame) CheckBoard(nodes);
     if (Current() == screen_ids::kLevels) CheckLevelList();
+    if (Current() == screen_ids::kEditor) CheckEditorBoard(nodes);
+  }
+
+  // The editor's board and its exit lie in the safe area, and nothing else drawn lies over them.
+  void CheckEditorBoard(const std::vector<eng::InterfaceNode>& nodes) {
+    const auto& editor = dynamic_cast<const BoardEditorScreen&>(*Screens().Get(screen_ids::kEditor));
+    const eng::GameObject* board = editor.boardArea;
+    ASSERT_NE(board, nullptr);
+    const std::vector<Element> drawn = Drawn(nodes);
+    std::vector<Element> parts;
+    for (const Element& e : drawn) {
+      if (e.object == board || Holds(board, e.object)) parts.push_back(e);
+    }
+    ASSERT_FALSE(parts.empty());
+    for (const Element& part : parts) {
+      EXPECT_TRUE(Inside(part.rect, Safe())) << PathOf(part.object) << " leaves the safe area: " << Describe(part.rect);
+      for (const Element& e : drawn) {
+        if (e.object == board || Holds(board, e.object) || Holds(e.object, board)) continue;
+        EXPECT_FALSE(Overlap(part.rect, e.rect)) << PathOf(part.object) << " " << Describe(part.rect) << " lies under "
+                                                 << PathOf(e.object) << " " << Describe(e.rect);
+      }
+    }
   }
 
   // An element of a popup lies on the popup's panel.

@@ -305,18 +305,16 @@ void BoardEditorScreen::ShowMyBoards() {
   }
 }
 
-float BoardEditorScreen::CellSize() const {
-  const eng::RectArea* area = AreaOf(boardArea);
-  return area != nullptr ? area->width() / kBoardSize : 0;
-}
-
 void BoardEditorScreen::PlaceView(eng::GameObject* view, float x, float y, const BoardBlock& block) const {
   eng::RectArea* area = AreaOf(view);
   if (area == nullptr) return;
-  const float cell = CellSize();
-  area->Place(
-      {0, 0}, {0, 0}, {(x + kGap) * cell, (y + kGap) * cell},
-      {(static_cast<float>(block.Width()) - 2 * kGap) * cell, (static_cast<float>(block.Height()) - 2 * kGap) * cell});
+  // In fractions of the board, so a piece follows the board when it takes another size.
+  constexpr auto kCells = static_cast<float>(kBoardSize);
+  area->anchorMin = {(x + kGap) / kCells, (y + kGap) / kCells};
+  area->anchorMax = {(x + static_cast<float>(block.Width()) - kGap) / kCells,
+                     (y + static_cast<float>(block.Height()) - kGap) / kCells};
+  area->SetOffsetMin({0, 0});
+  area->SetOffsetMax({0, 0});
 }
 
 void BoardEditorScreen::ShowPieces() {

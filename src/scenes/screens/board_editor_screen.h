@@ -100,7 +100,6 @@ class BoardEditorScreen : public eng::ScreenBase, public eng::PointerDownHandler
   void Verdict(std::uint64_t generation, boards::Verdict verdict);
   // The drag's point in the board's own units (a cell is one unit), from screen pixels.
   std::optional<eng::Vec2> BoardPoint(eng::Vec2 screen) const;
-  float CellSize() const;
   void PlaceView(eng::GameObject* view, float x, float y, const BoardBlock& block) const;
 
   boards::BoardDraft draft_;
