@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -67,15 +69,19 @@ std::optional<StoreValues> ReadStoreText(std::string_view text) {
 
 std::string WriteStoreText(const StoreValues& values) {
   std::string text(kHeader);
+  // A record's pieces go straight onto the text, with no string made for each sum of them.
+  const auto append = [&text](std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) text += piece;
+  };
   for (const auto& [key, value] : values) {
     if (const int* number = std::get_if<int>(&value)) {
-      text += "i " + std::to_string(key.size()) + " " + key + " " + std::to_string(*number) + "\n";
+      append({"i ", std::to_string(key.size()), " ", key, " ", std::to_string(*number), "\n"});
     } else {
       const auto& string = std::get<std::string>(value);
-      text += "s " + std::to_string(key.size()) + " " + key + " " + std::to_string(string.size()) + " " + string + "\n";
+      append({"s ", std::to_string(key.size()), " ", key, " ", std::to_string(string.size()), " ", string, "\n"});
     }
   }
-  text += "end " + std::to_string(values.size()) + "\n";
+  append({"end ", std::to_string(values.size()), "\n"});
   return text;
 }
 

@@ -26,6 +26,10 @@ void Frame() {
 
 }  // namespace
 
+// The page calls the two exported functions by their C names (-sEXPORTED_FUNCTIONS, shell.html,
+// tests/web), so those names stay outside the naming scheme.
+// NOLINTBEGIN(readability-identifier-naming)
+
 // The browser's back gesture (shell.html turns it into a call here): the game's back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void exitrow_back() {
   SDL_Event event{};
@@ -43,6 +47,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* exitrow_probe() {
   json = host ? exitrow::web::ProbeJson(*host) : std::string("{}");
   return json.c_str();
 }
+
+// NOLINTEND(readability-identifier-naming)
 
 int main() {
   exitrow::desktop::HostOptions options;

@@ -176,8 +176,8 @@ struct Placements {
 // Made on first use: the tables are about 300 KB, and only the catalogue needs them, not every
 // program that links it.
 const Placements& AllPlacements() {
-  static const Placements placements;
-  return placements;
+  static const Placements kPlacements;
+  return kPlacements;
 }
 
 // A block along a column in the columns' occupancy: bit x * 6 + y.

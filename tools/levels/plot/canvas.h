@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <string_view>
 
-// Cairo's own names, declared ahead so that users of the canvas need not include cairo.h.
-typedef struct _cairo cairo_t;                  // NOLINT(bugprone-reserved-identifier)
-typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
+// Cairo's own names, declared ahead so that users of the canvas need not include cairo.h; they
+// must be spelled as cairo.h spells them, so they stay outside our naming scheme.
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming)
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
 
 namespace exitrow::levels {
 
