@@ -55,6 +55,9 @@ Level* PlayingManager::CurrentLevel() { return levelSource ? levelSource() : nul
 
 void PlayingManager::PlayGame(float waitTime) {
   controls_.isPause = false;
+  // The board being left goes back to the pools: a block of it still shown could be picked up, and
+  // it is none of the next board's.
+  HideAllBlock();
   blockObjsInGame.clear();
   Delay(waitTime, [this] { BuildBoard(); });
 }

@@ -226,6 +226,19 @@ TEST_F(BoardSetUp, PlayGameClearsThePauseAndBuildsOnlyAfterItsWait) {
   EXPECT_EQ(playing->blockObjsInGame.size(), 4U);
 }
 
+// A second lay-out while a board is shown (the game screen lays the level out on its own as well):
+// the blocks of the board left behind go back to their pools, so a press finds only the new board's.
+TEST_F(BoardSetUp, ALayOutOverAShownBoardLeavesOnlyTheNewBoardsBlocksToPick) {
+  Play(FourStepLevel());
+  playing->PlayGame(0.06f);
+  StepSeconds(0.07);
+  OpenInput();
+  EXPECT_EQ(engine.FindObjectsOfType<BlockObj>().size(), 4U);
+  Drag({2.2f, 3.2f}, {2.2f, 4.2f}, 0.6);
+  EXPECT_EQ(playing->Session().History(), (std::vector<PlayStep>{{1, 3, 4}}));
+  EXPECT_TRUE(SceneFollowsThePlay());
+}
+
 // --- Levels the board refuses (the reasons themselves: board_rules_test.cpp).
 
 TEST_F(BoardSetUp, ARefusedLevelLogsOneLineNamingItAndBuildsNoBoard) {
