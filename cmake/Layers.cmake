@@ -159,6 +159,13 @@ function(exitrow_layer_probe folder verdict header)
   set(probe ${CMAKE_BINARY_DIR}/layer_probes/${id}.cpp)
   file(WRITE ${probe} "#include <${header}>\n")
   separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  # A cross build's probes compile for its target against its sysroot, as its sources do.
+  if(CMAKE_CXX_COMPILER_TARGET)
+    list(APPEND flags --target=${CMAKE_CXX_COMPILER_TARGET})
+  endif()
+  if(CMAKE_SYSROOT)
+    list(APPEND flags --sysroot=${CMAKE_SYSROOT})
+  endif()
   set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
   add_test(NAME "layers: ${folder} ${verdict} ${header}"
            COMMAND ${CMAKE_CXX_COMPILER} ${flags} -std=c++20 -fsyntax-only
