@@ -18,22 +18,6 @@ constexpr eng::Color kFadeColor{0.05f, 0.06f, 0.09f, 0.62f};
 constexpr eng::Color kHintColor{1.0f, 0.87f, 0.3f, 0.95f};
 constexpr eng::Color kShadowColor{0.0f, 0.0f, 0.0f, 0.38f};
 
-const char* ArtworkOf(BlockType type) {
-  switch (type) {
-    case kBlockAlongX2:
-      return sprites::kBlockAlongX2;
-    case kBlockAlongX3:
-      return sprites::kBlockAlongX3;
-    case kBlockAlongY2:
-      return sprites::kBlockAlongY2;
-    case kBlockAlongY3:
-      return sprites::kBlockAlongY3;
-    case kBlockMain:
-      return sprites::kBlockMain;
-  }
-  return sprites::kRounded;
-}
-
 eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   const int length = BlockTemplates::LengthOf(type);
   const bool horizontal = BlockTemplates::IsHorizontal(type);
@@ -52,7 +36,7 @@ eng::GameObject* BuildBlock(eng::Engine& engine, BlockType type) {
   block->blockSpecial = type == kBlockMain;
 
   eng::GameObject* picture =
-      ui.WorldPicture("image", root, middle, extent, ArtworkOf(type), BlockTemplates::ColorOf(type));
+      ui.WorldPicture("image", root, middle, extent, BlockTemplates::ArtworkOf(type), BlockTemplates::ColorOf(type));
   block->image = picture->GetComponent<eng::Image>();
   // A shadow cast down and to the right onto the board, so the block stands on it; a child of the
   // picture, so it comes and goes and grows in with it. Its offset is in the picture's own units.
@@ -122,6 +106,22 @@ std::vector<eng::Template> BlockTemplates::All() {
   all.reserve(kBlockTypeCount);
   for (int type = 0; type < kBlockTypeCount; ++type) all.push_back(ForType(static_cast<BlockType>(type)));
   return all;
+}
+
+const char* BlockTemplates::ArtworkOf(BlockType type) {
+  switch (type) {
+    case kBlockAlongX2:
+      return sprites::kBlockAlongX2;
+    case kBlockAlongX3:
+      return sprites::kBlockAlongX3;
+    case kBlockAlongY2:
+      return sprites::kBlockAlongY2;
+    case kBlockAlongY3:
+      return sprites::kBlockAlongY3;
+    case kBlockMain:
+      return sprites::kBlockMain;
+  }
+  return sprites::kRounded;
 }
 
 }  // namespace exitrow

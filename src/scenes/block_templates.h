@@ -27,6 +27,8 @@ class BlockTemplates {
   static bool IsHorizontal(BlockType type);
   // Each kind has its own colour; the main block is red.
   static eng::Color ColorOf(BlockType type);
+  // The block's artwork (sprites.h), drawn in greys and tinted with its colour.
+  static const char* ArtworkOf(BlockType type);
 
   // Picture inset from the cell edges, in world units, so neighbouring blocks stay apart.
   static constexpr float kInset = 0.07f;

@@ -23,7 +23,6 @@ constexpr float kTrayCell = 30;
 // play button.
 constexpr float kControlsWidth = 540;
 constexpr float kControlsHeight = 430;
-constexpr eng::Color kCellColor{0.22f, 0.26f, 0.33f, 1};
 
 // Spans the fractions `min`..`max` of the parent, `inset` inside them on every side.
 void Span(eng::GameObject* element, eng::Vec2 min, eng::Vec2 max, float inset) {
@@ -53,18 +52,19 @@ BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas
   style::TopLabel(ui, root, "Title", -40, {300, 50}, "BOARD EDITOR", 36, style::kStar);
   for (int type = 0; type < kBlockTypeCount; ++type) {
     screen->blockColors.push_back(BlockTemplates::ColorOf(static_cast<BlockType>(type)));
+    screen->blockPictures.emplace_back(BlockTemplates::ArtworkOf(static_cast<BlockType>(type)));
   }
 
   eng::GameObject* board =
       ui.Element("Board", root, {0.5f, 1}, {0.5f, 1}, {0, kBoardTop}, {kPortraitBoard, kPortraitBoard});
-  ui.Picture(board, sprites::kRounded, UiBuilder::kPanelColor);
+  ui.Picture(board, sprites::kBoard, {1, 1, 1, 1});
   screen->boardArea = board;
   constexpr float kFraction = 1.0f / kBoardSize;
   for (int y = 0; y < kBoardSize; ++y) {
     for (int x = 0; x < kBoardSize; ++x) {
       eng::GameObject* cell = ui.Element("Cell", board, {0, 0}, {0, 0}, {0, 0}, {0, 0});
       Span(cell, {x * kFraction, y * kFraction}, {(x + 1) * kFraction, (y + 1) * kFraction}, kCellGap);
-      ui.Picture(cell, sprites::kRounded, kCellColor)->raycastTarget = false;
+      ui.Picture(cell, sprites::kCell, {1, 1, 1, 1})->raycastTarget = false;
     }
   }
   // The way out, beside the right-hand end of the main block's row.
@@ -110,7 +110,7 @@ BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas
     eng::GameObject* piece = ui.Element("TrayPiece", tray, {0, 0.5f}, {0, 0.5f}, {trayX[i], 0}, size);
     const BlockType type = shape.alongX ? (shape.length == 2 ? kBlockAlongX2 : kBlockAlongX3)
                                         : (shape.length == 2 ? kBlockAlongY2 : kBlockAlongY3);
-    ui.Picture(piece, sprites::kRounded, BlockTemplates::ColorOf(type));
+    ui.Picture(piece, BlockTemplates::ArtworkOf(type), BlockTemplates::ColorOf(type));
     screen->trayPieces.push_back(piece);
   }
 

@@ -317,6 +317,11 @@ void BoardEditorScreen::PlaceView(eng::GameObject* view, float x, float y, const
   area->SetOffsetMax({0, 0});
 }
 
+void BoardEditorScreen::ShowAs(eng::Image& picture, std::size_t type) const {
+  if (type < blockColors.size()) picture.color = blockColors[type];
+  if (type < blockPictures.size()) picture.sprite = blockPictures[type];
+}
+
 void BoardEditorScreen::ShowPieces() {
   const std::vector<BoardBlock>& blocks = draft_.Current().blocks;
   for (std::size_t i = 0; i < blockViews.size(); ++i) {
@@ -329,9 +334,7 @@ void BoardEditorScreen::ShowPieces() {
     const BoardBlock& block = blocks[i];
     PlaceView(view, static_cast<float>(block.X()), static_cast<float>(block.Y()), block);
     const auto type = static_cast<std::size_t>(TypeOf(block, i == 0));
-    if (auto* picture = view->GetComponent<eng::Image>(); picture != nullptr && type < blockColors.size()) {
-      picture->color = blockColors[type];
-    }
+    if (auto* picture = view->GetComponent<eng::Image>(); picture != nullptr) ShowAs(*picture, type);
     if (eng::GameObject* mark = view->Find("Mark")) {
       bool decoration = false;
       if (verdict_) {
@@ -380,7 +383,7 @@ void BoardEditorScreen::OnBeginDrag(const eng::PointerEvent& event) {
     ghost->SetActive(true);
     if (auto* picture = ghost->GetComponent<eng::Image>(); picture != nullptr) {
       const auto type = static_cast<std::size_t>(TypeOf(carry_->shape, carry_->index == 0u));
-      if (type < blockColors.size()) picture->color = blockColors[type];
+      ShowAs(*picture, type);
     }
   }
   ShowPieces();

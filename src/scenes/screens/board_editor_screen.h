@@ -12,6 +12,7 @@
 #include "engine/button.h"
 #include "engine/color.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/pointer_events.h"
 #include "engine/screen_base.h"
 #include "engine/text.h"
@@ -49,6 +50,7 @@ class BoardEditorScreen : public eng::ScreenBase, public eng::PointerDownHandler
   std::vector<eng::GameObject*> trayPieces;
   // By BlockType.
   std::vector<eng::Color> blockColors;
+  std::vector<std::string> blockPictures;
   eng::Text* verdictText = nullptr;
   eng::Text* codeText = nullptr;
   // What the last action did, or why it was refused.
@@ -94,6 +96,8 @@ class BoardEditorScreen : public eng::ScreenBase, public eng::PointerDownHandler
   // The draft changed: its pieces, its code and a new verdict.
   void Changed();
   void ShowPieces();
+  // A piece drawn as the block of that type: its artwork and its colour.
+  void ShowAs(eng::Image& picture, std::size_t type) const;
   void ShowVerdict();
   void ShowMyBoards();
   void Say(std::string text);
