@@ -23,6 +23,8 @@ const serverProgram = process.env.EXITROW_SERVER ?? path.join(root, 'build/dev/s
 const npm = process.env.EXITROW_WEB_NPM ?? path.join(root, 'build/web/npm');
 const referenceDir = path.join(here, 'reference');
 const updateReference = process.env.EXITROW_UPDATE_REFERENCE === '1';
+// Wednesday 2026-01-07 12:00 UTC, the day the gallery's pictures stand on.
+const pageDate = Date.UTC(2026, 0, 7, 12);
 const shotDir = process.env.EXITROW_WEB_SHOTS ?? fs.mkdtempSync(path.join(os.tmpdir(), 'exitrow-web-shots-'));
 fs.mkdirSync(shotDir, { recursive: true });
 // A phone's screen: 412 x 915 CSS pixels at 2.625 device pixels each.
@@ -120,6 +122,23 @@ async function startSession(t, titleFile) {
   const openTab = async () => {
     const tab = await browser.newPage();
     await tab.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+    // The page's calendar stands on the gallery's day, so the title's daily board looks the same on
+    // every day the test runs; the clock still runs from there.
+    await tab.emulateTimezone('UTC');
+    await tab.evaluateOnNewDocument((fixed) => {
+      const RealDate = Date;
+      const start = RealDate.now();
+      const now = () => fixed + (RealDate.now() - start);
+      globalThis.Date = class extends RealDate {
+        constructor(...args) {
+          if (args.length === 0) super(now());
+          else super(...args);
+        }
+        static now() {
+          return now();
+        }
+      };
+    }, pageDate);
     tab.on('console', (message) => {
       if (message.type() === 'error') errors.push(message.text());
       if (message.type() === 'warn') warnings.push(message.text());
