@@ -45,6 +45,7 @@ endfunction()
 # no header of a layer shows (curl, SQLite).
 function(exitrow_layers)
   cmake_parse_arguments(ARG "" "" "LIBS;PRIVATE_LIBS" ${ARGN})
+  exitrow_layer_libs(${ARG_LIBS})
   foreach(pair ${ARG_LIBS})
     string(REGEX MATCH "^([^=]+)=(.*)$" _ ${pair})
     set(lib_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
@@ -93,6 +94,8 @@ function(exitrow_layers)
 
   foreach(folder ${built})
     exitrow_layer_target(target ${folder})
+    set_property(GLOBAL PROPERTY EXITROW_LAYER_KNOWN_${folder} TRUE)
+    set_property(GLOBAL PROPERTY EXITROW_LAYER_TARGETS_${folder} ${target})
     # The folder's own files: its subfolders with a line of their own are other layers.
     file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
          ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
@@ -140,12 +143,102 @@ function(exitrow_layers)
   endforeach()
 endfunction()
 
+# exitrow_layer_libs(NAME=target...)
+# What lib:NAME links for the lines read by exitrow_layer_links (the game's layers give theirs; the
+# tests add what only they use, e.g. cpp-httplib).
+function(exitrow_layer_libs)
+  foreach(pair ${ARGN})
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ ${pair})
+    set_property(GLOBAL PROPERTY EXITROW_LAYER_LIB_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
+endfunction()
+
+# exitrow_layer_folder(folder [target...])
+# The targets that a folder of the table stands for (server is exitrow_server), for the lines that
+# name it. Without targets, the folder holds only what its users compile themselves (tests/core's
+# scene, for the benchmarks): it stands for what its own line links. Left unknown when something is
+# not built here, so what names it is left out.
+function(exitrow_layer_folder folder)
+  set(targets ${ARGN})
+  if(NOT targets)
+    exitrow_layer_links(targets ${folder})
+    if(targets STREQUAL "NOTFOUND")
+      return()
+    endif()
+  endif()
+  foreach(target ${targets})
+    if(NOT TARGET ${target})
+      return()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY EXITROW_LAYER_KNOWN_${folder} TRUE)
+  set_property(GLOBAL PROPERTY EXITROW_LAYER_TARGETS_${folder} ${targets})
+endfunction()
+
+# exitrow_layer_line(VAR folder)
+# The entries of folder's own line of the table, or the configure stops: a program built from a
+# folder without a line would be held to nothing.
+function(exitrow_layer_line var folder)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt lines REGEX "^${folder}:")
+  if(NOT lines)
+    message(FATAL_ERROR "cmake/layers.txt has no line for ${folder}")
+  endif()
+  string(REGEX MATCH "^[^:]*:(.*)$" _ "${lines}")
+  set(entries "${CMAKE_MATCH_1}")
+  separate_arguments(entries UNIX_COMMAND "${entries}")
+  set(${var} ${entries} PARENT_SCOPE)
+endfunction()
+
+# exitrow_layer_subfolders(VAR folder)
+# The folders below folder that have a line of their own (tests/core/solver below tests/core).
+function(exitrow_layer_subfolders var folder)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt lines REGEX "^${folder}/[^: ]+:")
+  set(folders)
+  foreach(line ${lines})
+    string(REGEX REPLACE ":.*$" "" sub "${line}")
+    list(APPEND folders ${sub})
+  endforeach()
+  set(${var} ${folders} PARENT_SCOPE)
+endfunction()
+
+# exitrow_layer_links(VAR folder)
+# What a program or library made of folder's sources links: the targets of its line's folders and
+# outside libraries, so it sees their headers and no others. VAR is NOTFOUND when something the line
+# names is not built here (the program is then left out, as the layers are).
+function(exitrow_layer_links var folder)
+  exitrow_layer_line(entries ${folder})
+  set(links)
+  foreach(entry ${entries})
+    if(entry MATCHES "^lib:(.*)$")
+      get_property(targets GLOBAL PROPERTY EXITROW_LAYER_LIB_${CMAKE_MATCH_1})
+      get_property(known GLOBAL PROPERTY EXITROW_LAYER_LIB_${CMAKE_MATCH_1} SET)
+    else()
+      get_property(targets GLOBAL PROPERTY EXITROW_LAYER_TARGETS_${entry})
+      get_property(known GLOBAL PROPERTY EXITROW_LAYER_KNOWN_${entry})
+    endif()
+    if(NOT known)
+      set(${var} NOTFOUND PARENT_SCOPE)
+      return()
+    endif()
+    list(APPEND links ${targets})
+  endforeach()
+  set(${var} ${links} PARENT_SCOPE)
+endfunction()
+
 # exitrow_layer_probe(folder SEES|DENIES header)
 # A test that compiles a file including `header` (in angle brackets) with the include folders of
-# folder's library: SEES passes when it compiles, DENIES when the compiler does not find the header.
+# folder's library (or of the program built from a folder outside src/): SEES passes when it compiles, DENIES when the compiler does not find the header.
 # The header must be a file of the tree, so a probe cannot pass for a header that has moved.
 function(exitrow_layer_probe folder verdict header)
-  exitrow_layer_target(target ${folder})
+  # A folder of src/ is its layer's library; another folder (tests/core) the program or library
+  # made of its sources.
+  get_property(target GLOBAL PROPERTY EXITROW_LAYER_PROGRAM_${folder})
+  if(NOT target)
+    exitrow_layer_target(target ${folder})
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "layer probe of ${folder}: no target ${target} is built from it")
+  endif()
   set(found FALSE)
   foreach(root src tests .)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/${header})
