@@ -82,8 +82,6 @@ const std::string* ArtworkCache::Source(std::string_view name) {
   return found->second ? &*found->second : nullptr;
 }
 
-bool ArtworkCache::Has(std::string_view name) { return Source(name) != nullptr; }
-
 SDL_Surface* ArtworkCache::Rasterise(std::string_view name, int width, int height) {
 #ifdef EXITROW_HAVE_IMAGE
   const std::string* source = Source(name);
@@ -110,8 +108,15 @@ SDL_Texture* ArtworkCache::Get(std::string_view name, int width, int height) {
   if (Source(name) == nullptr) return nullptr;
   width = std::clamp(width, 1, kLargest);
   height = std::clamp(height, 1, kLargest);
-  auto key = std::make_tuple(std::string(name), width, height);
+  Key key = std::make_tuple(std::string(name), width, height);
   auto found = textures_.find(key);
+  if (found == textures_.end() && !lastStandIns_.contains(key)) {
+    if (Entry* near = Near(key)) {
+      near->used = true;
+      standIns_.insert(std::move(key));
+      return near->texture;
+    }
+  }
   if (found == textures_.end()) {
     Entry entry;
     if (SDL_Surface* surface = Rasterise(name, width, height)) {
@@ -129,7 +134,22 @@ SDL_Texture* ArtworkCache::Get(std::string_view name, int width, int height) {
   return found->second.texture;
 }
 
+ArtworkCache::Entry* ArtworkCache::Near(const Key& key) {
+  // Within an eighth either way: drawn from it, the picture is still smooth.
+  const auto near = [](int have, int want) { return have * 8 >= want * 7 && have * 7 <= want * 8; };
+  const auto& [name, width, height] = key;
+  for (auto it = textures_.lower_bound(Key{name, 0, 0}); it != textures_.end() && std::get<0>(it->first) == name;
+       ++it) {
+    if (it->second.texture != nullptr && near(std::get<1>(it->first), width) && near(std::get<2>(it->first), height)) {
+      return &it->second;
+    }
+  }
+  return nullptr;
+}
+
 void ArtworkCache::EndFrame() {
+  lastStandIns_.swap(standIns_);
+  standIns_.clear();
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (!it->second.used) {
       SDL_DestroyTexture(it->second.texture);
@@ -144,6 +164,8 @@ void ArtworkCache::EndFrame() {
 void ArtworkCache::DropTextures() {
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
   textures_.clear();
+  standIns_.clear();
+  lastStandIns_.clear();
 }
 
 }  // namespace exitrow::desktop

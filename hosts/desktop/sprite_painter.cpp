@@ -19,7 +19,7 @@ SDL_Vertex Vertex(SDL_FPoint p, SDL_Color color) { return SDL_Vertex{p, color, S
 }  // namespace
 
 bool SpritePainter::PaintArtwork(std::string_view sprite, const SDL_FRect& box, SDL_Color color) {
-  if (artwork_ == nullptr || !artwork_->Has(sprite)) return false;
+  if (artwork_ == nullptr) return false;
   // Rasterised at the whole pixels it covers, drawn into the exact box.
   const int w = std::max(1, static_cast<int>(std::lround(box.w)));
   const int h = std::max(1, static_cast<int>(std::lround(box.h)));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "artwork_cache.h"
 #include "desktop_host.h"
@@ -132,6 +133,28 @@ TEST_F(InterfaceDrawing, ArtworkIsRasterisedIntoItsBoxAndTinted) {
   EXPECT_TRUE(Near(At(240, 690), kRed));
   EXPECT_TRUE(Near(At(390, 610), {0.45f, 0.05f, 0.05f, 1})) << "the grey half shades the tint";
   EXPECT_TRUE(Near(At(390, 450), kRed));
+}
+
+// A picture in a scale tween asks a new size every frame: a size near one it has is drawn from that
+// texture for a frame, and rasterised once it is asked for a second frame running; a size far from
+// any is rasterised at once.
+TEST_F(InterfaceDrawing, ArtworkNearASizeItHasIsRasterisedOnlyOnceItStays) {
+  if (!ArtworkCache::Available()) GTEST_SKIP() << "built without SDL_image";
+  ArtworkCache artwork(renderer, art);
+  const auto size = [](SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return std::make_pair(w, h);
+  };
+  SDL_Texture* first = artwork.Get("two-tone", 100, 50);
+  ASSERT_NE(first, nullptr);
+  artwork.EndFrame();
+  EXPECT_EQ(artwork.Get("two-tone", 108, 54), first);
+  artwork.EndFrame();
+  SDL_Texture* settled = artwork.Get("two-tone", 108, 54);
+  EXPECT_EQ(size(settled), std::make_pair(108, 54));
+  EXPECT_EQ(size(artwork.Get("two-tone", 200, 100)), std::make_pair(200, 100));
 }
 
 // A held button sinks, darker and a little smaller about its middle, and comes back on release.
