@@ -108,8 +108,7 @@ BoardEditorScreen* BuildBoardEditorScreen(UiBuilder& ui, eng::GameObject* canvas
     const eng::Vec2 size =
         shape.alongX ? eng::Vec2{shape.length * kTrayCell, kTrayCell} : eng::Vec2{kTrayCell, shape.length * kTrayCell};
     eng::GameObject* piece = ui.Element("TrayPiece", tray, {0, 0.5f}, {0, 0.5f}, {trayX[i], 0}, size);
-    const BlockType type = shape.alongX ? (shape.length == 2 ? kBlockAlongX2 : kBlockAlongX3)
-                                        : (shape.length == 2 ? kBlockAlongY2 : kBlockAlongY3);
+    const BlockType type = BlockTypeOf(shape.alongX, shape.length, false);
     ui.Picture(piece, BlockTemplates::ArtworkOf(type), BlockTemplates::ColorOf(type));
     screen->trayPieces.push_back(piece);
   }

@@ -26,12 +26,6 @@ namespace {
 // Room between a piece and its cell's edge, in cells.
 constexpr float kGap = 0.05f;
 
-BlockType TypeOf(const BoardBlock& block, bool main) {
-  if (main) return kBlockMain;
-  if (block.alongX) return block.length == 2 ? kBlockAlongX2 : kBlockAlongX3;
-  return block.length == 2 ? kBlockAlongY2 : kBlockAlongY3;
-}
-
 eng::RectArea* AreaOf(eng::GameObject* object) {
   return object != nullptr ? object->GetComponent<eng::RectArea>() : nullptr;
 }
@@ -333,7 +327,7 @@ void BoardEditorScreen::ShowPieces() {
     if (!shown) continue;
     const BoardBlock& block = blocks[i];
     PlaceView(view, static_cast<float>(block.X()), static_cast<float>(block.Y()), block);
-    const auto type = static_cast<std::size_t>(TypeOf(block, i == 0));
+    const auto type = static_cast<std::size_t>(BlockTypeOf(block.alongX, block.length, i == 0));
     if (auto* picture = view->GetComponent<eng::Image>(); picture != nullptr) ShowAs(*picture, type);
     if (eng::GameObject* mark = view->Find("Mark")) {
       bool decoration = false;
@@ -382,7 +376,8 @@ void BoardEditorScreen::OnBeginDrag(const eng::PointerEvent& event) {
   if (ghost != nullptr) {
     ghost->SetActive(true);
     if (auto* picture = ghost->GetComponent<eng::Image>(); picture != nullptr) {
-      const auto type = static_cast<std::size_t>(TypeOf(carry_->shape, carry_->index == 0u));
+      const auto type =
+          static_cast<std::size_t>(BlockTypeOf(carry_->shape.alongX, carry_->shape.length, carry_->index == 0u));
       ShowAs(*picture, type);
     }
   }
