@@ -14,6 +14,7 @@
 #include "scenes/canvas_layout.h"
 #include "scenes/play_popups/popup_win.h"
 #include "scenes/screens/level_list_item.h"
+#include "scenes/ui_table.h"
 
 namespace exitrow::web {
 
@@ -33,8 +34,8 @@ std::string ProbeJson(desktop::DesktopHost& host) {
   probe["pixels"] = json::array({engine.ScreenWidth(), engine.ScreenHeight()});
   json popups = json::array();
   if (const eng::PopupManager* manager = eng::PopupManager::Instance()) {
-    for (const char* id : {"gdpr", "win", "alert", "hint", "message", "setting", "quit"}) {
-      if (manager->IsShowing(id)) popups.push_back(id);
+    for (const PopupRow& row : PopupTable()) {
+      if (manager->IsShowing(row.id)) popups.push_back(std::string(row.id));
     }
     if (const auto* win = dynamic_cast<const PopupWin*>(manager->Get("win"));
         win != nullptr && manager->IsShowing("win")) {
