@@ -139,6 +139,7 @@ CheckReport ContentChecker::Check(const std::vector<Pack>& packs, int jobs) {
       summary.moves.push_back(result.moves);
       summary.largestSet = std::max(summary.largestSet, result.states);
       if (!result.solved) continue;
+      report.shippedSets.insert(result.cluster);
       const std::string name = fmt::format("mode {} level {}", pack.idGameMode, i + 1);
       if (auto [owner, fresh] = owners.emplace(result.cluster, name); !fresh) {
         fault(i, fmt::format("opens the same set of positions as {}", owner->second));

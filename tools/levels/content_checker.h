@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "content_catalog.h"
+#include "core/solver/board_solver.h"
 
 namespace exitrow::levels {
 
@@ -29,6 +31,8 @@ struct PackSummary {
 struct CheckReport {
   std::vector<std::string> faults;
   std::vector<PackSummary> packs;
+  // The sets the solved levels open, for the checks of other content against the levels.
+  std::set<solver::ClusterId> shippedSets;
   bool Ok() const { return faults.empty(); }
 };
 

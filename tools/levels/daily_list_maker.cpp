@@ -78,6 +78,12 @@ boards::DailyList DailyListMaker::Make(const std::vector<CatalogueSet>& catalogu
 
 std::vector<std::string> DailyListMaker::Check(const std::string& text, const std::vector<Pack>& packs, int jobs,
                                                int minMoves, int minWeeks) {
+  return CheckAgainst(text, ShippedSets(packs, jobs), jobs, minMoves, minWeeks);
+}
+
+std::vector<std::string> DailyListMaker::CheckAgainst(const std::string& text,
+                                                      const std::set<solver::ClusterId>& shipped, int jobs,
+                                                      int minMoves, int minWeeks) {
   std::vector<std::string> faults;
   std::string error;
   const std::optional<boards::DailyList> list = boards::DailyList::Read(text, error);
@@ -107,7 +113,6 @@ std::vector<std::string> DailyListMaker::Check(const std::string& text, const st
     if (!solver.Minimal(day.board, solved.moves)) result.faults.emplace_back("has a decoration block");
     if (!solver.FrozenBlocks(day.board).empty()) result.faults.emplace_back("has a block that never moves");
   });
-  const std::set<solver::ClusterId> shipped = ShippedSets(packs, jobs);
   std::map<solver::ClusterId, std::size_t> owners;
   for (std::size_t i = 0; i < results.size(); ++i) {
     const std::string where = fmt::format("{}: day {} ({})", kDailyFile, i + 1,

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "board_catalogue.h"
 #include "content_catalog.h"
 #include "core/boards/daily_list.h"
+#include "core/solver/board_solver.h"
 
 namespace exitrow::levels {
 
@@ -38,6 +40,9 @@ class DailyListMaker {
   // in one set, moves rising (never falling) from Monday to Sunday, and at least ten years of days.
   static std::vector<std::string> Check(const std::string& text, const std::vector<Pack>& packs, int jobs,
                                         int minMoves = kDailyMinMoves, int minWeeks = kDailyWeeks);
+  // As above, against the sets the shipped levels open, as the content check has them already.
+  static std::vector<std::string> CheckAgainst(const std::string& text, const std::set<solver::ClusterId>& shipped,
+                                               int jobs, int minMoves = kDailyMinMoves, int minWeeks = kDailyWeeks);
 };
 
 }  // namespace exitrow::levels

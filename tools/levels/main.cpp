@@ -212,7 +212,7 @@ int Check(const std::string& content, int jobs) {
   const std::vector<Pack> packs = ContentCatalog::Load(content);
   CheckReport report = ContentChecker::Check(packs, jobs);
   const std::filesystem::path daily = std::filesystem::path(content) / kDailyFile;
-  const std::vector<std::string> dailyFaults = DailyListMaker::Check(ReadWhole(daily), packs, jobs);
+  const std::vector<std::string> dailyFaults = DailyListMaker::CheckAgainst(ReadWhole(daily), report.shippedSets, jobs);
   report.faults.insert(report.faults.end(), dailyFaults.begin(), dailyFaults.end());
   for (const std::string& fault : report.faults) fmt::print("{}\n", fault);
   if (dailyFaults.empty()) fmt::print("{}: ok\n", kDailyFile);
