@@ -1,6 +1,10 @@
-# Runs TOOL with ARGS, standard input from INPUT, and fails unless standard output equals EXPECTED.
+# Runs TOOL with ARGS, standard input from INPUT when given, and fails unless standard output equals
+# EXPECTED.
 separate_arguments(args UNIX_COMMAND "${ARGS}")
-execute_process(COMMAND ${TOOL} ${args} INPUT_FILE ${INPUT} OUTPUT_VARIABLE output RESULT_VARIABLE result)
+if(DEFINED INPUT)
+  set(input INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${TOOL} ${args} ${input} OUTPUT_VARIABLE output RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TOOL} ${ARGS} exited with ${result}")
 endif()
