@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "random.h"
+#include "set_analyses.h"
 
 namespace exitrow::levels {
 
@@ -103,8 +104,14 @@ bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, G
     return !analysis.tooLarge && !analysis.frozen && analysis.hardest >= options_.minMoves &&
            analysis.hardest <= options_.maxMoves;
   };
+  // Most steps try a change tried before, or one that lands in a set already analysed.
+  SetAnalyses analyses;
+  auto analyse = [&](const Board& puzzle) -> const solver::Analysis& {
+    if (const solver::Analysis* known = analyses.Find(puzzle)) return *known;
+    return analyses.Store(puzzle, solver.Analyse(puzzle, options_.stateLimit));
+  };
   Board board = RandomBoard(rng);
-  solver::Analysis analysis = solver.Analyse(board, options_.stateLimit);
+  const solver::Analysis& analysis = analyse(board);
   int score = fitness(analysis);
   // The climb works on the hardest start of the current board's set: a block added there tends
   // to lengthen the way out.
@@ -115,7 +122,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, G
   for (int step = 0; step < options_.climbSteps && bestScore < 0; ++step) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
     const Board candidate = Mutate(rng, base);
-    const solver::Analysis next = solver.Analyse(candidate, options_.stateLimit);
+    const solver::Analysis& next = analyse(candidate);
     const int candidateScore = fitness(next);
     // Equal scores are taken too, so the climb can cross plateaus.
     if (candidateScore < score) continue;
