@@ -40,6 +40,26 @@ TEST(LevelGeneratorTest, TheSeedAloneDecidesTheLevels) {
   EXPECT_NE(Texts(LevelGenerator(options).Run()), one);
 }
 
+// Climbs that take earlier analyses for boards of the same set make the very same levels as climbs
+// that search every board, hardest starts and any start alike. The band is one a climb rarely
+// reaches the top of, so it goes on long enough to meet its sets again; with this seed a lookup that
+// let blocks slide through each other changes a level.
+TEST(LevelGeneratorTest, ReusedAnalysesChangeNoLevel) {
+  for (const bool hardest : {true, false}) {
+    GeneratorOptions options = SmallBand();
+    options.seed = 2;
+    options.minMoves = 15;
+    options.maxMoves = 40;
+    options.count = 3;
+    options.climbSteps = 150;
+    options.hardestStart = hardest;
+    options.jobs = 3;
+    const auto reused = Texts(LevelGenerator(options).Run());
+    options.reuseAnalyses = false;
+    EXPECT_EQ(Texts(LevelGenerator(options).Run()), reused) << (hardest ? "hardest start" : "any start");
+  }
+}
+
 // Every level lies in the band, is the hardest start of its own set and minimal, no two share a
 // set, and the stored solution is optimal and replays.
 TEST(LevelGeneratorTest, LevelsAreDistinctHardestStartsInTheBand) {

@@ -107,6 +107,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, G
   // Most steps try a change tried before, or one that lands in a set already analysed.
   SetAnalyses analyses;
   auto analyse = [&](const Board& puzzle) -> const solver::Analysis& {
+    if (!options_.reuseAnalyses) analyses.Clear();
     if (const solver::Analysis* known = analyses.Find(puzzle)) return *known;
     return analyses.Store(puzzle, solver.Analyse(puzzle, options_.stateLimit));
   };

@@ -48,6 +48,9 @@ struct GeneratorOptions {
   // Boards tried before giving up with fewer levels than asked for; 0: 200 per level asked for
   // (the hardest band needs about 15), at least 10,000.
   std::uint64_t maxBoards = 0;
+  // A board whose set was analysed earlier in its climb takes that analysis instead of a search;
+  // false searches every board afresh (the same levels, slower: for measuring what it saves).
+  bool reuseAnalyses = true;
   // Sets that must not be used again (levels already shipped elsewhere).
   std::set<solver::ClusterId> exclude;
 };
