@@ -1,25 +1,31 @@
 #include "set_analyses.h"
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
 namespace exitrow::levels {
 
 void SetAnalyses::Arrange(const Board& board, Layout& layout) {
-  layout.blocks = board.blocks;
-  // The main block is told apart from a block of the same shape on its row by its own mark.
-  for (std::size_t i = 0; i < layout.blocks.size(); ++i) layout.blocks[i].length |= i == 0 ? 4 : 0;
-  std::sort(layout.blocks.begin(), layout.blocks.end(), [](const BoardBlock& a, const BoardBlock& b) {
+  layout.order.resize(board.blocks.size());
+  std::iota(layout.order.begin(), layout.order.end(), std::size_t{0});
+  std::sort(layout.order.begin(), layout.order.end(), [&](std::size_t left, std::size_t right) {
+    const BoardBlock& a = board.blocks[left];
+    const BoardBlock& b = board.blocks[right];
     return std::tuple(a.alongX, a.line, a.pos) < std::tuple(b.alongX, b.line, b.pos);
   });
+  layout.blocks.clear();
   layout.shape.clear();
   layout.places = 0;
-  for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
-    BoardBlock& block = layout.blocks[i];
-    layout.shape.push_back(static_cast<char>((block.alongX ? 0x80 : 0) | (block.line << 3) | block.length));
-    block.length &= 3;
-    layout.places |= static_cast<std::uint64_t>(block.pos) << (3 * i);
+  for (const std::size_t index : layout.order) {
+    const BoardBlock& block = board.blocks[index];
+    // The main block has a mark of its own: with a block of its shape on its row, which of the two
+    // stands first tells two sets apart.
+    const int mark = index == 0 ? 0x40 : 0;
+    layout.shape.push_back(static_cast<char>((block.alongX ? 0x80 : 0) | mark | (block.line << 3) | block.length));
+    layout.places |= static_cast<std::uint64_t>(block.pos) << (3 * layout.blocks.size());
+    layout.blocks.push_back(block);
   }
 }
 

@@ -37,6 +37,7 @@ class SetAnalyses {
   // place along the line, which blocks of one line keep): the blocks' shapes in that order and
   // their places, 3 bits each.
   struct Layout {
+    std::vector<std::size_t> order;  // the board's index of each block
     std::string shape;
     std::vector<BoardBlock> blocks;
     std::uint64_t places = 0;
