@@ -25,8 +25,9 @@ class SetAnalyses {
   // Boards up to `slides` moves from a stored one are found (0: only stored boards themselves).
   explicit SetAnalyses(int slides = 2) : slides_(slides) {}
 
-  // The analysis of the set holding `board` when one of its boards is stored, else null. Valid until
-  // Clear. The limit the analyses were made with must not change between Store and Find.
+  // The analysis of the set holding `board` when a stored board lies within the slides given above,
+  // else null (its set may still be stored). Valid until Clear. The limit the analyses were made
+  // with must not change between Store and Find.
   const solver::Analysis* Find(const Board& board);
   // Stores the analysis of the set holding `board` under it and under the set's hardest start.
   const solver::Analysis& Store(const Board& board, solver::Analysis analysis);
