@@ -143,14 +143,12 @@ BoardSolver::BoardSolver() { NewGeneration(0); }
 void BoardSolver::NewGeneration(std::size_t expected) {
   tag_ += kTagStep;
   if (tag_ == 0) {
-    // The tag wrapped: slots of long-gone searches could carry it again.
+    // The tag wrapped: slots of long-gone generations could carry it again.
     std::fill(slots_.begin(), slots_.end(), 0);
     tag_ = kTagStep;
   }
   // At most an eighth full, with room for one position's neighbours before the next check: probes
-  // then nearly always end at the first slot. At half full linear probing takes about 2.5 probes
-  // per miss and analysis ran a third slower; an eighth beats a quarter by 5-10 % on solves and
-  // analysis, and a sixteenth gains nothing more while the generator's many threads lose by it.
+  // then nearly always end at the first slot.
   const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(8 * (expected + kMaxNeighbours))));
   const std::size_t slots = std::size_t{1} << bits;
   if (slots_.size() < slots) {
@@ -161,23 +159,16 @@ void BoardSolver::NewGeneration(std::size_t expected) {
   shift_ = 64 - bits;
 }
 
-bool BoardSolver::Visit(std::uint64_t key, std::size_t index) {
-  const std::uint64_t tagged = key | tag_;
-  for (std::size_t slot = SlotOf(key, shift_);; slot = (slot + 1) & mask_) {
-    const std::uint64_t held = slots_[slot];
-    if (held == tagged) return false;
-    if ((held & kTagMask) != tag_) {
-      slots_[slot] = tagged;
-      slotIndex_[slot] = static_cast<std::uint32_t>(index);
-      return true;
-    }
+void BoardSolver::Refill(const Queue& queue, std::size_t from, std::size_t expected, bool withIndex) {
+  NewGeneration(expected);
+  // The keys are distinct: each takes the first free slot.
+  for (std::size_t i = from; i < queue.size; ++i) {
+    const std::uint64_t key = queue.entries[i].key;
+    std::size_t slot = SlotOf(key, shift_);
+    while ((slots_[slot] & kTagMask) == tag_) slot = (slot + 1) & mask_;
+    slots_[slot] = key | tag_;
+    if (withIndex) slotIndex_[slot] = static_cast<std::uint32_t>(i);
   }
-}
-
-void BoardSolver::Grow(const Queue& queue) {
-  // Every key of this search is in its queue: start a generation twice the size and insert them.
-  NewGeneration((mask_ + 1) / 8);
-  for (std::size_t i = 0; i < queue.size; ++i) Visit(queue.entries[i].key, i);
 }
 
 void BoardSolver::Prepare(const Board& puzzle) {
@@ -239,12 +230,10 @@ void BoardSolver::Prepare(const Board& puzzle) {
 }
 
 void BoardSolver::Start(Queue& queue) {
-  NewGeneration(lastSize_);
   queue.Reserve(kRoom + 1);
   queue.entries[0] = start_;
   queue.parents[0] = kNoParent;
   queue.size = 1;
-  Visit(start_.key, 0);
 }
 
 template <BoardSolver::Goal goal, BoardSolver::Record record>
@@ -260,22 +249,34 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
   std::size_t head = 0;
   std::size_t tail = queue.size;
   std::size_t layerEnd = tail;
+  // Moves are reversible, so every neighbour of a position of depth d is of depth d - 1, d or d + 1:
+  // the visited set holds only the layers from the one before the layer being expanded on. It is
+  // filled again from the queue at each new layer, so it stays as small as the widest layers.
+  std::size_t layerStart = 0;
+  std::size_t windowStart = 0;
+  constexpr bool kWithIndex = record == Record::kEdges;
+  Refill(queue, 0, 0, kWithIndex);
   int depth = 0;
   int found = -1;
   std::size_t edgeCount = 0;
   for (; head < tail && tail <= limit; ++head) {
     if (head == layerEnd) {
       ++depth;
+      windowStart = layerStart;
+      layerStart = head;
       layerEnd = tail;
+      queue.size = tail;
+      // Room for a next layer as wide as this one.
+      Refill(queue, windowStart, (tail - windowStart) + (tail - head), kWithIndex);
     }
     // Room and load are checked once per position, for the most neighbours it can have.
     if (queue.entries.size() < tail + kRoom) queue.Reserve(tail + kRoom);
     if constexpr (record == Record::kEdges) {
       if (edgeStart_.size() < queue.entries.size() + 1) edgeStart_.resize(queue.entries.size() + 1);
     }
-    if ((tail + kMaxNeighbours) * 8 > mask_ + 1) {
+    if ((tail - windowStart + kMaxNeighbours) * 8 > mask_ + 1) {
       queue.size = tail;
-      Grow(queue);
+      Refill(queue, windowStart, (mask_ + 1) / 8, kWithIndex);
     }
     Entry* const entries = queue.entries.data();
     std::uint32_t* const parent = queue.parents.data();
@@ -369,7 +370,6 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
   }
   queue.size = tail;
   explored_ += head;
-  lastSize_ = tail;
   return found;
 }
 

@@ -138,11 +138,11 @@ class BoardSolver {
   // The first block from index `from` on that is decoration, -1 when none is.
   int NextDecoration(const Board& puzzle, int moves, int from);
   bool IsDecoration(const Board& puzzle, int moves, std::size_t block);
-  // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
+  // A fresh generation of the visited set, sized for about `expected` positions.
   void NewGeneration(std::size_t expected);
-  // Inserts the key, found at `index` of its queue, when it is new; true when it was.
-  bool Visit(std::uint64_t key, std::size_t index);
-  void Grow(const Queue& queue);
+  // A fresh generation holding the queue's keys from index `from` on (with their indices when
+  // `withIndex`), sized for about `expected` positions.
+  void Refill(const Queue& queue, std::size_t from, std::size_t expected, bool withIndex);
   // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
   // soon as a position is queued whose main block has a free way to the exit, and returns the
   // distance of the solved position one move beyond it (the start must have none); otherwise
@@ -181,7 +181,6 @@ class BoardSolver {
   std::uint64_t mask_ = 0;
   int shift_ = 0;
   std::uint64_t tag_ = 0;
-  std::size_t lastSize_ = 0;
 
   Queue forward_;  // from the start
   std::vector<std::uint32_t> layers_;
