@@ -96,13 +96,29 @@ class BoardSolver {
   std::uint64_t ExploredStates() const { return explored_; }
 
  private:
-  // One breadth-first queue: each position's key, the cells taken by its blocks counted along rows
-  // (bit y * 6 + x) and along columns (bit x * 6 + y), and the index of the position it was reached
-  // from.
+  // Each block's cells along its own line (its own cells, and the cells of the line taken by any
+  // other block) are kept a 7-bit field per block, in key order, nine to a word: two words hold 18
+  // blocks. The seventh bit of each field stays clear, so shifts of a whole word never carry one
+  // block's cells into its neighbour's; in `own` it marks the block that moved last instead.
+  static constexpr int kFieldBits = 7;
+  static constexpr int kFieldsPerWord = 9;
+  static constexpr int kWords = 2;
+  using Fields = std::uint64_t[kWords];
+  // Bit 0 of every field of a word, its six cell bits, and its seventh bit.
+  static constexpr std::uint64_t kFieldOnes = [] {
+    std::uint64_t ones = 0;
+    for (int field = 0; field < kFieldsPerWord; ++field) ones |= std::uint64_t{1} << (kFieldBits * field);
+    return ones;
+  }();
+  static constexpr std::uint64_t kCellBits = kFieldOnes * 63;
+  static constexpr std::uint64_t kMovedBit = 64;
+  static constexpr std::uint64_t kMovedBits = kFieldOnes * kMovedBit;
+  // One breadth-first queue: each position's key and its blocks' cells, and the index of the
+  // position it was reached from.
   struct Entry {
     std::uint64_t key;
-    std::uint64_t rows;
-    std::uint64_t columns;
+    Fields own;
+    Fields others;
   };
   struct Queue {
     std::vector<Entry> entries;
@@ -110,24 +126,21 @@ class BoardSolver {
     std::size_t size = 0;
     void Reserve(std::size_t count);
   };
-  // A row or column holding blocks along it: where its moves begin in the move table, by its field
-  // of the key (the moves of each pattern of taken cells follow), where its blocks begin in the key
-  // and how many bits of their field tell its placements apart, and where its cells begin in the
-  // occupancy along its axis.
-  struct Line {
-    const std::uint16_t* rowOf;
-    int keyShift;
-    unsigned fieldMask;
-    int ownShift;
-  };
-  // What a move of one block changes in the occupancies: where its field begins in the key, its
-  // length, where its line begins in the occupancy along its axis, its line, its axis.
+  // What a move of one block changes: where its field begins in the key and in its word of the
+  // cells, which word, its length, its line and axis.
   struct PieceCells {
     std::uint8_t keyShift;
+    std::uint8_t fieldShift;
+    std::uint8_t word;
     std::uint8_t length;
-    std::uint8_t ownShift;
     std::uint8_t line;
     bool alongX;
+  };
+  // The key of a move to the place of one set bit of a word of places: the key ANDed with `keep`,
+  // ORed with `place`.
+  struct KeyChange {
+    std::uint64_t keep;
+    std::uint64_t place;
   };
   enum class Goal { kWholeSet, kFirstSolved };
   // What a search keeps beside its queue: nothing, each position's parent, or every position's
@@ -168,10 +181,15 @@ class BoardSolver {
   bool Solved(std::uint64_t key) const { return ((key >> mainShift_) & 7) == kExitColumn; }
   // Nothing stands between the main block and the board's edge on its row: one move solves it.
   bool WayOut(const Entry& position) const;
-  Line lines_[2 * kBoardSize] = {};
-  int rowLines_ = 0;                                 // lines_[0 .. rowLines_ - 1] are rows
-  int lineCount_ = 0;                                // the rest up to lineCount_ columns
   PieceCells pieceCells_[3 * kMaxBoardBlocks] = {};  // by the lowest bit of the key a move changes
+  std::uint64_t usedCells_[kWords] = {};             // the six cell bits of every block's field
+  std::uint64_t twoLong_[kWords] = {};               // every field of a block of length 2
+  KeyChange keyChange_[kWords][64] = {};
+  // By block: the fields of the other blocks in its line.
+  std::uint64_t lineMates_[kMaxBoardBlocks][kWords] = {};
+  // [a moving block runs along rows][the cells it changes along its line]: bit 0 of the field of
+  // every block of the crossing axis whose line holds one of those cells.
+  std::uint64_t crossing_[2][64][kWords] = {};
   Entry start_ = {};
   std::uint64_t explored_ = 0;
 
