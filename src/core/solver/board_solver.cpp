@@ -243,6 +243,7 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
       const std::uint64_t own = here.own[w] & kCellBits;
       const std::uint64_t free = ~here.others[w] & usedCells_[w];
       std::uint64_t run = own;
+#pragma GCC unroll 4
       for (int step = 0; step < kBoardSize - 2; ++step) run |= ((run << 1) | (run >> 1)) & free;
       std::uint64_t places = run & (run >> 1) & ((run >> 2) | twoLong_[w]);
       places ^= own & ~(own << 1);  // where each block stands now
