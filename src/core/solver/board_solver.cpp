@@ -20,11 +20,10 @@ constexpr std::uint64_t kTagMask = ~(kTagStep - 1);
 constexpr int kMinTableBits = 10;
 // The visited set keeps at most an eighth of its slots full (see NewGeneration).
 constexpr std::size_t kSlotsPerKey = 8;
-// Each block has at most 4 other places along its line. A line's first two moves are written
-// whatever its count, so the buffer of one position's moves has room beyond them; a queue keeps
-// room past its end for every new position one position can add.
+// Each block has at most 4 other places along its line. A queue keeps room past its end for every
+// new position one position can add.
 constexpr std::size_t kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
-constexpr std::size_t kRoom = kMaxNeighbours + 4;
+constexpr std::size_t kRoom = kMaxNeighbours;
 
 // Lower-case hexadecimal digits of `value` appended to `text`: at least `width`, no leading zeros
 // beyond them.
@@ -73,7 +72,8 @@ void BoardSolver::NewGeneration(std::size_t expected) {
   }
   // At most an eighth full, with room for one position's neighbours before the next check: probes
   // then nearly always end at the first slot.
-  const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(kSlotsPerKey * (expected + kMaxNeighbours))));
+  const int bits =
+      std::max(kMinTableBits, static_cast<int>(std::bit_width(kSlotsPerKey * (expected + kMaxNeighbours))));
   const std::size_t slots = std::size_t{1} << bits;
   if (slots_.size() < slots) {
     slots_.resize(slots, 0);
@@ -159,8 +159,8 @@ void BoardSolver::Prepare(const Board& puzzle) {
     start_.others[word] |= std::uint64_t{taken[piece.alongX ? 1 : 0][piece.line] & ~own} << shift;
     usedCells_[word] |= std::uint64_t{63} << shift;
     if (piece.length == 2) twoLong_[word] |= std::uint64_t{127} << shift;
-    const PieceCells cellsOf{static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(shift),
-                             static_cast<std::uint8_t>(word),  static_cast<std::uint8_t>(piece.length),
+    const PieceCells cellsOf{static_cast<std::uint8_t>(3 * i),      static_cast<std::uint8_t>(shift),
+                             static_cast<std::uint8_t>(word),       static_cast<std::uint8_t>(piece.length),
                              static_cast<std::uint8_t>(piece.line), piece.alongX};
     for (int bit = 3 * i; bit < 3 * i + 3; ++bit) pieceCells_[bit] = cellsOf;
     for (int place = 0; place + piece.length <= kBoardSize; ++place) {
@@ -178,7 +178,8 @@ void BoardSolver::Prepare(const Board& puzzle) {
     for (unsigned cells = 1; cells < 64; ++cells) {
       const auto lowest = static_cast<std::size_t>(std::countr_zero(cells));
       for (int word = 0; word < kWords; ++word) {
-        crossing_[alongX][cells][word] = crossing_[alongX][cells & (cells - 1)][word] | crossingCell[alongX][lowest][word];
+        crossing_[alongX][cells][word] =
+            crossing_[alongX][cells & (cells - 1)][word] | crossingCell[alongX][lowest][word];
       }
     }
   }

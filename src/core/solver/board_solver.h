@@ -7,14 +7,20 @@
 // of such a set together with the blocks' shapes in that order names the set: two levels share a
 // set exactly when their ClusterIds are equal.
 //
-// Moves are found a line at a time, from a small table indexed by where the line's blocks stand
-// (its field of the key) and which of its cells are taken, which gives each move's change of key
-// directly. Every position in the queue carries the taken cells, counted along rows and along
-// columns, beside its key, so a move that leads somewhere new only flips the cells it changes
-// instead of the board being rebuilt from its blocks. The visited set holds
-// bare keys tagged with the search's generation in their unused top bits: a new search starts by
-// changing the tag, and the set never has to be wiped. All buffers are kept between calls; a search
-// allocates only when it needs more room than any search before it.
+// Every queued position carries, beside its key, each block's cells along its own line: its own,
+// and those of the line taken by any other block (see Entry). All blocks' places are then found at
+// once with a few shifts of two words, and read off in bit order, which is the order of the moves:
+// block by block in key order, each block's places ascending. Of equally short solutions the
+// search finds the first in that order. A move that leads somewhere new changes the cells of its
+// block's line mates and of the blocks crossing the cells it moves over, from tables built for the
+// puzzle.
+//
+// Moves are reversible, so the neighbours of a position at depth d lie at depth d - 1, d or d + 1:
+// the visited set holds only those layers, filled again from the queue at each layer, and stays as
+// small as the widest layers rather than growing with the set. Its slots hold bare keys tagged with
+// the generation in their unused top bits: a new generation starts by changing the tag, and the
+// set never has to be wiped. All buffers are kept between calls; a search allocates only when it
+// needs more room than any search before it.
 #pragma once
 
 #include <cstddef>
