@@ -243,11 +243,20 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
     for (int w = 0; w < kWords; ++w) {
       const std::uint64_t own = here.own[w] & kCellBits;
       const std::uint64_t free = ~here.others[w] & usedCells_[w];
-      std::uint64_t run = own;
-#pragma GCC unroll 4
-      for (int step = 0; step < kBoardSize - 2; ++step) run |= ((run << 1) | (run >> 1)) & free;
+      const std::uint64_t at = own & ~(own << 1);  // the cell each block starts at
+      // Upward, adding the start bits carries through each block and the free cells above it,
+      // clearing them; no carry passes the clear seventh bit into the next field.
+      const std::uint64_t up = free & ~(free + at);
+      // Downward, by doubling: the cells 1, then 2 or 3, then 4 below that are free all the way.
+      // What the right shifts bring down from the next field lands where these masks are clear.
+      const std::uint64_t free2 = free & (free >> 1);
+      const std::uint64_t free4 = free2 & (free2 >> 2);
+      std::uint64_t down = at | ((at >> 1) & free);
+      down |= (down >> 2) & free2;
+      down |= (down >> 4) & free4;
+      const std::uint64_t run = up | down;
       std::uint64_t places = run & (run >> 1) & ((run >> 2) | twoLong_[w]);
-      places ^= own & ~(own << 1);  // where each block stands now
+      places ^= at;  // where each block stands now
       // Every move of the block that moved last leads to a sibling reached from the same parent,
       // or the parent: already visited, so not looked up (but a search that records every edge).
       if constexpr (record != Record::kEdges) places &= ~(((here.own[w] & kMovedBits) >> 6) * 127);
