@@ -155,7 +155,7 @@ void BoardSolver::Prepare(const Board& puzzle) {
     const int shift = kFieldBits * (i % kFieldsPerWord);
     const unsigned own = LineCells(piece.length, piece.pos);
     start_.key |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
-    start_.own[word] |= std::uint64_t{own} << shift;
+    start_.at[word] |= std::uint64_t{1} << (shift + piece.pos);
     start_.others[word] |= std::uint64_t{taken[piece.alongX ? 1 : 0][piece.line] & ~own} << shift;
     usedCells_[word] |= std::uint64_t{63} << shift;
     if (piece.length == 2) twoLong_[word] |= std::uint64_t{127} << shift;
@@ -236,14 +236,13 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
     const Entry here = entries[head];
 
     // Every block's places, all blocks of a word at once: the run of free cells its own cells lie
-    // in, grown a cell each way at a time, and the starts in it that fit the block. Taken in bit
+    // in, and the starts in it that fit the block. Taken in bit
     // order they are the moves block by block in key order, each block's places ascending.
     std::uint64_t nextKey[kRoom];
     std::size_t moves = 0;
     for (int w = 0; w < kWords; ++w) {
-      const std::uint64_t own = here.own[w] & kCellBits;
+      const std::uint64_t at = here.at[w] & kCellBits;
       const std::uint64_t free = ~here.others[w] & usedCells_[w];
-      const std::uint64_t at = own & ~(own << 1);  // the cell each block starts at
       // Upward, adding the start bits carries through each block and the free cells above it,
       // clearing them; no carry passes the clear seventh bit into the next field.
       const std::uint64_t up = free & ~(free + at);
@@ -259,7 +258,7 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
       places ^= at;  // where each block stands now
       // Every move of the block that moved last leads to a sibling reached from the same parent,
       // or the parent: already visited, so not looked up (but a search that records every edge).
-      if constexpr (record != Record::kEdges) places &= ~(((here.own[w] & kMovedBits) >> 6) * 127);
+      if constexpr (record != Record::kEdges) places &= ~(((here.at[w] & kMovedBits) >> 6) * 127);
       for (; places != 0; places &= places - 1) {
         const KeyChange& change = keyChange_[w][std::countr_zero(places)];
         nextKey[moves++] = (here.key & change.keep) | change.place;
@@ -296,8 +295,9 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
       if (!fresh) continue;
       const int lowest = std::countr_zero(changed);
       const PieceCells& piece = pieceCells_[lowest];
-      const unsigned cells = LineCells(piece.length, static_cast<int>((here.key >> piece.keyShift) & 7)) ^
-                             LineCells(piece.length, static_cast<int>((next >> piece.keyShift) & 7));
+      const auto from = static_cast<int>((here.key >> piece.keyShift) & 7);
+      const auto to = static_cast<int>((next >> piece.keyShift) & 7);
+      const unsigned cells = LineCells(piece.length, from) ^ LineCells(piece.length, to);
       // The cells change along the block's line for its line mates, and one cell of each crossing
       // line for the blocks there.
       const std::uint64_t spread = std::uint64_t{cells} * kFieldOnes;
@@ -306,10 +306,10 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
       Entry& entry = entries[write];
       entry.key = next;
       for (int w = 0; w < kWords; ++w) {
-        entry.own[w] = here.own[w] & kCellBits;
+        entry.at[w] = here.at[w] & kCellBits;
         entry.others[w] = here.others[w] ^ (spread & mates[w]) ^ (cross[w] << piece.line);
       }
-      entry.own[piece.word] ^= (std::uint64_t{cells} | kMovedBit) << piece.fieldShift;
+      entry.at[piece.word] ^= ((std::uint64_t{1} << from) | (std::uint64_t{1} << to) | kMovedBit) << piece.fieldShift;
       if constexpr (record == Record::kParents) parent[write] = static_cast<std::uint32_t>(head);
       ++write;
       if constexpr (goal == Goal::kFirstSolved) {

@@ -7,8 +7,8 @@
 // of such a set together with the blocks' shapes in that order names the set: two levels share a
 // set exactly when their ClusterIds are equal.
 //
-// Every queued position carries, beside its key, each block's cells along its own line: its own,
-// and those of the line taken by any other block (see Entry). All blocks' places are then found at
+// Every queued position carries, beside its key, each block's cells along its own line: where it
+// starts, and the cells of the line taken by any other block (see Entry). All blocks' places are then found at
 // once with a few shifts of two words, and read off in bit order, which is the order of the moves:
 // block by block in key order, each block's places ascending. Of equally short solutions the
 // search finds the first in that order. A move that leads somewhere new changes the cells of its
@@ -102,10 +102,11 @@ class BoardSolver {
   std::uint64_t ExploredStates() const { return explored_; }
 
  private:
-  // Each block's cells along its own line (its own cells, and the cells of the line taken by any
-  // other block) are kept a 7-bit field per block, in key order, nine to a word: two words hold 18
-  // blocks. The seventh bit of each field stays clear, so shifts of a whole word never carry one
-  // block's cells into its neighbour's; in `own` it marks the block that moved last instead.
+  // Each block's cells along its own line are kept a 7-bit field per block, in key order, nine to a
+  // word: two words hold 18 blocks. `at` has the bit of the block's first cell; `others`, the cells
+  // of its line taken by any other block. The seventh bit of each field stays clear, so shifts and
+  // carries of a whole word never reach from one block's cells into its neighbour's; in `at` it
+  // marks the block that moved last instead.
   static constexpr int kFieldBits = 7;
   static constexpr int kFieldsPerWord = 9;
   static constexpr int kWords = 2;
@@ -123,7 +124,7 @@ class BoardSolver {
   // position it was reached from.
   struct Entry {
     std::uint64_t key;
-    Fields own;
+    Fields at;
     Fields others;
   };
   struct Queue {
