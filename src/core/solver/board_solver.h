@@ -206,6 +206,7 @@ class BoardSolver {
   std::uint64_t mask_ = 0;
   int shift_ = 0;
   std::uint64_t tag_ = 0;
+  std::size_t usedSlots_ = 0;  // the most slots any generation used since the tag last wrapped
 
   Queue forward_;  // from the start
   std::vector<std::uint32_t> layers_;
