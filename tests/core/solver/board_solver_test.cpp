@@ -250,7 +250,9 @@ TEST(BoardSolverTest, CrowdedBoardsAgreeWithANaiveSearch) {
     EXPECT_EQ(result.solvable ? result.moves : -1, naive.moves) << puzzle.ToBoardString();
     EXPECT_EQ(solver.SolveMoves(puzzle), naive.moves) << puzzle.ToBoardString();
     EXPECT_EQ(solver.FrozenBlocks(puzzle), naive.frozen) << puzzle.ToBoardString();
-    if (result.solvable) EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << puzzle.ToBoardString();
+    if (result.solvable) {
+      EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << puzzle.ToBoardString();
+    }
   }
   EXPECT_GE(most, 16u) << "boards that fill most of both words of cells";
 }
