@@ -176,7 +176,8 @@ void BoardSolver::Prepare(const Board& puzzle) {
       if (j == i || other.alongX != piece.alongX || other.line != piece.line) continue;
       lineMates_[i][j / kFieldsPerWord] |= std::uint64_t{63} << (kFieldBits * (j % kFieldsPerWord));
     }
-    // A block of the other axis than the mover's, in the line that crosses the mover's at `line`.
+    // This block's line crosses every line of the other axis at that line's cell `piece.line`: a
+    // mover of the other axis that changes that cell changes this block's taken cells.
     crossingCell[piece.alongX ? 0 : 1][piece.line][word] |= std::uint64_t{1} << shift;
   }
   for (int alongX = 0; alongX < 2; ++alongX) {
