@@ -17,90 +17,13 @@ constexpr std::uint32_t kNoParent = ~std::uint32_t{0};
 constexpr int kTagShift = 3 * kMaxBoardBlocks;
 constexpr std::uint64_t kTagStep = std::uint64_t{1} << kTagShift;
 constexpr std::uint64_t kTagMask = ~(kTagStep - 1);
-constexpr int kMinTableBits = 12;
-// Each block has at most 4 other places along its line. A line's first two moves are written
-// whatever its count, so the buffer of one position's moves has room beyond them; a queue keeps
-// room past its end for every new position one position can add.
+constexpr int kMinTableBits = 10;
+// The visited set keeps at most an eighth of its slots full (see NewGeneration).
+constexpr std::size_t kSlotsPerKey = 8;
+// Each block has at most 4 other places along its line. A queue keeps room past its end for every
+// new position one position can add.
 constexpr std::size_t kMaxNeighbours = kMaxBoardBlocks * (kBoardSize - 2);
-constexpr std::size_t kRoom = kMaxNeighbours + 4;
-
-// Occupancy uses the low 36 bits; a queued position keeps above them the lowest key bit its last
-// move changed, plus one (0: no move led to it). Every move of the block that moved last leads
-// to a sibling reached from the same parent, already visited, so those moves are not looked up.
-constexpr int kLastMoveShift = 57;
-constexpr std::uint64_t kCellBits = (std::uint64_t{1} << 36) - 1;
-struct FieldMasks {
-  std::uint64_t byLastMove[64] = {};  // [lowest changed bit + 1]: that block's 3-bit field
-  FieldMasks() {
-    for (int bit = 0; bit < 3 * kMaxBoardBlocks; ++bit) byLastMove[bit + 1] = std::uint64_t{7} << (bit / 3 * 3);
-  }
-};
-const FieldMasks kFieldMasks;
-
-// Every move along one line, given where the line's own blocks stand and which of its cells are
-// taken: the change of the key, its fields counted from the line's first block. A line holds at
-// most 4 moves (one block of 2 alone, or two blocks of 2 at the ends). Small fields keep an entry
-// to 16 bytes.
-struct alignas(16) LineMoves {
-  std::int16_t keyDelta[4];  // at most 4 places for the line's third block: 4 << 6
-  std::uint32_t count;
-};
-// Modular arithmetic: the shifted delta of a move toward the low end wraps round to the key's
-// smaller value.
-std::uint64_t KeyDelta(std::int16_t delta) { return static_cast<std::uint64_t>(std::int64_t{delta}); }
-
-// The 23 placements of every line kind, 64 patterns of taken cells each: 24 KB, so the tables stay
-// in the first-level cache beside the visited set.
-constexpr std::size_t kPlacements = [] {
-  std::size_t count = 0;
-  for (const LineKind& kind : kLineKinds) ForEachPlacement(kind, [&](const LinePlacement&) { ++count; });
-  return count;
-}();
-struct LineTables {
-  LineMoves moves[kPlacements * 64];  // [placement * 64 + taken cells]
-  // [kind][the low 6 bits of a line's field of the key]: where that placement's entries begin.
-  std::uint16_t rowOf[kLineKinds.size()][64] = {};
-  LineTables() {
-    std::size_t placement = 0;
-    for (std::size_t kind = 0; kind < kLineKinds.size(); ++kind) {
-      ForEachPlacement(kLineKinds[kind], [&](const LinePlacement& at) {
-        rowOf[kind][LineField(at)] = static_cast<std::uint16_t>(placement * 64);
-        Fill(&moves[placement * 64], kLineKinds[kind], at);
-        ++placement;
-      });
-    }
-  }
-  // The low 6 bits of a line's field of the key: they tell its placements apart (the one kind of
-  // three blocks has a single placement).
-  static unsigned LineField(const LinePlacement& at) {
-    return static_cast<unsigned>(at[0] | (at[1] << 3) | (at[2] << 6)) & 63;
-  }
-  static void Fill(LineMoves* row, const LineKind& lengths, const LinePlacement& at) {
-    const unsigned own = LineCells(lengths, at);
-    for (unsigned taken = 0; taken < 64; ++taken) {
-      LineMoves& entry = row[taken];
-      entry = {};
-      if ((taken & own) != own) continue;
-      ForEachLineMove(lengths, at, taken & ~own, [&](std::size_t k, int to) {
-        // A move toward the low end adds a negative delta.
-        entry.keyDelta[entry.count] = static_cast<std::int16_t>((to - at[k]) * (1 << (3 * k)));
-        ++entry.count;
-      });
-    }
-  }
-};
-const LineTables kLineTables;
-
-// Bits 0-5 spread 6 apart (bit k to bit 6 k): a line's cells in the crossing axis's occupancy.
-struct Spread {
-  std::uint64_t of[64] = {};
-  Spread() {
-    for (unsigned bits = 0; bits < 64; ++bits) {
-      for (int k = 0; k < kBoardSize; ++k) of[bits] |= std::uint64_t{(bits >> k) & 1} << (kBoardSize * k);
-    }
-  }
-};
-const Spread kSpread;
+constexpr std::size_t kRoom = kMaxNeighbours;
 
 // Lower-case hexadecimal digits of `value` appended to `text`: at least `width`, no leading zeros
 // beyond them.
@@ -143,41 +66,38 @@ BoardSolver::BoardSolver() { NewGeneration(0); }
 void BoardSolver::NewGeneration(std::size_t expected) {
   tag_ += kTagStep;
   if (tag_ == 0) {
-    // The tag wrapped: slots of long-gone searches could carry it again.
-    std::fill(slots_.begin(), slots_.end(), 0);
+    // The tag wrapped: slots of long-gone generations could carry it again. A search starts a
+    // generation at every layer, so this comes every few searches: only the slots used since the
+    // last wrap are wiped.
+    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(usedSlots_), 0);
+    usedSlots_ = 0;
     tag_ = kTagStep;
   }
   // At most an eighth full, with room for one position's neighbours before the next check: probes
-  // then nearly always end at the first slot. At half full linear probing takes about 2.5 probes
-  // per miss and analysis ran a third slower; an eighth beats a quarter by 5-10 % on solves and
-  // analysis, and a sixteenth gains nothing more while the generator's many threads lose by it.
-  const int bits = std::max(kMinTableBits, static_cast<int>(std::bit_width(8 * (expected + kMaxNeighbours))));
+  // then nearly always end at the first slot. A quarter full made the table's solves 10 % slower; a
+  // sixteenth gains little while the generator's many threads lose by it.
+  const int bits =
+      std::max(kMinTableBits, static_cast<int>(std::bit_width(kSlotsPerKey * (expected + kMaxNeighbours))));
   const std::size_t slots = std::size_t{1} << bits;
   if (slots_.size() < slots) {
     slots_.resize(slots, 0);
     slotIndex_.resize(slots);
   }
+  usedSlots_ = std::max(usedSlots_, slots);
   mask_ = slots - 1;
   shift_ = 64 - bits;
 }
 
-bool BoardSolver::Visit(std::uint64_t key, std::size_t index) {
-  const std::uint64_t tagged = key | tag_;
-  for (std::size_t slot = SlotOf(key, shift_);; slot = (slot + 1) & mask_) {
-    const std::uint64_t held = slots_[slot];
-    if (held == tagged) return false;
-    if ((held & kTagMask) != tag_) {
-      slots_[slot] = tagged;
-      slotIndex_[slot] = static_cast<std::uint32_t>(index);
-      return true;
-    }
+void BoardSolver::Refill(const Queue& queue, std::size_t from, std::size_t expected, bool withIndex) {
+  NewGeneration(expected);
+  // The keys are distinct: each takes the first free slot.
+  for (std::size_t i = from; i < queue.size; ++i) {
+    const std::uint64_t key = queue.entries[i].key;
+    std::size_t slot = SlotOf(key, shift_);
+    while ((slots_[slot] & kTagMask) == tag_) slot = (slot + 1) & mask_;
+    slots_[slot] = key | tag_;
+    if (withIndex) slotIndex_[slot] = static_cast<std::uint32_t>(i);
   }
-}
-
-void BoardSolver::Grow(const Queue& queue) {
-  // Every key of this search is in its queue: start a generation twice the size and insert them.
-  NewGeneration((mask_ + 1) / 8);
-  for (std::size_t i = 0; i < queue.size; ++i) Visit(queue.entries[i].key, i);
 }
 
 void BoardSolver::Prepare(const Board& puzzle) {
@@ -205,9 +125,8 @@ void BoardSolver::Prepare(const Board& puzzle) {
   count_ = static_cast<int>(pieces_.size());
   mainIndex_ = static_cast<int>(std::find(entries_.begin(), entries_.end(), 0) - entries_.begin());
   mainShift_ = 3 * mainIndex_;
-  start_ = {};
-  lineCount_ = 0;
-  rowLines_ = 0;
+  // Each line's blocks must be one of the kinds a line can hold; only overlapping blocks could
+  // fill a line otherwise.
   for (int i = 0; i < count_;) {
     const BoardBlock& first = pieces_[static_cast<std::size_t>(i)];
     std::array<int, 3> lengths{0, 0, 0};
@@ -215,67 +134,104 @@ void BoardSolver::Prepare(const Board& puzzle) {
     for (; i < count_ && pieces_[static_cast<std::size_t>(i)].alongX == first.alongX &&
            pieces_[static_cast<std::size_t>(i)].line == first.line;
          ++i, ++inLine) {
-      const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
-      start_.key |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
-      const unsigned cells = LineCells(piece.length, piece.pos);
-      (piece.alongX ? start_.rows : start_.columns) |= std::uint64_t{cells} << (piece.line * kBoardSize);
-      (piece.alongX ? start_.columns : start_.rows) |= kSpread.of[cells] << piece.line;
-      const PieceCells cellsOf{static_cast<std::uint8_t>(3 * i), static_cast<std::uint8_t>(piece.length),
-                               static_cast<std::uint8_t>(piece.line * kBoardSize),
-                               static_cast<std::uint8_t>(piece.line), piece.alongX};
-      for (int bit = 3 * i; bit < 3 * i + 3; ++bit) pieceCells_[bit] = cellsOf;
-      if (inLine < 3) lengths[static_cast<std::size_t>(inLine)] = piece.length;
+      if (inLine < 3) lengths[static_cast<std::size_t>(inLine)] = pieces_[static_cast<std::size_t>(i)].length;
     }
-    const auto kind = std::find(kLineKinds.begin(), kLineKinds.end(), lengths);
-    // Only overlapping blocks could fill a line otherwise.
-    if (inLine > 3 || kind == kLineKinds.end()) throw std::invalid_argument("a line holds more blocks than fit");
-    Line& line = lines_[lineCount_++];
-    line.rowOf = kLineTables.rowOf[kind - kLineKinds.begin()];
-    line.keyShift = 3 * (i - inLine);
-    line.fieldMask = inLine == 1 ? 7 : 63;
-    line.ownShift = first.line * kBoardSize;
-    if (first.alongX) rowLines_ = lineCount_;
+    if (inLine > 3 || std::find(kLineKinds.begin(), kLineKinds.end(), lengths) == kLineKinds.end()) {
+      throw std::invalid_argument("a line holds more blocks than fit");
+    }
+  }
+  // The cells taken along every line, [runs along rows][line].
+  unsigned taken[2][kBoardSize] = {};
+  for (const BoardBlock& piece : pieces_) {
+    const unsigned cells = LineCells(piece.length, piece.pos);
+    taken[piece.alongX ? 1 : 0][piece.line] |= cells;
+    for (int cell = piece.pos; cell < piece.pos + piece.length; ++cell) {
+      taken[piece.alongX ? 0 : 1][cell] |= 1u << piece.line;
+    }
+  }
+  start_ = {};
+  std::fill(std::begin(usedCells_), std::end(usedCells_), 0);
+  std::fill(std::begin(twoLong_), std::end(twoLong_), 0);
+  std::fill(&lineMates_[0][0], &lineMates_[0][0] + kMaxBoardBlocks * kWords, 0);
+  std::uint64_t crossingCell[2][kBoardSize][kWords] = {};
+  for (int i = 0; i < count_; ++i) {
+    const BoardBlock& piece = pieces_[static_cast<std::size_t>(i)];
+    const int word = i / kFieldsPerWord;
+    const int shift = kFieldBits * (i % kFieldsPerWord);
+    const unsigned own = LineCells(piece.length, piece.pos);
+    start_.key |= static_cast<std::uint64_t>(piece.pos) << (3 * i);
+    start_.at[word] |= std::uint64_t{1} << (shift + piece.pos);
+    start_.others[word] |= std::uint64_t{taken[piece.alongX ? 1 : 0][piece.line] & ~own} << shift;
+    usedCells_[word] |= std::uint64_t{63} << shift;
+    if (piece.length == 2) twoLong_[word] |= std::uint64_t{127} << shift;
+    const PieceCells cellsOf{static_cast<std::uint8_t>(3 * i),      static_cast<std::uint8_t>(shift),
+                             static_cast<std::uint8_t>(word),       static_cast<std::uint8_t>(piece.length),
+                             static_cast<std::uint8_t>(piece.line), piece.alongX};
+    for (int bit = 3 * i; bit < 3 * i + 3; ++bit) pieceCells_[bit] = cellsOf;
+    for (int place = 0; place + piece.length <= kBoardSize; ++place) {
+      keyChange_[word][shift + place] = {~(std::uint64_t{7} << (3 * i)), static_cast<std::uint64_t>(place) << (3 * i)};
+    }
+    for (int j = 0; j < count_; ++j) {
+      const BoardBlock& other = pieces_[static_cast<std::size_t>(j)];
+      if (j == i || other.alongX != piece.alongX || other.line != piece.line) continue;
+      lineMates_[i][j / kFieldsPerWord] |= std::uint64_t{63} << (kFieldBits * (j % kFieldsPerWord));
+    }
+    // This block's line crosses every line of the other axis at that line's cell `piece.line`: a
+    // mover of the other axis that changes that cell changes this block's taken cells.
+    crossingCell[piece.alongX ? 0 : 1][piece.line][word] |= std::uint64_t{1} << shift;
+  }
+  for (int alongX = 0; alongX < 2; ++alongX) {
+    for (unsigned cells = 1; cells < 64; ++cells) {
+      const auto lowest = static_cast<std::size_t>(std::countr_zero(cells));
+      for (int word = 0; word < kWords; ++word) {
+        crossing_[alongX][cells][word] =
+            crossing_[alongX][cells & (cells - 1)][word] | crossingCell[alongX][lowest][word];
+      }
+    }
   }
 }
 
 void BoardSolver::Start(Queue& queue) {
-  NewGeneration(lastSize_);
   queue.Reserve(kRoom + 1);
   queue.entries[0] = start_;
   queue.parents[0] = kNoParent;
   queue.size = 1;
-  Visit(start_.key, 0);
 }
 
 template <BoardSolver::Goal goal, BoardSolver::Record record>
 int BoardSolver::Explore(Queue& queue, std::size_t limit) {
-  // The hot loop works on locals: stores into the queue could otherwise alias the members.
-  const int rowLines = rowLines_;
   const int mainShift = mainShift_;
-  const int lineCount = lineCount_;
-  Line lines[2 * kBoardSize];
-  std::copy(lines_, lines_ + lineCount, lines);
-  PieceCells pieces[3 * kMaxBoardBlocks];
-  std::copy(std::begin(pieceCells_), std::end(pieceCells_), pieces);
   std::size_t head = 0;
   std::size_t tail = queue.size;
   std::size_t layerEnd = tail;
+  // Moves are reversible, so every neighbour of a position of depth d is of depth d - 1, d or d + 1:
+  // the visited set holds only the layers from the one before the layer being expanded on. It is
+  // filled again from the queue at each new layer, so it stays as small as the widest layers.
+  std::size_t layerStart = 0;
+  std::size_t windowStart = 0;
+  constexpr bool kWithIndex = record == Record::kEdges;
+  Refill(queue, 0, 0, kWithIndex);
   int depth = 0;
   int found = -1;
   std::size_t edgeCount = 0;
   for (; head < tail && tail <= limit; ++head) {
     if (head == layerEnd) {
       ++depth;
+      windowStart = layerStart;
+      layerStart = head;
       layerEnd = tail;
+      queue.size = tail;
+      // Room for a next layer as wide as this one.
+      Refill(queue, windowStart, (tail - windowStart) + (tail - head), kWithIndex);
     }
     // Room and load are checked once per position, for the most neighbours it can have.
     if (queue.entries.size() < tail + kRoom) queue.Reserve(tail + kRoom);
     if constexpr (record == Record::kEdges) {
       if (edgeStart_.size() < queue.entries.size() + 1) edgeStart_.resize(queue.entries.size() + 1);
     }
-    if ((tail + kMaxNeighbours) * 8 > mask_ + 1) {
+    if ((tail - windowStart + kMaxNeighbours) * kSlotsPerKey > mask_ + 1) {
       queue.size = tail;
-      Grow(queue);
+      Refill(queue, windowStart, (mask_ + 1) / kSlotsPerKey, kWithIndex);
     }
     Entry* const entries = queue.entries.data();
     std::uint32_t* const parent = queue.parents.data();
@@ -284,29 +240,36 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
     const int hashShift = shift_;
     const std::uint64_t tag = tag_;
     const Entry here = entries[head];
-    // A search that records every edge looks every move up.
-    const std::uint64_t sameBlock = record == Record::kEdges ? 0 : kFieldMasks.byLastMove[here.rows >> kLastMoveShift];
 
-    // Every move of every line: its key. The cells a move changes are worked out only for the moves
-    // that lead somewhere new.
+    // Every block's places, all blocks of a word at once: the run of free cells its own cells lie
+    // in, and the starts in it that fit the block. Taken in bit
+    // order they are the moves block by block in key order, each block's places ascending.
     std::uint64_t nextKey[kRoom];
     std::size_t moves = 0;
-    const LineMoves* const table = kLineTables.moves;
-    const auto lineMoves = [&](const Line& line, std::uint64_t cells) {
-      const unsigned field = static_cast<unsigned>(here.key >> line.keyShift) & line.fieldMask;
-      const LineMoves& entry = table[line.rowOf[field] + (static_cast<unsigned>(cells >> line.ownShift) & 63)];
-      // Most lines have at most two moves: those two are written whatever the count, without a
-      // branch; the few beyond them take a loop.
-      for (std::uint32_t m = 0; m < 2; ++m) {
-        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
+    for (int w = 0; w < kWords; ++w) {
+      const std::uint64_t at = here.at[w] & kCellBits;
+      const std::uint64_t free = ~here.others[w] & usedCells_[w];
+      // Upward, adding the start bits carries through each block and the free cells above it,
+      // clearing them; no carry passes the clear seventh bit into the next field.
+      const std::uint64_t up = free & ~(free + at);
+      // Downward, by doubling: the cells 1, then 2 or 3, then 4 below that are free all the way.
+      // What the right shifts bring down from the next field lands where these masks are clear.
+      const std::uint64_t free2 = free & (free >> 1);
+      const std::uint64_t free4 = free2 & (free2 >> 2);
+      std::uint64_t down = at | ((at >> 1) & free);
+      down |= (down >> 2) & free2;
+      down |= (down >> 4) & free4;
+      const std::uint64_t run = up | down;
+      std::uint64_t places = run & (run >> 1) & ((run >> 2) | twoLong_[w]);
+      places ^= at;  // where each block stands now
+      // Every move of the block that moved last leads to a sibling reached from the same parent,
+      // or the parent: already visited, so not looked up (but a search that records every edge).
+      if constexpr (record != Record::kEdges) places &= ~(((here.at[w] & kMovedBits) >> 6) * 127);
+      for (; places != 0; places &= places - 1) {
+        const KeyChange& change = keyChange_[w][std::countr_zero(places)];
+        nextKey[moves++] = (here.key & change.keep) | change.place;
       }
-      for (std::uint32_t m = 2; m < entry.count; ++m) {
-        nextKey[moves + m] = here.key + (KeyDelta(entry.keyDelta[m]) << line.keyShift);
-      }
-      moves += entry.count;
-    };
-    for (int l = 0; l < rowLines; ++l) lineMoves(lines[l], here.rows);
-    for (int l = rowLines; l < lineCount; ++l) lineMoves(lines[l], here.columns);
+    }
 
     // Keep the new positions, compacted toward the queue's end.
     std::size_t write = tail;
@@ -319,7 +282,6 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
     for (std::size_t j = 0; j < moves; ++j) {
       const std::uint64_t next = nextKey[j];
       const std::uint64_t changed = next ^ here.key;
-      if ((changed & sameBlock) != 0) continue;
       const std::uint64_t tagged = next | tag;
       std::size_t slot = SlotOf(next, hashShift);
       bool fresh = false;
@@ -338,15 +300,22 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
       }
       if (!fresh) continue;
       const int lowest = std::countr_zero(changed);
-      const PieceCells& piece = pieces[lowest];
-      const unsigned cells = LineCells(piece.length, static_cast<int>((here.key >> piece.keyShift) & 7)) ^
-                             LineCells(piece.length, static_cast<int>((next >> piece.keyShift) & 7));
-      const std::uint64_t own = std::uint64_t{cells} << piece.ownShift;
-      const std::uint64_t cross = kSpread.of[cells] << piece.line;
-      const std::uint64_t alongX = 0 - std::uint64_t{piece.alongX};  // all ones for a row's block
-      const std::uint64_t lastMoved = static_cast<std::uint64_t>(lowest + 1) << kLastMoveShift;
-      entries[write] = {next, ((here.rows ^ (own & alongX) ^ (cross & ~alongX)) & kCellBits) | lastMoved,
-                        here.columns ^ (own & ~alongX) ^ (cross & alongX)};
+      const PieceCells& piece = pieceCells_[lowest];
+      const auto from = static_cast<int>((here.key >> piece.keyShift) & 7);
+      const auto to = static_cast<int>((next >> piece.keyShift) & 7);
+      const unsigned cells = LineCells(piece.length, from) ^ LineCells(piece.length, to);
+      // The cells change along the block's line for its line mates, and one cell of each crossing
+      // line for the blocks there.
+      const std::uint64_t spread = std::uint64_t{cells} * kFieldOnes;
+      const std::uint64_t* const mates = lineMates_[lowest / 3];
+      const std::uint64_t* const cross = crossing_[piece.alongX ? 1 : 0][cells];
+      Entry& entry = entries[write];
+      entry.key = next;
+      for (int w = 0; w < kWords; ++w) {
+        entry.at[w] = here.at[w] & kCellBits;
+        entry.others[w] = here.others[w] ^ (spread & mates[w]) ^ (cross[w] << piece.line);
+      }
+      entry.at[piece.word] ^= ((std::uint64_t{1} << from) | (std::uint64_t{1} << to) | kMovedBit) << piece.fieldShift;
       if constexpr (record == Record::kParents) parent[write] = static_cast<std::uint32_t>(head);
       ++write;
       if constexpr (goal == Goal::kFirstSolved) {
@@ -369,7 +338,6 @@ int BoardSolver::Explore(Queue& queue, std::size_t limit) {
   }
   queue.size = tail;
   explored_ += head;
-  lastSize_ = tail;
   return found;
 }
 
@@ -457,12 +425,11 @@ SolveResult BoardSolver::Solve(const Board& puzzle) {
 }
 
 bool BoardSolver::WayOut(const Entry& position) const {
-  // Row kMainRow's cells but the main block's.
-  const std::uint64_t place = (position.key >> mainShift_) & 7;
-  const auto length = static_cast<unsigned>(pieces_[static_cast<std::size_t>(mainIndex_)].length);
-  const unsigned taken = static_cast<unsigned>(position.rows >> (kMainRow * kBoardSize)) & 63;
-  const unsigned others = taken & ~(((1u << length) - 1) << place);
-  return (others >> (place + length)) == 0;
+  // The cells of row kMainRow taken by other blocks.
+  const PieceCells& main = pieceCells_[mainShift_];
+  const auto place = static_cast<unsigned>((position.key >> mainShift_) & 7);
+  const auto others = static_cast<unsigned>(position.others[main.word] >> main.fieldShift) & 63;
+  return (others >> (place + main.length)) == 0;
 }
 
 int BoardSolver::SolveMoves(const Board& puzzle) {

@@ -7,14 +7,20 @@
 // of such a set together with the blocks' shapes in that order names the set: two levels share a
 // set exactly when their ClusterIds are equal.
 //
-// Moves are found a line at a time, from a small table indexed by where the line's blocks stand
-// (its field of the key) and which of its cells are taken, which gives each move's change of key
-// directly. Every position in the queue carries the taken cells, counted along rows and along
-// columns, beside its key, so a move that leads somewhere new only flips the cells it changes
-// instead of the board being rebuilt from its blocks. The visited set holds
-// bare keys tagged with the search's generation in their unused top bits: a new search starts by
-// changing the tag, and the set never has to be wiped. All buffers are kept between calls; a search
-// allocates only when it needs more room than any search before it.
+// Every queued position carries, beside its key, each block's cells along its own line: where it
+// starts, and the cells of the line taken by any other block (see Entry). All blocks' places are then found at
+// once with a few shifts of two words, and read off in bit order, which is the order of the moves:
+// block by block in key order, each block's places ascending. Of equally short solutions the
+// search finds the first in that order. A move that leads somewhere new changes the cells of its
+// block's line mates and of the blocks crossing the cells it moves over, from tables built for the
+// puzzle.
+//
+// Moves are reversible, so the neighbours of a position at depth d lie at depth d - 1, d or d + 1:
+// the visited set holds only those layers, filled again from the queue at each layer, and stays as
+// small as the widest layers rather than growing with the set. Its slots hold bare keys tagged with
+// the generation in their unused top bits: a new generation starts by changing the tag, and the
+// set never has to be wiped. All buffers are kept between calls; a search allocates only when it
+// needs more room than any search before it.
 #pragma once
 
 #include <cstddef>
@@ -96,13 +102,30 @@ class BoardSolver {
   std::uint64_t ExploredStates() const { return explored_; }
 
  private:
-  // One breadth-first queue: each position's key, the cells taken by its blocks counted along rows
-  // (bit y * 6 + x) and along columns (bit x * 6 + y), and the index of the position it was reached
-  // from.
+  // Each block's cells along its own line are kept a 7-bit field per block, in key order, nine to a
+  // word: two words hold 18 blocks. `at` has the bit of the block's first cell; `others`, the cells
+  // of its line taken by any other block. The seventh bit of each field stays clear, so shifts and
+  // carries of a whole word never reach from one block's cells into its neighbour's; in `at` it
+  // marks the block that moved last instead.
+  static constexpr int kFieldBits = 7;
+  static constexpr int kFieldsPerWord = 9;
+  static constexpr int kWords = 2;
+  using Fields = std::uint64_t[kWords];
+  // Bit 0 of every field of a word, its six cell bits, and its seventh bit.
+  static constexpr std::uint64_t kFieldOnes = [] {
+    std::uint64_t ones = 0;
+    for (int field = 0; field < kFieldsPerWord; ++field) ones |= std::uint64_t{1} << (kFieldBits * field);
+    return ones;
+  }();
+  static constexpr std::uint64_t kCellBits = kFieldOnes * 63;
+  static constexpr std::uint64_t kMovedBit = 64;
+  static constexpr std::uint64_t kMovedBits = kFieldOnes * kMovedBit;
+  // One breadth-first queue: each position's key and its blocks' cells, and the index of the
+  // position it was reached from.
   struct Entry {
     std::uint64_t key;
-    std::uint64_t rows;
-    std::uint64_t columns;
+    Fields at;
+    Fields others;
   };
   struct Queue {
     std::vector<Entry> entries;
@@ -110,24 +133,21 @@ class BoardSolver {
     std::size_t size = 0;
     void Reserve(std::size_t count);
   };
-  // A row or column holding blocks along it: where its moves begin in the move table, by its field
-  // of the key (the moves of each pattern of taken cells follow), where its blocks begin in the key
-  // and how many bits of their field tell its placements apart, and where its cells begin in the
-  // occupancy along its axis.
-  struct Line {
-    const std::uint16_t* rowOf;
-    int keyShift;
-    unsigned fieldMask;
-    int ownShift;
-  };
-  // What a move of one block changes in the occupancies: where its field begins in the key, its
-  // length, where its line begins in the occupancy along its axis, its line, its axis.
+  // What a move of one block changes: where its field begins in the key and in its word of the
+  // cells, which word, its length, its line and axis.
   struct PieceCells {
     std::uint8_t keyShift;
+    std::uint8_t fieldShift;
+    std::uint8_t word;
     std::uint8_t length;
-    std::uint8_t ownShift;
     std::uint8_t line;
     bool alongX;
+  };
+  // The key of a move to the place of one set bit of a word of places: the key ANDed with `keep`,
+  // ORed with `place`.
+  struct KeyChange {
+    std::uint64_t keep;
+    std::uint64_t place;
   };
   enum class Goal { kWholeSet, kFirstSolved };
   // What a search keeps beside its queue: nothing, each position's parent, or every position's
@@ -138,11 +158,11 @@ class BoardSolver {
   // The first block from index `from` on that is decoration, -1 when none is.
   int NextDecoration(const Board& puzzle, int moves, int from);
   bool IsDecoration(const Board& puzzle, int moves, std::size_t block);
-  // Starts a search: a fresh generation of the visited set, sized for about `expected` positions.
+  // A fresh generation of the visited set, sized for about `expected` positions.
   void NewGeneration(std::size_t expected);
-  // Inserts the key, found at `index` of its queue, when it is new; true when it was.
-  bool Visit(std::uint64_t key, std::size_t index);
-  void Grow(const Queue& queue);
+  // A fresh generation holding the queue's keys from index `from` on (with their indices when
+  // `withIndex`), sized for about `expected` positions.
+  void Refill(const Queue& queue, std::size_t from, std::size_t expected, bool withIndex);
   // Breadth-first search of the positions already in `queue` onward. With kFirstSolved, stops as
   // soon as a position is queued whose main block has a free way to the exit, and returns the
   // distance of the solved position one move beyond it (the start must have none); otherwise
@@ -168,10 +188,15 @@ class BoardSolver {
   bool Solved(std::uint64_t key) const { return ((key >> mainShift_) & 7) == kExitColumn; }
   // Nothing stands between the main block and the board's edge on its row: one move solves it.
   bool WayOut(const Entry& position) const;
-  Line lines_[2 * kBoardSize] = {};
-  int rowLines_ = 0;                                 // lines_[0 .. rowLines_ - 1] are rows
-  int lineCount_ = 0;                                // the rest up to lineCount_ columns
   PieceCells pieceCells_[3 * kMaxBoardBlocks] = {};  // by the lowest bit of the key a move changes
+  std::uint64_t usedCells_[kWords] = {};             // the six cell bits of every block's field
+  std::uint64_t twoLong_[kWords] = {};               // every field of a block of length 2
+  KeyChange keyChange_[kWords][64] = {};
+  // By block: the fields of the other blocks in its line.
+  std::uint64_t lineMates_[kMaxBoardBlocks][kWords] = {};
+  // [a moving block runs along rows][the cells it changes along its line]: bit 0 of the field of
+  // every block of the crossing axis whose line holds one of those cells.
+  std::uint64_t crossing_[2][64][kWords] = {};
   Entry start_ = {};
   std::uint64_t explored_ = 0;
 
@@ -181,7 +206,7 @@ class BoardSolver {
   std::uint64_t mask_ = 0;
   int shift_ = 0;
   std::uint64_t tag_ = 0;
-  std::size_t lastSize_ = 0;
+  std::size_t usedSlots_ = 0;  // the most slots any generation used since the tag last wrapped
 
   Queue forward_;  // from the start
   std::vector<std::uint32_t> layers_;

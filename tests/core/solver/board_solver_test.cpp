@@ -112,8 +112,8 @@ TEST(BoardSolverTest, AnalysisFindsTheTablesHardestStarts) {
 }
 
 // A board of random blocks, main block in row 3 left of the exit; blocks that do not fit are
-// skipped, so boards vary in how crowded they are.
-Board RandomPuzzle(std::mt19937& rng) {
+// skipped, so boards vary in how crowded they are. `tries` blocks are tried, 4 to 23 when not given.
+Board RandomPuzzle(std::mt19937& rng, int tries = 0) {
   auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   std::vector<BlockInfor> blocks{{true, below(4), 3, 2, 1}};
   std::uint64_t used = 0;
@@ -125,7 +125,7 @@ Board RandomPuzzle(std::mt19937& rng) {
     return mask;
   };
   used = cells(blocks[0]);
-  const int tries = 4 + below(20);
+  if (tries == 0) tries = 4 + below(20);
   for (int t = 0; t < tries; ++t) {
     const int length = below(3) == 0 ? 3 : 2;
     BlockInfor block{false, 0, 0, 1, 1};
@@ -233,6 +233,28 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
   EXPECT_GT(compared, 100);
   EXPECT_GT(solvable, 50);
   EXPECT_GT(frozen, 10) << "boards with blocks that never move";
+}
+
+// Crowded boards of up to 18 blocks, where every block's cells are kept: the same sets, moves and
+// frozen blocks as the naive search.
+TEST(BoardSolverTest, CrowdedBoardsAgreeWithANaiveSearch) {
+  std::mt19937 rng(20261231);
+  BoardSolver solver;
+  std::size_t most = 0;
+  for (int round = 0; round < 60; ++round) {
+    const Board puzzle = RandomPuzzle(rng, 60 + 2 * round);
+    most = std::max(most, puzzle.blocks.size());
+    const NaiveResult naive = NaiveSolve(puzzle);
+    const SolveResult result = solver.Solve(puzzle);
+    ASSERT_EQ(result.states, naive.states) << puzzle.ToBoardString();
+    EXPECT_EQ(result.solvable ? result.moves : -1, naive.moves) << puzzle.ToBoardString();
+    EXPECT_EQ(solver.SolveMoves(puzzle), naive.moves) << puzzle.ToBoardString();
+    EXPECT_EQ(solver.FrozenBlocks(puzzle), naive.frozen) << puzzle.ToBoardString();
+    if (result.solvable) {
+      EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << puzzle.ToBoardString();
+    }
+  }
+  EXPECT_GE(most, 16u) << "boards that fill most of both words of cells";
 }
 
 // Lines filled end to end by their own blocks, and a block held still only by such lines; lines
