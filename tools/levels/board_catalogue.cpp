@@ -791,7 +791,11 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
                                            const std::function<void(const CatalogueProgress&)>& progress) {
   std::atomic<std::uint64_t> positions{0};
   std::atomic<std::uint64_t> sets{0};
-  const auto parts = SignatureWalk(options, positions, sets).Parts();
+  std::vector<std::array<int, kPartLines>> parts;
+  const auto all = SignatureWalk(options, positions, sets).Parts();
+  for (std::size_t i = options.sampleOffset; i < all.size(); i += std::max<std::size_t>(1, options.sampleEvery)) {
+    parts.push_back(all[i]);
+  }
   struct Walker {
     std::optional<SignatureWalk> walk;
   };

@@ -355,6 +355,11 @@ int main(int argc, char** argv) {
   enumerateCommand->add_option("--max-blocks", enumerate.options.maxBlocks, "Only boards of at most this many blocks")
       ->capture_default_str()
       ->check(CLI::Range(1, 18));
+  enumerateCommand
+      ->add_option("--sample", enumerate.options.sampleEvery,
+                   "Walk only every n-th part of the walk, as a sample for measurements; the summary counts those")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   enumerateCommand->add_option("--output,-o", enumerate.output, "File to write (standard output by default)");
   enumerateCommand->add_flag("--quiet", enumerate.quiet, "No progress bar");
 

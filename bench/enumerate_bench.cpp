@@ -1,0 +1,93 @@
+// The catalogue's walk (`enumerate`) against the walk it replaced (kept in bench/reference), on
+// one thread over the same sample of the whole catalogue: every kSampleEvery-th part of the walk,
+// each part walked whole, every block count. Printed at the end: CPU time per run and positions
+// per second of each, its share of the reference's time, and whether both wrote the same lines.
+// CPU time is the whole process's: the catalogue walks on a worker thread even with one job.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "board_catalogue.h"
+#include "core/solver/board_strings.h"
+#include "reference/today_catalogue.h"
+
+namespace {
+
+namespace today = exitrow::levels::reference::today_catalogue;
+using exitrow::levels::BoardCatalogue;
+using exitrow::levels::CatalogueOptions;
+using exitrow::levels::CatalogueSet;
+
+// About 1 in 2,000 of the catalogue's 46,656 parts: a few seconds a run at today's speed.
+constexpr std::size_t kSampleEvery = 2003;
+constexpr std::size_t kSampleOffset = 11;
+
+std::vector<std::string> todayLines;
+std::vector<std::string> fastLines;
+
+void Count(benchmark::State& state, std::uint64_t positions, std::uint64_t written) {
+  state.counters["positions/s"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+  state.counters["written"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
+}
+
+void BM_EnumerateToday(benchmark::State& state) {
+  today::Options options;
+  options.sampleEvery = kSampleEvery;
+  options.sampleOffset = kSampleOffset;
+  std::uint64_t positions = 0;
+  std::uint64_t written = 0;
+  for (auto _ : state) {
+    todayLines.clear();
+    const today::Summary summary = today::Enumerate(options, [](const today::Set& set) {
+      // The start with its blocks in its 36-character form's order, as the catalogue writes it.
+      const auto blocks = exitrow::solver::BlocksFromBoardString(set.start.ToBoardString());
+      CatalogueSet line{blocks ? exitrow::ReadBoard(*blocks).board : set.start, set.moves, set.states, set.histogram};
+      todayLines.push_back(line.ToLine());
+    });
+    positions += summary.positions;
+    written += summary.written;
+  }
+  Count(state, positions, written);
+}
+
+void BM_EnumerateFast(benchmark::State& state) {
+  CatalogueOptions options;
+  options.sampleEvery = kSampleEvery;
+  options.sampleOffset = kSampleOffset;
+  std::uint64_t positions = 0;
+  std::uint64_t written = 0;
+  for (auto _ : state) {
+    fastLines.clear();
+    const auto summary =
+        BoardCatalogue::Enumerate(options, [](const CatalogueSet& set) { fastLines.push_back(set.ToLine()); });
+    positions += summary.positions;
+    written += summary.written;
+  }
+  Count(state, positions, written);
+}
+
+BENCHMARK(BM_EnumerateToday)->Name("EnumerateSample/today")->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_EnumerateFast)->Name("EnumerateSample/fast")->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+
+void PrintRatios(const bench_support::RatioReporter& reporter) {
+  std::printf("\n%-24s %12s %14s %12s\n", "", "CPU per run", "M positions/s", "of today");
+  const double reference = reporter.CpuNanoseconds("EnumerateSample/today");
+  for (const char* name : {"EnumerateSample/today", "EnumerateSample/fast"}) {
+    const double time = reporter.CpuNanoseconds(name);
+    if (time <= 0) continue;
+    std::printf("%-24s %10.2f s %14.2f", name, time / 1e9, reporter.Counter(name, "positions/s") / 1e6);
+    if (reference > 0) std::printf(" %12.3f", time / reference);
+    std::printf("\n");
+  }
+  if (!todayLines.empty() && !fastLines.empty()) {
+    std::printf("lines written: %zu today, %zu fast, %s\n", todayLines.size(), fastLines.size(),
+                todayLines == fastLines ? "identical" : "DIFFERENT");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench_support::RunBenchmarks(argc, argv, PrintRatios); }
