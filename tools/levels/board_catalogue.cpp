@@ -601,12 +601,23 @@ class SignatureWalk {
       }
       untested_[b] = one ? 0 : 1;
     }
+    // Start by start, the block found decoration in the start before tried first (neighbours in key
+    // order differ in a block or two); a start less a block that was tested already is not again.
+    order_.clear();
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      if (untested_[b] != 0) order_.push_back(b);
+    }
+    tested_.resize(blocks_.size());
+    for (auto& each : tested_) each.clear();
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
       bool minimal = true;
-      for (std::size_t b = 0; b < blocks_.size() && minimal; ++b) {
-        if (untested_[b] == 0 || !IsDecoration(farthest_[i].second, blocks_[b], moves)) continue;
+      for (std::size_t at = 0; at < order_.size() && minimal; ++at) {
+        const std::size_t b = order_[at];
+        if (!IsDecoration(farthest_[i].second, blocks_[b], moves, tested_[b])) continue;
         minimal = false;
         likely_ = original(b);
+        std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(at),
+                    order_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
       }
       if (minimal) return i;
     }
@@ -648,19 +659,30 @@ class SignatureWalk {
     return node;
   }
 
-  // Nothing stands between the main block and the exit: one move solves the position.
-  bool WayOut(const Node& node) const {
+  // The blocks between the main block and the exit (each crosses the main row along its column):
+  // each must move before the main block leaves, so at least as many moves as there are stand
+  // before a way out.
+  int Blockers(const Node& node) const {
     const auto place = static_cast<int>(node.rank % strides_[1]);
-    return (solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)) == 0;
+    return std::popcount(solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength));
   }
+  // Nothing stands between the main block and the exit: one move solves the position.
+  bool WayOut(const Node& node) const { return Blockers(node) == 0; }
 
   // The block is decoration at the farthest start `rank`: without it the start is still `moves`
   // from an exit, so no position within moves - 2 of it has a way out.
-  bool IsDecoration(std::uint64_t rank, const BlockAt& block, int moves) {
+  // `tested`: the starts less the block tested so far, with the answer.
+  bool IsDecoration(std::uint64_t rank, const BlockAt& block, int moves,
+                    std::vector<std::pair<std::uint64_t, bool>>& tested) {
     Without(block);
     subSet_.clear();
     subSet_.push_back(Less(rank, block));
-    return FarFromExits(moves);
+    const std::uint64_t less = subSet_.back().rank;
+    const auto known = std::find_if(tested.begin(), tested.end(), [&](const auto& each) { return each.first == less; });
+    if (known != tested.end()) return known->second;
+    const bool decoration = FarFromExits(moves);
+    tested.emplace_back(less, decoration);
+    return decoration;
   }
 
   // No position within moves - 2 of those in subSet_ (distinct positions of the signature less a
@@ -671,13 +693,25 @@ class SignatureWalk {
     for (const Node& node : subSet_) met_.Insert(node.rank);
     bool found = std::any_of(subSet_.begin(), subSet_.end(), [&](const Node& node) { return WayOut(node); });
     const auto meet = [&](std::uint64_t rank) { return met_.Insert(rank); };
+    // A position is first met at its least depth, so one whose blockers cannot all move aside
+    // within the depth left leads to no way out in reach: it is not queued.
+    const int reach = moves - 2;
     std::size_t layer = 0;
-    for (int depth = 0; depth < moves - 2 && !found; ++depth) {
+    for (int depth = 0; depth < reach && !found; ++depth) {
       const std::size_t end = subSet_.size();
+      const int left = reach - depth - 1;
       for (std::size_t head = layer; head < end && !found; ++head) {
-        const std::size_t from = subSet_.size();
+        std::size_t kept = subSet_.size();
         Expand(sub_.movers, subSet_[head], subSet_, meet);
-        for (std::size_t n = from; n < subSet_.size() && !found; ++n) found = WayOut(subSet_[n]);
+        for (std::size_t n = kept; n < subSet_.size(); ++n) {
+          const int blockers = Blockers(subSet_[n]);
+          if (blockers == 0) {
+            found = true;
+            break;
+          }
+          if (blockers <= left) subSet_[kept++] = subSet_[n];
+        }
+        subSet_.resize(kept);
       }
       if (subSet_.size() == end) break;
       layer = end;
@@ -749,6 +783,8 @@ class SignatureWalk {
   std::vector<BlockAt> blocks_;         // of the set at hand but its main block
   std::size_t likely_ = 0;              // in blocks_, the block last found decoration
   std::vector<std::uint8_t> untested_;  // by blocks_
+  std::vector<std::size_t> order_;      // of blocks_ to test start by start, the latest decoration first
+  std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
