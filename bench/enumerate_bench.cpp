@@ -1,7 +1,8 @@
 // The catalogue's walk (`enumerate`) against the walk it replaced (kept in bench/reference), on
 // one thread over the same sample of the whole catalogue: every kSampleEvery-th part of the walk,
-// each part walked whole, every block count. Printed at the end: CPU time per run and positions
-// per second of each, its share of the reference's time, and whether both wrote the same lines.
+// each part walked whole, every block count. Printed at the end: CPU time per run, of it the walk
+// (less the listing of the parts, measured alone), positions per second of the walk, its share of
+// the reference's walk, and whether both wrote the same lines.
 // CPU time is the whole process's: the catalogue walks on a worker thread even with one job.
 #include <benchmark/benchmark.h>
 
@@ -33,14 +34,16 @@ void Count(benchmark::State& state, std::uint64_t positions, std::uint64_t writt
   state.counters["written"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
 }
 
-void BM_EnumerateToday(benchmark::State& state) {
+// `walk`: the sample; else no part, only the listing of the parts that precedes any walk (the same
+// for any sample: its share of a sample's time is far larger than of the whole catalogue's).
+void BM_EnumerateToday(benchmark::State& state, bool walk) {
   today::Options options;
   options.sampleEvery = kSampleEvery;
-  options.sampleOffset = kSampleOffset;
+  options.sampleOffset = walk ? kSampleOffset : ~std::size_t{0};
   std::uint64_t positions = 0;
   std::uint64_t written = 0;
   for (auto _ : state) {
-    todayLines.clear();
+    if (walk) todayLines.clear();
     const today::Summary summary = today::Enumerate(options, [](const today::Set& set) {
       // The start with its blocks in its 36-character form's order, as the catalogue writes it.
       const auto blocks = exitrow::solver::BlocksFromBoardString(set.start.ToBoardString());
@@ -53,14 +56,14 @@ void BM_EnumerateToday(benchmark::State& state) {
   Count(state, positions, written);
 }
 
-void BM_EnumerateFast(benchmark::State& state) {
+void BM_EnumerateFast(benchmark::State& state, bool walk) {
   CatalogueOptions options;
   options.sampleEvery = kSampleEvery;
-  options.sampleOffset = kSampleOffset;
+  options.sampleOffset = walk ? kSampleOffset : ~std::size_t{0};
   std::uint64_t positions = 0;
   std::uint64_t written = 0;
   for (auto _ : state) {
-    fastLines.clear();
+    if (walk) fastLines.clear();
     const auto summary =
         BoardCatalogue::Enumerate(options, [](const CatalogueSet& set) { fastLines.push_back(set.ToLine()); });
     positions += summary.positions;
@@ -69,17 +72,40 @@ void BM_EnumerateFast(benchmark::State& state) {
   Count(state, positions, written);
 }
 
-BENCHMARK(BM_EnumerateToday)->Name("EnumerateSample/today")->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
-BENCHMARK(BM_EnumerateFast)->Name("EnumerateSample/fast")->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_EnumerateToday, parts, false)
+    ->Name("EnumerateParts/today")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_EnumerateFast, parts, false)
+    ->Name("EnumerateParts/fast")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_EnumerateToday, sample, true)
+    ->Name("EnumerateSample/today")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_EnumerateFast, sample, true)
+    ->Name("EnumerateSample/fast")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
 
 void PrintRatios(const bench_support::RatioReporter& reporter) {
-  std::printf("\n%-24s %12s %14s %12s\n", "", "CPU per run", "M positions/s", "of today");
-  const double reference = reporter.CpuNanoseconds("EnumerateSample/today");
-  for (const char* name : {"EnumerateSample/today", "EnumerateSample/fast"}) {
+  std::printf("\n%-24s %12s %12s %14s %12s\n", "", "CPU per run", "of it walk", "M positions/s", "walk/today");
+  const double todayWalk =
+      reporter.CpuNanoseconds("EnumerateSample/today") - reporter.CpuNanoseconds("EnumerateParts/today");
+  for (const char* kind : {"today", "fast"}) {
+    const std::string name = std::string("EnumerateSample/") + kind;
     const double time = reporter.CpuNanoseconds(name);
     if (time <= 0) continue;
-    std::printf("%-24s %10.2f s %14.2f", name, time / 1e9, reporter.Counter(name, "positions/s") / 1e6);
-    if (reference > 0) std::printf(" %12.3f", time / reference);
+    const double walk = time - reporter.CpuNanoseconds(std::string("EnumerateParts/") + kind);
+    // Positions a second of the walk alone, the listing of the parts taken out.
+    const double positions = reporter.Counter(name, "positions/s") * time / 1e9;
+    std::printf("%-24s %10.2f s %10.2f s %14.2f", name.c_str(), time / 1e9, walk / 1e9, positions / walk * 1e3);
+    if (todayWalk > 0) std::printf(" %12.3f", walk / todayWalk);
     std::printf("\n");
   }
   if (!todayLines.empty() && !fastLines.empty()) {

@@ -92,6 +92,8 @@ struct Placements {
   std::array<StepTable, solver::kLineKinds.size()> steps{};
   // [walk line][kind][placement]: the cells it covers.
   std::array<std::array<std::vector<CellMask>, solver::kLineKinds.size()>, kWalkLines.size()> cells;
+  // [kind][cells of the line taken]: the placements that fit beside them, in order.
+  std::array<std::array<std::vector<std::uint16_t>, 64>, solver::kLineKinds.size()> fitting;
   // [kind][block]
   std::array<std::array<KindWithout, 3>, solver::kLineKinds.size()> without;
 
@@ -106,6 +108,13 @@ struct Placements {
         placements.at.push_back(at);
       });
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
+      for (unsigned taken = 0; taken < 64; ++taken) {
+        for (std::size_t p = 0; p < placements.at.size(); ++p) {
+          if ((solver::LineCells(lengths, placements.at[p]) & taken) == 0) {
+            fitting[kind][taken].push_back(static_cast<std::uint16_t>(p));
+          }
+        }
+      }
       for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
         for (const auto& each : placements.at) {
           CellMask covered = 0;
@@ -301,6 +310,9 @@ class SignatureWalk {
 
   // Every way of choosing the kinds of the part's lines that leaves room for all of them.
   std::vector<std::array<int, kPartLines>> Parts() {
+    // Whether the part's lines leave room depends only on the cells the rows take in the first
+    // column, so the lists keep one position for each of those (at most 64, not millions).
+    onlyRoom_ = true;
     std::vector<std::array<int, kPartLines>> parts;
     Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&, int) {
       std::array<int, kPartLines> part{};
@@ -347,13 +359,28 @@ class SignatureWalk {
     const auto kind = static_cast<std::size_t>(kinds_[l]);
     const std::vector<CellMask>& cells = placements_.cells[l][kind];
     const std::uint64_t stride = strides_[l];
+    const auto& fitting = placements_.fitting[kind];
     to.clear();
     for (const Spot& spot : from) {
-      for (std::size_t p = 0; p < cells.size(); ++p) {
-        if ((spot.cells & cells[p]) == 0) to.push_back({spot.cells | cells[p], spot.rank + p * stride});
+      for (const std::uint16_t p : fitting[LineTaken(l, spot.cells)]) {
+        to.push_back({spot.cells | cells[p], spot.rank + p * stride});
       }
     }
     strides_[l + 1] = stride * cells.size();
+    if (onlyRoom_) {
+      constexpr CellMask kFirstColumn = 0x041041041ull;
+      const auto room = [&](const Spot& x, const Spot& y) { return (x.cells & kFirstColumn) < (y.cells & kFirstColumn); };
+      std::sort(to.begin(), to.end(), room);
+      to.erase(std::unique(to.begin(), to.end(), [&](const Spot& x, const Spot& y) { return !room(x, y) && !room(y, x); }),
+               to.end());
+    }
+  }
+
+  // The cells of walk line l that `cells` takes, bit k for the line's cell k.
+  static unsigned LineTaken(std::size_t l, CellMask cells) {
+    const LineOfWalk& line = kWalkLines[l];
+    return line.alongX ? static_cast<unsigned>(cells >> (line.line * kBoardSize)) & 63
+                       : solver::GatherLine(cells, line.line);
   }
 
   // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits,
@@ -385,13 +412,12 @@ class SignatureWalk {
     const std::size_t l = kWalkLines.size() - 1;
     kinds_[l] = kEmpty;
     strides_[l + 1] = strides_[l];
-    Leaf(frontier, nullptr);
+    Leaf(frontier, false);
     for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
       if (blocks + placements_.kinds[kind].blocks > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
-      const std::vector<CellMask>& cells = placements_.cells[l][kind];
-      strides_[l + 1] = strides_[l] * cells.size();
-      Leaf(frontier, &cells);
+      strides_[l + 1] = strides_[l] * placements_.kinds[kind].at.size();
+      Leaf(frontier, true);
     }
     kinds_[l] = kEmpty;
   }
@@ -401,10 +427,9 @@ class SignatureWalk {
   // is passed, so the marks are all clear again for the next signature. The frontier lists
   // positions by the main block's place first (its line is the rank's lowest digit but the first
   // laid), so walking it backward meets every solved position first: a set first met at a position
-  // that is not solved has none and needs no distances. `last`: the placements of the last line,
-  // laid on each position of the frontier in the order Extend would list them; none when it is
-  // empty.
-  void Leaf(const std::vector<Spot>& frontier, const std::vector<CellMask>* last) {
+  // that is not solved has none and needs no distances. `lastLaid`: the last line holds blocks,
+  // laid on each position of the frontier in the order Extend would list them.
+  void Leaf(const std::vector<Spot>& frontier, bool lastLaid) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
     seen_.Reserve(rankSpace);
     SetMovers(kinds_, strides_, movers_);
@@ -424,13 +449,13 @@ class SignatureWalk {
     };
     const std::uint64_t stride = strides_[kWalkLines.size() - 1];
     for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
-      if (last == nullptr) {
+      if (!lastLaid) {
         visit(spot->rank);
         continue;
       }
-      for (std::size_t p = last->size(); p-- > 0;) {
-        if ((spot->cells & (*last)[p]) == 0) visit(spot->rank + p * stride);
-      }
+      const auto& fitting = placements_.fitting[static_cast<std::size_t>(kinds_[kWalkLines.size() - 1])]
+                                               [LineTaken(kWalkLines.size() - 1, spot->cells)];
+      for (auto p = fitting.rbegin(); p != fitting.rend(); ++p) visit(spot->rank + *p * stride);
     }
     seen_.Release(rankSpace);
   }
@@ -770,6 +795,7 @@ class SignatureWalk {
   Kinds kinds_{};
   Strides strides_{};
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
+  bool onlyRoom_ = false;  // listing the parts: the frontiers tell only whether there is room
   RankMarks seen_;  // by rank, within the signature at hand
   Movers movers_;
   // The signature less one block, and the marks of its positions, for the minimality tests.
