@@ -440,10 +440,11 @@ class SignatureWalk {
         seen_.Unmark(rank);
         return;
       }
-      if (Flood(rank)) {
+      const bool solved = rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
+      if (solved ? FloodSolved(rank, mainPlaces) : Flood(rank)) {
         ++part_.summary.sets;
         ++unflushedSets_;
-        if (rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
+        if (solved) Analyse(mainPlaces);
       }
       seen_.Unmark(rank);  // passed already
     };
@@ -498,15 +499,27 @@ class SignatureWalk {
   // queue it grows).
   template <bool kMetIsMarked>
   static void Expand(const Movers& movers, RankMarks& marks, const Node node, std::vector<Node>& queue) {
-    Expand(movers, node, queue, [&](std::uint64_t rank) {
-      if (marks.Marked(rank) == kMetIsMarked) return false;
-      marks.Flip(rank);
-      return true;
-    });
+    Expand<kMetIsMarked>(movers, marks, node, [&](const Node& next) { queue.push_back(next); });
+  }
+  // The same, each neighbour not met yet given to `sink`.
+  template <bool kMetIsMarked, typename Sink>
+  static void Expand(const Movers& movers, RankMarks& marks, const Node node, Sink&& sink) {
+    Expand(
+        movers, node,
+        [&](std::uint64_t rank) {
+          if (marks.Marked(rank) == kMetIsMarked) return false;
+          marks.Flip(rank);
+          return true;
+        },
+        sink);
   }
   // The same, where `meet(rank)` says whether the position was not met before, and marks it met.
   template <typename Meet>
   static void Expand(const Movers& movers, const Node node, std::vector<Node>& queue, Meet&& meet) {
+    Expand(movers, node, meet, [&](const Node& next) { queue.push_back(next); });
+  }
+  template <typename Meet, typename Sink>
+  static void Expand(const Movers& movers, const Node node, Meet&& meet, Sink&& sink) {
     for (std::size_t m = 0; m < movers.count; ++m) {
       const Mover& mover = movers.at[m];
       const bool alongX = m < movers.rows;
@@ -517,7 +530,7 @@ class SignatureWalk {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
         if (!meet(rank)) continue;
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
-        queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
+        sink(Node{rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
       }
     }
   }
@@ -532,12 +545,16 @@ class SignatureWalk {
     set_.clear();
     set_.push_back(start);
     seen_.Mark(rank);
-    std::uint64_t rows = start.rows;
-    std::uint64_t columns = start.columns;
-    for (std::size_t head = 0; head < set_.size(); ++head) {
-      rows &= set_[head].rows;
-      columns &= set_[head].columns;
-      Expand<true>(movers_, seen_, set_[head], set_);
+    for (std::size_t head = 0; head < set_.size(); ++head) Expand<true>(movers_, seen_, set_[head], set_);
+    return EveryBlockMoves(board, set_);
+  }
+
+  static bool EveryBlockMoves(const Board& board, const std::vector<Node>& set) {
+    std::uint64_t rows = ~std::uint64_t{0};
+    std::uint64_t columns = ~std::uint64_t{0};
+    for (const Node& node : set) {
+      rows &= node.rows;
+      columns &= node.columns;
     }
     return std::none_of(board.blocks.begin(), board.blocks.end(), [&](const BoardBlock& block) {
       const CellMask cells = block.alongX ? block.Cells() : ColumnCells(block);
@@ -545,33 +562,73 @@ class SignatureWalk {
     });
   }
 
+  // Flood for a set first met at a solved position, which also finds the distances from the solved
+  // positions when they can all be reached from this one with the main block staying at the exit:
+  // they are then the first layer, met before any other position, and the search goes on layer by
+  // layer into byDistance_ and histogram_ (distancesKnown_). A solved position met later is of
+  // another such group, and Analyse then searches back from all of them as for any set.
+  bool FloodSolved(std::uint64_t rank, std::uint64_t mainPlaces) {
+    const Board board = BoardOf(rank);
+    const auto solved = [&](const Node& node) { return node.rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn); };
+    byDistance_.clear();
+    byDistance_.push_back(NodeOf(board, rank));
+    seen_.Mark(rank);
+    set_.clear();  // the first layer's neighbours not solved: the second layer
+    for (std::size_t head = 0; head < byDistance_.size(); ++head) {
+      Expand<true>(movers_, seen_, byDistance_[head],
+                   [&](const Node& node) { (solved(node) ? byDistance_ : set_).push_back(node); });
+    }
+    histogram_.assign(1, static_cast<std::uint32_t>(byDistance_.size()));
+    byDistance_.insert(byDistance_.end(), set_.begin(), set_.end());
+    distancesKnown_ = true;
+    farthestFrom_ = 0;
+    std::size_t layer = histogram_[0];
+    while (layer < byDistance_.size()) {
+      const std::size_t end = byDistance_.size();
+      histogram_.push_back(static_cast<std::uint32_t>(end - layer));
+      for (std::size_t head = layer; head < end; ++head) {
+        Expand<true>(movers_, seen_, byDistance_[head], [&](const Node& node) {
+          if (solved(node)) distancesKnown_ = false;
+          byDistance_.push_back(node);
+        });
+      }
+      farthestFrom_ = layer;
+      layer = end;
+    }
+    if (!distancesKnown_) std::swap(set_, byDistance_);
+    return EveryBlockMoves(board, distancesKnown_ ? byDistance_ : set_);
+  }
+
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
   // are reversible), then the set's hardest start, kept when it is minimal.
   void Analyse(std::uint64_t mainPlaces) {
     CatalogueSummary& summary = part_.summary;
     ++summary.solvable;
-    // Every position of the set is marked in seen_: the search back clears the marks of the
-    // positions it reaches (all of them), and they are set again after it, so no second bitmap
-    // of the signature's size is needed.
-    byDistance_.clear();
-    for (const Node& node : set_) {
-      if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
-      seen_.Unmark(node.rank);
-      byDistance_.push_back(node);
+    if (!distancesKnown_) {
+      // Every position of the set is marked in seen_: the search back clears the marks of the
+      // positions it reaches (all of them), and they are set again after it, so no second bitmap
+      // of the signature's size is needed.
+      byDistance_.clear();
+      for (const Node& node : set_) {
+        if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
+        seen_.Unmark(node.rank);
+        byDistance_.push_back(node);
+      }
+      histogram_.clear();
+      std::size_t layer = 0;
+      while (layer < byDistance_.size()) {
+        const std::size_t end = byDistance_.size();
+        histogram_.push_back(static_cast<std::uint32_t>(end - layer));
+        for (std::size_t head = layer; head < end; ++head) Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
+        farthestFrom_ = layer;
+        if (byDistance_.size() == end) break;
+        layer = end;
+      }
+      for (const Node& node : set_) seen_.Mark(node.rank);
     }
-    histogram_.clear();
-    std::size_t layer = 0;
-    std::size_t head = 0;
-    while (layer < byDistance_.size()) {
-      const std::size_t end = byDistance_.size();
-      histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-      for (head = layer; head < end; ++head) Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
-      if (byDistance_.size() == end) break;
-      layer = end;
-    }
-    for (const Node& node : set_) seen_.Mark(node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
+    const std::size_t layer = farthestFrom_;
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
@@ -584,7 +641,8 @@ class SignatureWalk {
     ++summary.written;
     ++summary.writtenByMoves[moves];
     if (first > 0) ++summary.notFirstStart;
-    part_.sets.push_back({InBoardStringOrder(BoardOf(farthest_[first].second)), moves, set_.size(), histogram_});
+    part_.sets.push_back(
+        {InBoardStringOrder(BoardOf(farthest_[first].second)), moves, byDistance_.size(), histogram_});
   }
 
   // The first of farthest_ that is minimal (farthest_.size() when none is): that no block is
@@ -813,6 +871,8 @@ class SignatureWalk {
   std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
+  bool distancesKnown_ = false;  // FloodSolved found byDistance_ and histogram_ itself
+  std::size_t farthestFrom_ = 0;  // in byDistance_
   std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
   std::vector<std::uint32_t> histogram_;
   Part part_;
