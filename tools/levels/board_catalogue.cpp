@@ -666,30 +666,21 @@ class SignatureWalk {
     const std::size_t rotated = likely_ < blocks_.size() ? likely_ : 0;
     std::rotate(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(rotated), blocks_.end());
     const auto original = [&](std::size_t b) { return (b + rotated) % blocks_.size(); };
-    // [b]: still to be tested start by start; not when all farthest starts less b are one position
-    // and the search from it found b is not decoration.
-    untested_.assign(blocks_.size(), 1);
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      Without(blocks_[b]);
-      subSet_.clear();
-      for (const auto& [key, rank] : farthest_) subSet_.push_back(Less(rank, blocks_[b]));
-      std::sort(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank < y.rank; });
-      subSet_.erase(
-          std::unique(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank == y.rank; }),
-          subSet_.end());
-      const bool one = subSet_.size() == 1;
-      if (FarFromExits(moves)) {
-        likely_ = original(b);
-        return farthest_.size();
-      }
-      untested_[b] = one ? 0 : 1;
+    if (blocks_.empty()) return 0;  // the main block alone
+    // The likely block first, in all starts at once.
+    bool one = false;
+    if (DecorationFrom(0, 0, moves, one)) {
+      likely_ = original(0);
+      return farthest_.size();
     }
-    // Start by start, the block found decoration in the start before tried first (neighbours in key
-    // order differ in a block or two); a start less a block that was tested already is not again.
+    // Then start by start, the block found decoration in the start before tried first (neighbours
+    // in key order differ in a block or two); a start less a block that was tested already is not
+    // again. The first time a block is decoration in a start, it is tested in all the starts after
+    // it at once as well, which ends the search when it is decoration in every one.
     order_.clear();
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      if (untested_[b] != 0) order_.push_back(b);
-    }
+    for (std::size_t b = one ? 1 : 0; b < blocks_.size(); ++b) order_.push_back(b);
+    triedFrom_.assign(blocks_.size(), 0);
+    triedFrom_[0] = 1;
     tested_.resize(blocks_.size());
     for (auto& each : tested_) each.clear();
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
@@ -701,10 +692,29 @@ class SignatureWalk {
         likely_ = original(b);
         std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(at),
                     order_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+        if (triedFrom_[b] != 0 || i + 1 == farthest_.size()) continue;
+        triedFrom_[b] = 1;
+        if (DecorationFrom(b, i + 1, moves, one)) return farthest_.size();
+        // Not decoration in the one position all the later starts less it make.
+        if (one) order_.erase(order_.begin());
       }
       if (minimal) return i;
     }
     return farthest_.size();
+  }
+
+  // Block b is decoration in every farthest start from `from` on, by one search from all of them
+  // less it; `one`: they make one position less it.
+  bool DecorationFrom(std::size_t b, std::size_t from, int moves, bool& one) {
+    Without(blocks_[b]);
+    subSet_.clear();
+    for (std::size_t i = from; i < farthest_.size(); ++i) subSet_.push_back(Less(farthest_[i].second, blocks_[b]));
+    std::sort(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank < y.rank; });
+    subSet_.erase(
+        std::unique(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank == y.rank; }),
+        subSet_.end());
+    one = subSet_.size() == 1;
+    return FarFromExits(moves);
   }
 
   struct BlockAt {
@@ -866,7 +876,7 @@ class SignatureWalk {
   std::vector<Node> subSet_;
   std::vector<BlockAt> blocks_;         // of the set at hand but its main block
   std::size_t likely_ = 0;              // in blocks_, the block last found decoration
-  std::vector<std::uint8_t> untested_;  // by blocks_
+  std::vector<std::uint8_t> triedFrom_;  // by blocks_: DecorationFrom tried it already
   std::vector<std::size_t> order_;      // of blocks_ to test start by start, the latest decoration first
   std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
