@@ -92,6 +92,8 @@ struct Placements {
   std::array<StepTable, solver::kLineKinds.size()> steps{};
   // [walk line][kind][placement]: the cells it covers.
   std::array<std::array<std::vector<CellMask>, solver::kLineKinds.size()>, kWalkLines.size()> cells;
+  // [kind][cells of the line's own blocks]: their placement's index.
+  std::array<std::array<std::uint8_t, 64>, solver::kLineKinds.size()> placementOfCells{};
   // [kind][cells of the line taken]: the placements that fit beside them, in order.
   std::array<std::array<std::vector<std::uint16_t>, 64>, solver::kLineKinds.size()> fitting;
   // [kind][block]
@@ -108,6 +110,9 @@ struct Placements {
         placements.at.push_back(at);
       });
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
+      for (std::size_t p = 0; p < placements.at.size(); ++p) {
+        placementOfCells[kind][solver::LineCells(lengths, placements.at[p])] = static_cast<std::uint8_t>(p);
+      }
       for (unsigned taken = 0; taken < 64; ++taken) {
         for (std::size_t p = 0; p < placements.at.size(); ++p) {
           if ((solver::LineCells(lengths, placements.at[p]) & taken) == 0) {
@@ -632,17 +637,15 @@ class SignatureWalk {
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) {
-      farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
-    }
-    std::sort(farthest_.begin(), farthest_.end());
+    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.push_back({KeyOf(byDistance_[i]), byDistance_[i]});
+    std::sort(farthest_.begin(), farthest_.end(), [](const Farthest& x, const Farthest& y) { return x.key < y.key; });
     const std::size_t first = FirstMinimal(moves);
     if (first == farthest_.size()) return;
     ++summary.written;
     ++summary.writtenByMoves[moves];
     if (first > 0) ++summary.notFirstStart;
     part_.sets.push_back(
-        {InBoardStringOrder(BoardOf(farthest_[first].second)), moves, byDistance_.size(), histogram_});
+        {InBoardStringOrder(BoardOf(farthest_[first].node.rank)), moves, byDistance_.size(), histogram_});
   }
 
   // The first of farthest_ that is minimal (farthest_.size() when none is): that no block is
@@ -687,7 +690,7 @@ class SignatureWalk {
       bool minimal = true;
       for (std::size_t at = 0; at < order_.size() && minimal; ++at) {
         const std::size_t b = order_[at];
-        if (!IsDecoration(farthest_[i].second, blocks_[b], moves, tested_[b])) continue;
+        if (!IsDecoration(farthest_[i].node, blocks_[b], moves, tested_[b])) continue;
         minimal = false;
         likely_ = original(b);
         std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(at),
@@ -708,7 +711,7 @@ class SignatureWalk {
   bool DecorationFrom(std::size_t b, std::size_t from, int moves, bool& one) {
     Without(blocks_[b]);
     subSet_.clear();
-    for (std::size_t i = from; i < farthest_.size(); ++i) subSet_.push_back(Less(farthest_[i].second, blocks_[b]));
+    for (std::size_t i = from; i < farthest_.size(); ++i) subSet_.push_back(Less(farthest_[i].node, blocks_[b]));
     std::sort(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank < y.rank; });
     subSet_.erase(
         std::unique(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank == y.rank; }),
@@ -737,14 +740,14 @@ class SignatureWalk {
   }
 
   // The position at `rank` of the signature less the block, in sub_ (set by Without).
-  Node Less(std::uint64_t rank, const BlockAt& block) const {
+  Node Less(const Node& start, const BlockAt& block) const {
     const std::size_t l = block.line;
     const auto kind = static_cast<std::size_t>(kinds_[l]);
     const KindPlacements& placements = placements_.kinds[kind];
-    const std::size_t digit = (rank / strides_[l]) % placements.at.size();
-    const std::uint64_t low = rank % strides_[l];
-    const std::uint64_t high = rank / strides_[l + 1];
-    Node node = NodeOf(BoardOf(rank), rank);
+    const std::size_t digit = PlacementAt(start, l);
+    const std::uint64_t low = start.rank % strides_[l];
+    const std::uint64_t high = start.rank / strides_[l + 1];
+    Node node = start;
     node.rank = low + placements_.without[kind][static_cast<std::size_t>(block.k)].placement[digit] * sub_.strides[l] +
                 high * sub_.strides[l + 1];
     const BoardBlock taken = Placements::Block(l, solver::kLineKinds[kind], placements.at[digit], block.k);
@@ -757,7 +760,13 @@ class SignatureWalk {
   // before a way out.
   int Blockers(const Node& node) const {
     const auto place = static_cast<int>(node.rank % strides_[1]);
-    return std::popcount(solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength));
+    // A table, as a portable build has no popcount instruction.
+    static constexpr auto kCount = [] {
+      std::array<std::uint8_t, 64> count{};
+      for (unsigned cells = 0; cells < 64; ++cells) count[cells] = static_cast<std::uint8_t>(std::popcount(cells));
+      return count;
+    }();
+    return kCount[solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)];
   }
   // Nothing stands between the main block and the exit: one move solves the position.
   bool WayOut(const Node& node) const { return Blockers(node) == 0; }
@@ -765,11 +774,11 @@ class SignatureWalk {
   // The block is decoration at the farthest start `rank`: without it the start is still `moves`
   // from an exit, so no position within moves - 2 of it has a way out.
   // `tested`: the starts less the block tested so far, with the answer.
-  bool IsDecoration(std::uint64_t rank, const BlockAt& block, int moves,
+  bool IsDecoration(const Node& start, const BlockAt& block, int moves,
                     std::vector<std::pair<std::uint64_t, bool>>& tested) {
     Without(block);
     subSet_.clear();
-    subSet_.push_back(Less(rank, block));
+    subSet_.push_back(Less(start, block));
     const std::uint64_t less = subSet_.back().rank;
     const auto known = std::find_if(tested.begin(), tested.end(), [&](const auto& each) { return each.first == less; });
     if (known != tested.end()) return known->second;
@@ -821,17 +830,25 @@ class SignatureWalk {
   }
 
   // The solver's key of a position: 3 bits a block, its place along its line, lines in walk order.
-  std::uint64_t KeyOf(std::uint64_t rank) const {
+  std::uint64_t KeyOf(const Node& node) const {
     std::uint64_t key = 0;
     int shift = 0;
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
       const KindPlacements& placements = placements_.kinds[static_cast<std::size_t>(kinds_[l])];
-      const auto& at = placements.at[(rank / strides_[l]) % placements.at.size()];
+      const auto& at = placements.at[PlacementAt(node, l)];
       key |= static_cast<std::uint64_t>(Placements::Field(placements, at)) << shift;
       shift += 3 * placements.blocks;
     }
     return key;
+  }
+
+  // The index of the placement of walk line l's blocks (a line that holds some): its digit of the
+  // rank, read from the cells without dividing.
+  std::size_t PlacementAt(const Node& node, std::size_t l) const {
+    const LineOfWalk& line = kWalkLines[l];
+    const std::uint64_t own = (line.alongX ? node.rows : node.columns) >> (line.line * kBoardSize) & 63;
+    return placements_.placementOfCells[static_cast<std::size_t>(kinds_[l])][own];
   }
 
   Board BoardOf(std::uint64_t rank) const {
@@ -883,7 +900,11 @@ class SignatureWalk {
   std::vector<Node> byDistance_;
   bool distancesKnown_ = false;  // FloodSolved found byDistance_ and histogram_ itself
   std::size_t farthestFrom_ = 0;  // in byDistance_
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
+  struct Farthest {
+    std::uint64_t key;  // the solver's
+    Node node;
+  };
+  std::vector<Farthest> farthest_;
   std::vector<std::uint32_t> histogram_;
   Part part_;
   std::uint64_t unflushed_ = 0;
