@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
       "<states> <board> <positions at each distance>\", the board as 36 characters, top row first. Every position "
       "is visited once (the progress bar counts them, and the parts of the walk finished), but for those of a line "
       "filled end to end, which are passed over: 1.39 billion up to 8 blocks (--max-blocks). The run time follows "
-      "that count and the minimality tests of the farthest starts: up to 8 blocks about 4 minutes of one core's "
+      "that count and the minimality tests of the farthest starts: up to 8 blocks about 2 minutes of one core's "
       "time; the whole catalogue is over 20 times larger.");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
