@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -72,26 +73,19 @@ void BM_EnumerateFast(benchmark::State& state, bool walk) {
   Count(state, positions, written);
 }
 
-BENCHMARK_CAPTURE(BM_EnumerateToday, parts, false)
-    ->Name("EnumerateParts/today")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_EnumerateFast, parts, false)
-    ->Name("EnumerateParts/fast")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_EnumerateToday, sample, true)
-    ->Name("EnumerateSample/today")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BM_EnumerateFast, sample, true)
-    ->Name("EnumerateSample/fast")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime();
+// The listing of the parts alone, then the sample; each once (a run takes seconds).
+const bool kRegistered = [] {
+  for (const bool walk : {false, true}) {
+    const std::string figure = walk ? "EnumerateSample/" : "EnumerateParts/";
+    for (const auto& [kind, run] : {std::pair{"today", &BM_EnumerateToday}, std::pair{"fast", &BM_EnumerateFast}}) {
+      benchmark::RegisterBenchmark((figure + kind).c_str(), run, walk)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1)
+          ->MeasureProcessCPUTime();
+    }
+  }
+  return true;
+}();
 
 void PrintRatios(const bench_support::RatioReporter& reporter) {
   std::printf("\n%-24s %12s %12s %14s %12s\n", "", "CPU per run", "of it walk", "M positions/s", "walk/today");
