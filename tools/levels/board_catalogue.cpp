@@ -571,34 +571,52 @@ class SignatureWalk {
   // positions when they can all be reached from this one with the main block staying at the exit:
   // they are then the first layer, met before any other position, and the search goes on layer by
   // layer into byDistance_ and histogram_ (distancesKnown_). A solved position met later is of
-  // another such group, and Analyse then searches back from all of them as for any set.
+  // another such group: the search starts again from every solved position met so far (it mostly
+  // meets the other group soon), at most kRestarts times; then it floods on, and Analyse searches
+  // back from all of them as for any set.
   bool FloodSolved(std::uint64_t rank, std::uint64_t mainPlaces) {
+    constexpr int kRestarts = 8;
     const Board board = BoardOf(rank);
     const auto solved = [&](const Node& node) { return node.rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn); };
-    byDistance_.clear();
-    byDistance_.push_back(NodeOf(board, rank));
-    seen_.Mark(rank);
-    set_.clear();  // the first layer's neighbours not solved: the second layer
-    for (std::size_t head = 0; head < byDistance_.size(); ++head) {
-      Expand<true>(movers_, seen_, byDistance_[head],
-                   [&](const Node& node) { (solved(node) ? byDistance_ : set_).push_back(node); });
-    }
-    histogram_.assign(1, static_cast<std::uint32_t>(byDistance_.size()));
-    byDistance_.insert(byDistance_.end(), set_.begin(), set_.end());
-    distancesKnown_ = true;
-    farthestFrom_ = 0;
-    std::size_t layer = histogram_[0];
-    while (layer < byDistance_.size()) {
-      const std::size_t end = byDistance_.size();
-      histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-      for (std::size_t head = layer; head < end; ++head) {
-        Expand<true>(movers_, seen_, byDistance_[head], [&](const Node& node) {
-          if (solved(node)) distancesKnown_ = false;
-          byDistance_.push_back(node);
-        });
+    sources_.assign(1, NodeOf(board, rank));
+    for (int attempt = 0;; ++attempt) {
+      byDistance_.clear();
+      for (const Node& source : sources_) {
+        seen_.Mark(source.rank);
+        byDistance_.push_back(source);
       }
-      farthestFrom_ = layer;
-      layer = end;
+      set_.clear();  // the first layer's neighbours not solved: the second layer
+      for (std::size_t head = 0; head < byDistance_.size(); ++head) {
+        Expand<true>(movers_, seen_, byDistance_[head],
+                     [&](const Node& node) { (solved(node) ? byDistance_ : set_).push_back(node); });
+      }
+      histogram_.assign(1, static_cast<std::uint32_t>(byDistance_.size()));
+      byDistance_.insert(byDistance_.end(), set_.begin(), set_.end());
+      distancesKnown_ = true;
+      farthestFrom_ = 0;
+      bool again = false;
+      std::size_t layer = histogram_[0];
+      while (layer < byDistance_.size() && !again) {
+        const std::size_t end = byDistance_.size();
+        histogram_.push_back(static_cast<std::uint32_t>(end - layer));
+        for (std::size_t head = layer; head < end && !again; ++head) {
+          Expand<true>(movers_, seen_, byDistance_[head], [&](const Node& node) {
+            if (solved(node)) {
+              distancesKnown_ = false;
+              again = attempt < kRestarts;
+            }
+            byDistance_.push_back(node);
+          });
+        }
+        farthestFrom_ = layer;
+        layer = end;
+      }
+      if (!again) break;
+      sources_.clear();
+      for (const Node& node : byDistance_) {
+        seen_.Unmark(node.rank);
+        if (solved(node)) sources_.push_back(node);
+      }
     }
     if (!distancesKnown_) std::swap(set_, byDistance_);
     return EveryBlockMoves(board, distancesKnown_ ? byDistance_ : set_);
@@ -898,6 +916,7 @@ class SignatureWalk {
   std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
+  std::vector<Node> sources_;  // the solved positions FloodSolved starts from
   bool distancesKnown_ = false;  // FloodSolved found byDistance_ and histogram_ itself
   std::size_t farthestFrom_ = 0;  // in byDistance_
   struct Farthest {
