@@ -24,7 +24,6 @@ unsigned GatherLine(std::uint64_t cells, int shift) {
   return static_cast<unsigned>((((cells >> shift) & kStrideBits) * kGather) >> 30) & 63;
 }
 
-
 // The lines in the order the solver's keys list their blocks: the main block's row, the other rows,
 // then the columns. Moves keep every block in its line and blocks of a line never pass each other,
 // so the lengths of each line's blocks from its low end (its kind) are the same in every position
@@ -157,13 +156,14 @@ struct Placements {
         solver::today::LinePlacement moved = at;
         moved[k] = to;
         entry.delta[entry.count] = static_cast<std::int8_t>(placements.indexOfField[Field(placements, moved)] - index);
-        entry.flip[entry.count] =
-            static_cast<std::uint8_t>(solver::today::LineCells(lengths[k], at[k]) ^ solver::today::LineCells(lengths[k], to));
+        entry.flip[entry.count] = static_cast<std::uint8_t>(solver::today::LineCells(lengths[k], at[k]) ^
+                                                            solver::today::LineCells(lengths[k], to));
         ++entry.count;
       });
     }
   }
-  static BoardBlock Block(std::size_t l, const solver::today::LineKind& lengths, const solver::today::LinePlacement& at, int k) {
+  static BoardBlock Block(std::size_t l, const solver::today::LineKind& lengths, const solver::today::LinePlacement& at,
+                          int k) {
     const LineOfWalk& line = kWalkLines[l];
     const auto i = static_cast<std::size_t>(k);
     return line.alongX ? BoardBlock::At(at[i], line.line, true, lengths[i])
@@ -285,8 +285,7 @@ struct Part {
 // kind that leaves no room is passed over with every signature below it.
 class SignatureWalk {
  public:
-  SignatureWalk(const Options& options, std::atomic<std::uint64_t>& positions,
-                std::atomic<std::uint64_t>& sets)
+  SignatureWalk(const Options& options, std::atomic<std::uint64_t>& positions, std::atomic<std::uint64_t>& sets)
       : options_(options), sharedPositions_(positions), sharedSets_(sets) {}
 
   // Every way of choosing the kinds of the part's lines that leaves room for all of them.

@@ -374,10 +374,13 @@ class SignatureWalk {
     strides_[l + 1] = stride * cells.size();
     if (onlyRoom_) {
       constexpr CellMask kFirstColumn = 0x041041041ull;
-      const auto room = [&](const Spot& x, const Spot& y) { return (x.cells & kFirstColumn) < (y.cells & kFirstColumn); };
+      const auto room = [&](const Spot& x, const Spot& y) {
+        return (x.cells & kFirstColumn) < (y.cells & kFirstColumn);
+      };
       std::sort(to.begin(), to.end(), room);
-      to.erase(std::unique(to.begin(), to.end(), [&](const Spot& x, const Spot& y) { return !room(x, y) && !room(y, x); }),
-               to.end());
+      to.erase(
+          std::unique(to.begin(), to.end(), [&](const Spot& x, const Spot& y) { return !room(x, y) && !room(y, x); }),
+          to.end());
     }
   }
 
@@ -577,7 +580,9 @@ class SignatureWalk {
   bool FloodSolved(std::uint64_t rank, std::uint64_t mainPlaces) {
     constexpr int kRestarts = 8;
     const Board board = BoardOf(rank);
-    const auto solved = [&](const Node& node) { return node.rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn); };
+    const auto solved = [&](const Node& node) {
+      return node.rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
+    };
     sources_.assign(1, NodeOf(board, rank));
     for (int attempt = 0;; ++attempt) {
       byDistance_.clear();
@@ -642,7 +647,8 @@ class SignatureWalk {
       while (layer < byDistance_.size()) {
         const std::size_t end = byDistance_.size();
         histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-        for (std::size_t head = layer; head < end; ++head) Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
+        for (std::size_t head = layer; head < end; ++head)
+          Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
         farthestFrom_ = layer;
         if (byDistance_.size() == end) break;
         layer = end;
@@ -655,7 +661,8 @@ class SignatureWalk {
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) farthest_.push_back({KeyOf(byDistance_[i]), byDistance_[i]});
+    for (std::size_t i = layer; i < byDistance_.size(); ++i)
+      farthest_.push_back({KeyOf(byDistance_[i]), byDistance_[i]});
     std::sort(farthest_.begin(), farthest_.end(), [](const Farthest& x, const Farthest& y) { return x.key < y.key; });
     const std::size_t first = FirstMinimal(moves);
     if (first == farthest_.size()) return;
@@ -899,7 +906,7 @@ class SignatureWalk {
   Strides strides_{};
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
   bool onlyRoom_ = false;  // listing the parts: the frontiers tell only whether there is room
-  RankMarks seen_;  // by rank, within the signature at hand
+  RankMarks seen_;         // by rank, within the signature at hand
   Movers movers_;
   // The signature less one block, and the marks of its positions, for the minimality tests.
   struct {
@@ -909,15 +916,15 @@ class SignatureWalk {
   } sub_{};
   RankSet met_;  // positions of the signature less a block met by the search at hand
   std::vector<Node> subSet_;
-  std::vector<BlockAt> blocks_;         // of the set at hand but its main block
-  std::size_t likely_ = 0;              // in blocks_, the block last found decoration
+  std::vector<BlockAt> blocks_;          // of the set at hand but its main block
+  std::size_t likely_ = 0;               // in blocks_, the block last found decoration
   std::vector<std::uint8_t> triedFrom_;  // by blocks_: DecorationFrom tried it already
-  std::vector<std::size_t> order_;      // of blocks_ to test start by start, the latest decoration first
+  std::vector<std::size_t> order_;       // of blocks_ to test start by start, the latest decoration first
   std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
-  std::vector<Node> sources_;  // the solved positions FloodSolved starts from
-  bool distancesKnown_ = false;  // FloodSolved found byDistance_ and histogram_ itself
+  std::vector<Node> sources_;     // the solved positions FloodSolved starts from
+  bool distancesKnown_ = false;   // FloodSolved found byDistance_ and histogram_ itself
   std::size_t farthestFrom_ = 0;  // in byDistance_
   struct Farthest {
     std::uint64_t key;  // the solver's
