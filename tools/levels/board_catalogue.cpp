@@ -449,10 +449,10 @@ class SignatureWalk {
         return;
       }
       const bool solved = rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
-      if (solved ? FloodSolved(rank, mainPlaces) : Flood(rank)) {
+      if (solved ? FloodSolved(rank) : Flood(rank)) {
         ++part_.summary.sets;
         ++unflushedSets_;
-        if (solved) Analyse(mainPlaces);
+        if (solved) Analyse();
       }
       seen_.Unmark(rank);  // passed already
     };
@@ -577,12 +577,10 @@ class SignatureWalk {
   // another such group: the search starts again from every solved position met so far (it mostly
   // meets the other group soon), at most kRestarts times; then it floods on, and Analyse searches
   // back from all of them as for any set.
-  bool FloodSolved(std::uint64_t rank, std::uint64_t mainPlaces) {
+  bool FloodSolved(std::uint64_t rank) {
     constexpr int kRestarts = 8;
     const Board board = BoardOf(rank);
-    const auto solved = [&](const Node& node) {
-      return node.rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
-    };
+    const auto solved = [](const Node& node) { return Solved(node); };
     sources_.assign(1, NodeOf(board, rank));
     for (int attempt = 0;; ++attempt) {
       byDistance_.clear();
@@ -629,7 +627,7 @@ class SignatureWalk {
 
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
   // are reversible), then the set's hardest start, kept when it is minimal.
-  void Analyse(std::uint64_t mainPlaces) {
+  void Analyse() {
     CatalogueSummary& summary = part_.summary;
     ++summary.solvable;
     if (!distancesKnown_) {
@@ -638,7 +636,7 @@ class SignatureWalk {
       // of the signature's size is needed.
       byDistance_.clear();
       for (const Node& node : set_) {
-        if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
+        if (!Solved(node)) continue;
         seen_.Unmark(node.rank);
         byDistance_.push_back(node);
       }
@@ -780,11 +778,18 @@ class SignatureWalk {
     return node;
   }
 
+  // Where the main block stands (it is alone in its row), and whether at the exit: from the cells,
+  // as the rank would take a division.
+  static int MainPlace(const Node& node) {
+    return std::countr_zero(static_cast<unsigned>(node.rows >> (kMainRow * kBoardSize)) & 63);
+  }
+  static bool Solved(const Node& node) { return MainPlace(node) == kExitColumn; }
+
   // The blocks between the main block and the exit (each crosses the main row along its column):
   // each must move before the main block leaves, so at least as many moves as there are stand
   // before a way out.
-  int Blockers(const Node& node) const {
-    const auto place = static_cast<int>(node.rank % strides_[1]);
+  static int Blockers(const Node& node) {
+    const int place = MainPlace(node);
     // A table, as a portable build has no popcount instruction.
     static constexpr auto kCount = [] {
       std::array<std::uint8_t, 64> count{};
@@ -794,7 +799,7 @@ class SignatureWalk {
     return kCount[solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)];
   }
   // Nothing stands between the main block and the exit: one move solves the position.
-  bool WayOut(const Node& node) const { return Blockers(node) == 0; }
+  static bool WayOut(const Node& node) { return Blockers(node) == 0; }
 
   // The block is decoration at the farthest start `rank`: without it the start is still `moves`
   // from an exit, so no position within moves - 2 of it has a way out.
