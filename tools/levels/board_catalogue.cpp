@@ -207,10 +207,15 @@ struct Spot {
 };
 
 // A mark for every rank of a signature. Most ranks are no position (their blocks would overlap)
-// and are never written, so the marks are mapped from the system unwritten: a page is the
-// system's zero page until a mark in it is set, and the pages of a large signature are given
-// back once it is walked (its marks are all clear again by then). A job holds the pages its
-// positions fall in, not the whole rank space of the largest signature it has met.
+// and are never touched, so the marks are mapped from the system untouched: a page takes memory
+// only once a mark in it is read or set, and the pages of a large signature are given back once
+// it is walked (its marks are all clear again by then). A job holds the pages its positions fall
+// in, not the whole rank space of the largest signature it has met.
+//
+// The mapping is shared, not private: a private page first read is the system's zero page, and
+// writing it then replaces that mapping, which interrupts every core running a job to flush it
+// from their address caches (6 % of the CPU time at 15 jobs). Every rank read is written in the
+// same signature anyway, so a page given on first read costs no memory the walk would not take.
 class RankMarks {
  public:
   RankMarks() = default;
@@ -223,14 +228,14 @@ class RankMarks {
     const std::size_t bytes = ((ranks + 63) / 64 * sizeof(std::uint64_t) + kPage - 1) / kPage * kPage;
     if (bytes <= bytes_) return;
     Unmap();
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     words_ = static_cast<std::uint64_t*>(mapped);
     bytes_ = bytes;
   }
-  // Every mark is clear: the pages written go back to the system when there are many.
+  // Every mark is clear: the pages touched go back to the system when there are many.
   void Release(std::uint64_t ranks) {
-    if (ranks / 8 >= kKeptBytes) madvise(words_, bytes_, MADV_DONTNEED);
+    if (ranks / 8 >= kKeptBytes) madvise(words_, bytes_, MADV_REMOVE);
   }
   bool Marked(std::uint64_t rank) const { return (words_[rank / 64] >> (rank % 64) & 1) != 0; }
   void Mark(std::uint64_t rank) { words_[rank / 64] |= std::uint64_t{1} << (rank % 64); }
