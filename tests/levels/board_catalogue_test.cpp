@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -155,6 +156,39 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
   for (const auto& [moves, count] : summary.writtenByMoves) byMoves += count;
   EXPECT_EQ(byMoves, one.size());
   EXPECT_EQ(summary.notFirstStart, otherStarts);
+}
+
+// Samples of every third part, from each of the three offsets, are the whole walk between them:
+// the same sets, written whole, and counts that add up to the whole's.
+TEST(BoardCatalogueTest, SamplesOfThePartsMakeUpTheWhole) {
+  std::vector<CatalogueSet> whole;
+  const CatalogueSummary all = Enumerate(4, 2, whole);
+  std::multiset<std::string> lines;
+  CatalogueSummary sum;
+  for (std::size_t offset = 0; offset < 3; ++offset) {
+    CatalogueOptions options;
+    options.maxBlocks = 4;
+    options.jobs = 2;
+    options.sampleEvery = 3;
+    options.sampleOffset = offset;
+    std::size_t written = 0;
+    const CatalogueSummary part = BoardCatalogue::Enumerate(options, [&](const CatalogueSet& set) {
+      lines.insert(set.ToLine());
+      ++written;
+    });
+    EXPECT_GT(written, 0u) << offset;
+    EXPECT_LT(written, whole.size()) << offset;
+    sum.positions += part.positions;
+    sum.sets += part.sets;
+    sum.solvable += part.solvable;
+    sum.written += part.written;
+    sum.notFirstStart += part.notFirstStart;
+  }
+  std::multiset<std::string> wholeLines;
+  for (const CatalogueSet& set : whole) wholeLines.insert(set.ToLine());
+  EXPECT_EQ(lines, wholeLines);
+  EXPECT_EQ(std::tie(sum.positions, sum.sets, sum.solvable, sum.written, sum.notFirstStart),
+            std::tie(all.positions, all.sets, all.solvable, all.written, all.notFirstStart));
 }
 
 TEST(BoardCatalogueTest, DrawsDistinctLevelsOfTheBandFromTheCatalogue) {

@@ -92,6 +92,10 @@ struct Placements {
   std::array<StepTable, solver::kLineKinds.size()> steps{};
   // [walk line][kind][placement]: the cells it covers.
   std::array<std::array<std::vector<CellMask>, solver::kLineKinds.size()>, kWalkLines.size()> cells;
+  // [kind][cells of the line's own blocks]: their placement's index.
+  std::array<std::array<std::uint8_t, 64>, solver::kLineKinds.size()> placementOfCells{};
+  // [kind][cells of the line taken]: the placements that fit beside them, in order.
+  std::array<std::array<std::vector<std::uint16_t>, 64>, solver::kLineKinds.size()> fitting;
   // [kind][block]
   std::array<std::array<KindWithout, 3>, solver::kLineKinds.size()> without;
 
@@ -106,6 +110,16 @@ struct Placements {
         placements.at.push_back(at);
       });
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
+      for (std::size_t p = 0; p < placements.at.size(); ++p) {
+        placementOfCells[kind][solver::LineCells(lengths, placements.at[p])] = static_cast<std::uint8_t>(p);
+      }
+      for (unsigned taken = 0; taken < 64; ++taken) {
+        for (std::size_t p = 0; p < placements.at.size(); ++p) {
+          if ((solver::LineCells(lengths, placements.at[p]) & taken) == 0) {
+            fitting[kind][taken].push_back(static_cast<std::uint16_t>(p));
+          }
+        }
+      }
       for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
         for (const auto& each : placements.at) {
           CellMask covered = 0;
@@ -193,10 +207,15 @@ struct Spot {
 };
 
 // A mark for every rank of a signature. Most ranks are no position (their blocks would overlap)
-// and are never written, so the marks are mapped from the system unwritten: a page is the
-// system's zero page until a mark in it is set, and the pages of a large signature are given
-// back once it is walked (its marks are all clear again by then). A job holds the pages its
-// positions fall in, not the whole rank space of the largest signature it has met.
+// and are never touched, so the marks are mapped from the system untouched: a page takes memory
+// only once a mark in it is read or set, and the pages of a large signature are given back once
+// it is walked (its marks are all clear again by then). A job holds the pages its positions fall
+// in, not the whole rank space of the largest signature it has met.
+//
+// The mapping is shared, not private: a private page first read is the system's zero page, and
+// writing it then replaces that mapping, which interrupts every core running a job to flush it
+// from their address caches (6 % of the CPU time at 15 jobs). Every rank read is written in the
+// same signature anyway, so a page given on first read costs no memory the walk would not take.
 class RankMarks {
  public:
   RankMarks() = default;
@@ -209,14 +228,14 @@ class RankMarks {
     const std::size_t bytes = ((ranks + 63) / 64 * sizeof(std::uint64_t) + kPage - 1) / kPage * kPage;
     if (bytes <= bytes_) return;
     Unmap();
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     words_ = static_cast<std::uint64_t*>(mapped);
     bytes_ = bytes;
   }
-  // Every mark is clear: the pages written go back to the system when there are many.
+  // Every mark is clear: the pages touched go back to the system when there are many.
   void Release(std::uint64_t ranks) {
-    if (ranks / 8 >= kKeptBytes) madvise(words_, bytes_, MADV_DONTNEED);
+    if (ranks / 8 >= kKeptBytes) madvise(words_, bytes_, MADV_REMOVE);
   }
   bool Marked(std::uint64_t rank) const { return (words_[rank / 64] >> (rank % 64) & 1) != 0; }
   void Mark(std::uint64_t rank) { words_[rank / 64] |= std::uint64_t{1} << (rank % 64); }
@@ -301,6 +320,9 @@ class SignatureWalk {
 
   // Every way of choosing the kinds of the part's lines that leaves room for all of them.
   std::vector<std::array<int, kPartLines>> Parts() {
+    // Whether the part's lines leave room depends only on the cells the rows take in the first
+    // column, so the lists keep one position for each of those (at most 64, not millions).
+    onlyRoom_ = true;
     std::vector<std::array<int, kPartLines>> parts;
     Descend(1, kPartLines, 1, Root(), [&](const std::vector<Spot>&, int) {
       std::array<int, kPartLines> part{};
@@ -347,13 +369,31 @@ class SignatureWalk {
     const auto kind = static_cast<std::size_t>(kinds_[l]);
     const std::vector<CellMask>& cells = placements_.cells[l][kind];
     const std::uint64_t stride = strides_[l];
+    const auto& fitting = placements_.fitting[kind];
     to.clear();
     for (const Spot& spot : from) {
-      for (std::size_t p = 0; p < cells.size(); ++p) {
-        if ((spot.cells & cells[p]) == 0) to.push_back({spot.cells | cells[p], spot.rank + p * stride});
+      for (const std::uint16_t p : fitting[LineTaken(l, spot.cells)]) {
+        to.push_back({spot.cells | cells[p], spot.rank + p * stride});
       }
     }
     strides_[l + 1] = stride * cells.size();
+    if (onlyRoom_) {
+      constexpr CellMask kFirstColumn = 0x041041041ull;
+      const auto room = [&](const Spot& x, const Spot& y) {
+        return (x.cells & kFirstColumn) < (y.cells & kFirstColumn);
+      };
+      std::sort(to.begin(), to.end(), room);
+      to.erase(
+          std::unique(to.begin(), to.end(), [&](const Spot& x, const Spot& y) { return !room(x, y) && !room(y, x); }),
+          to.end());
+    }
+  }
+
+  // The cells of walk line l that `cells` takes, bit k for the line's cell k.
+  static unsigned LineTaken(std::size_t l, CellMask cells) {
+    const LineOfWalk& line = kWalkLines[l];
+    return line.alongX ? static_cast<unsigned>(cells >> (line.line * kBoardSize)) & 63
+                       : solver::GatherLine(cells, line.line);
   }
 
   // Lines l up to `last` (not included), every kind in turn; `leaf` gets each frontier that fits,
@@ -385,13 +425,12 @@ class SignatureWalk {
     const std::size_t l = kWalkLines.size() - 1;
     kinds_[l] = kEmpty;
     strides_[l + 1] = strides_[l];
-    Leaf(frontier, nullptr);
+    Leaf(frontier, false);
     for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
       if (blocks + placements_.kinds[kind].blocks > options_.maxBlocks || placements_.kinds[kind].fillsLine) continue;
       kinds_[l] = static_cast<int>(kind);
-      const std::vector<CellMask>& cells = placements_.cells[l][kind];
-      strides_[l + 1] = strides_[l] * cells.size();
-      Leaf(frontier, &cells);
+      strides_[l + 1] = strides_[l] * placements_.kinds[kind].at.size();
+      Leaf(frontier, true);
     }
     kinds_[l] = kEmpty;
   }
@@ -401,10 +440,9 @@ class SignatureWalk {
   // is passed, so the marks are all clear again for the next signature. The frontier lists
   // positions by the main block's place first (its line is the rank's lowest digit but the first
   // laid), so walking it backward meets every solved position first: a set first met at a position
-  // that is not solved has none and needs no distances. `last`: the placements of the last line,
-  // laid on each position of the frontier in the order Extend would list them; none when it is
-  // empty.
-  void Leaf(const std::vector<Spot>& frontier, const std::vector<CellMask>* last) {
+  // that is not solved has none and needs no distances. `lastLaid`: the last line holds blocks,
+  // laid on each position of the frontier in the order Extend would list them.
+  void Leaf(const std::vector<Spot>& frontier, bool lastLaid) {
     const std::uint64_t rankSpace = strides_[kWalkLines.size()];
     seen_.Reserve(rankSpace);
     SetMovers(kinds_, strides_, movers_);
@@ -415,22 +453,23 @@ class SignatureWalk {
         seen_.Unmark(rank);
         return;
       }
-      if (Flood(rank)) {
+      const bool solved = rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn);
+      if (solved ? FloodSolved(rank) : Flood(rank)) {
         ++part_.summary.sets;
         ++unflushedSets_;
-        if (rank % mainPlaces == static_cast<std::uint64_t>(kExitColumn)) Analyse(mainPlaces);
+        if (solved) Analyse();
       }
       seen_.Unmark(rank);  // passed already
     };
     const std::uint64_t stride = strides_[kWalkLines.size() - 1];
     for (auto spot = frontier.rbegin(); spot != frontier.rend(); ++spot) {
-      if (last == nullptr) {
+      if (!lastLaid) {
         visit(spot->rank);
         continue;
       }
-      for (std::size_t p = last->size(); p-- > 0;) {
-        if ((spot->cells & (*last)[p]) == 0) visit(spot->rank + p * stride);
-      }
+      const auto& fitting = placements_.fitting[static_cast<std::size_t>(kinds_[kWalkLines.size() - 1])]
+                                               [LineTaken(kWalkLines.size() - 1, spot->cells)];
+      for (auto p = fitting.rbegin(); p != fitting.rend(); ++p) visit(spot->rank + *p * stride);
     }
     seen_.Release(rankSpace);
   }
@@ -473,15 +512,27 @@ class SignatureWalk {
   // queue it grows).
   template <bool kMetIsMarked>
   static void Expand(const Movers& movers, RankMarks& marks, const Node node, std::vector<Node>& queue) {
-    Expand(movers, node, queue, [&](std::uint64_t rank) {
-      if (marks.Marked(rank) == kMetIsMarked) return false;
-      marks.Flip(rank);
-      return true;
-    });
+    Expand<kMetIsMarked>(movers, marks, node, [&](const Node& next) { queue.push_back(next); });
+  }
+  // The same, each neighbour not met yet given to `sink`.
+  template <bool kMetIsMarked, typename Sink>
+  static void Expand(const Movers& movers, RankMarks& marks, const Node node, Sink&& sink) {
+    Expand(
+        movers, node,
+        [&](std::uint64_t rank) {
+          if (marks.Marked(rank) == kMetIsMarked) return false;
+          marks.Flip(rank);
+          return true;
+        },
+        sink);
   }
   // The same, where `meet(rank)` says whether the position was not met before, and marks it met.
   template <typename Meet>
   static void Expand(const Movers& movers, const Node node, std::vector<Node>& queue, Meet&& meet) {
+    Expand(movers, node, meet, [&](const Node& next) { queue.push_back(next); });
+  }
+  template <typename Meet, typename Sink>
+  static void Expand(const Movers& movers, const Node node, Meet&& meet, Sink&& sink) {
     for (std::size_t m = 0; m < movers.count; ++m) {
       const Mover& mover = movers.at[m];
       const bool alongX = m < movers.rows;
@@ -492,7 +543,7 @@ class SignatureWalk {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
         if (!meet(rank)) continue;
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
-        queue.push_back({rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
+        sink(Node{rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
       }
     }
   }
@@ -507,12 +558,16 @@ class SignatureWalk {
     set_.clear();
     set_.push_back(start);
     seen_.Mark(rank);
-    std::uint64_t rows = start.rows;
-    std::uint64_t columns = start.columns;
-    for (std::size_t head = 0; head < set_.size(); ++head) {
-      rows &= set_[head].rows;
-      columns &= set_[head].columns;
-      Expand<true>(movers_, seen_, set_[head], set_);
+    for (std::size_t head = 0; head < set_.size(); ++head) Expand<true>(movers_, seen_, set_[head], set_);
+    return EveryBlockMoves(board, set_);
+  }
+
+  static bool EveryBlockMoves(const Board& board, const std::vector<Node>& set) {
+    std::uint64_t rows = ~std::uint64_t{0};
+    std::uint64_t columns = ~std::uint64_t{0};
+    for (const Node& node : set) {
+      rows &= node.rows;
+      columns &= node.columns;
     }
     return std::none_of(board.blocks.begin(), board.blocks.end(), [&](const BoardBlock& block) {
       const CellMask cells = block.alongX ? block.Cells() : ColumnCells(block);
@@ -520,46 +575,105 @@ class SignatureWalk {
     });
   }
 
+  // Flood for a set first met at a solved position, which also finds the distances from the solved
+  // positions when they can all be reached from this one with the main block staying at the exit:
+  // they are then the first layer, met before any other position, and the search goes on layer by
+  // layer into byDistance_ and histogram_ (distancesKnown_). A solved position met later is of
+  // another such group: the search starts again from every solved position met so far (it mostly
+  // meets the other group soon), at most kRestarts times; then it floods on, and Analyse searches
+  // back from all of them as for any set.
+  bool FloodSolved(std::uint64_t rank) {
+    constexpr int kRestarts = 8;
+    const Board board = BoardOf(rank);
+    const auto solved = [](const Node& node) { return Solved(node); };
+    sources_.assign(1, NodeOf(board, rank));
+    for (int attempt = 0;; ++attempt) {
+      byDistance_.clear();
+      for (const Node& source : sources_) {
+        seen_.Mark(source.rank);
+        byDistance_.push_back(source);
+      }
+      set_.clear();  // the first layer's neighbours not solved: the second layer
+      for (std::size_t head = 0; head < byDistance_.size(); ++head) {
+        Expand<true>(movers_, seen_, byDistance_[head],
+                     [&](const Node& node) { (solved(node) ? byDistance_ : set_).push_back(node); });
+      }
+      histogram_.assign(1, static_cast<std::uint32_t>(byDistance_.size()));
+      byDistance_.insert(byDistance_.end(), set_.begin(), set_.end());
+      distancesKnown_ = true;
+      farthestFrom_ = 0;
+      bool again = false;
+      std::size_t layer = histogram_[0];
+      while (layer < byDistance_.size() && !again) {
+        const std::size_t end = byDistance_.size();
+        histogram_.push_back(static_cast<std::uint32_t>(end - layer));
+        for (std::size_t head = layer; head < end && !again; ++head) {
+          Expand<true>(movers_, seen_, byDistance_[head], [&](const Node& node) {
+            if (solved(node)) {
+              distancesKnown_ = false;
+              again = attempt < kRestarts;
+            }
+            byDistance_.push_back(node);
+          });
+        }
+        farthestFrom_ = layer;
+        layer = end;
+      }
+      if (!again) break;
+      sources_.clear();
+      for (const Node& node : byDistance_) {
+        seen_.Unmark(node.rank);
+        if (solved(node)) sources_.push_back(node);
+      }
+    }
+    if (!distancesKnown_) std::swap(set_, byDistance_);
+    return EveryBlockMoves(board, distancesKnown_ ? byDistance_ : set_);
+  }
+
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
   // are reversible), then the set's hardest start, kept when it is minimal.
-  void Analyse(std::uint64_t mainPlaces) {
+  void Analyse() {
     CatalogueSummary& summary = part_.summary;
     ++summary.solvable;
-    // Every position of the set is marked in seen_: the search back clears the marks of the
-    // positions it reaches (all of them), and they are set again after it, so no second bitmap
-    // of the signature's size is needed.
-    byDistance_.clear();
-    for (const Node& node : set_) {
-      if (node.rank % mainPlaces != static_cast<std::uint64_t>(kExitColumn)) continue;
-      seen_.Unmark(node.rank);
-      byDistance_.push_back(node);
+    if (!distancesKnown_) {
+      // Every position of the set is marked in seen_: the search back clears the marks of the
+      // positions it reaches (all of them), and they are set again after it, so no second bitmap
+      // of the signature's size is needed.
+      byDistance_.clear();
+      for (const Node& node : set_) {
+        if (!Solved(node)) continue;
+        seen_.Unmark(node.rank);
+        byDistance_.push_back(node);
+      }
+      histogram_.clear();
+      std::size_t layer = 0;
+      while (layer < byDistance_.size()) {
+        const std::size_t end = byDistance_.size();
+        histogram_.push_back(static_cast<std::uint32_t>(end - layer));
+        for (std::size_t head = layer; head < end; ++head)
+          Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
+        farthestFrom_ = layer;
+        if (byDistance_.size() == end) break;
+        layer = end;
+      }
+      for (const Node& node : set_) seen_.Mark(node.rank);
     }
-    histogram_.clear();
-    std::size_t layer = 0;
-    std::size_t head = 0;
-    while (layer < byDistance_.size()) {
-      const std::size_t end = byDistance_.size();
-      histogram_.push_back(static_cast<std::uint32_t>(end - layer));
-      for (head = layer; head < end; ++head) Expand<false>(movers_, seen_, byDistance_[head], byDistance_);
-      if (byDistance_.size() == end) break;
-      layer = end;
-    }
-    for (const Node& node : set_) seen_.Mark(node.rank);
     const int moves = static_cast<int>(histogram_.size()) - 1;
     if (moves < options_.minMoves) return;
+    const std::size_t layer = farthestFrom_;
     // Any of the farthest positions could be the level, so the set is kept when one of them is
     // minimal: the first such by the solver's order of keys is its start.
     farthest_.clear();
-    for (std::size_t i = layer; i < byDistance_.size(); ++i) {
-      farthest_.emplace_back(KeyOf(byDistance_[i].rank), byDistance_[i].rank);
-    }
-    std::sort(farthest_.begin(), farthest_.end());
+    for (std::size_t i = layer; i < byDistance_.size(); ++i)
+      farthest_.push_back({KeyOf(byDistance_[i]), byDistance_[i]});
+    std::sort(farthest_.begin(), farthest_.end(), [](const Farthest& x, const Farthest& y) { return x.key < y.key; });
     const std::size_t first = FirstMinimal(moves);
     if (first == farthest_.size()) return;
     ++summary.written;
     ++summary.writtenByMoves[moves];
     if (first > 0) ++summary.notFirstStart;
-    part_.sets.push_back({InBoardStringOrder(BoardOf(farthest_[first].second)), moves, set_.size(), histogram_});
+    part_.sets.push_back(
+        {InBoardStringOrder(BoardOf(farthest_[first].node.rank)), moves, byDistance_.size(), histogram_});
   }
 
   // The first of farthest_ that is minimal (farthest_.size() when none is): that no block is
@@ -583,34 +697,55 @@ class SignatureWalk {
     const std::size_t rotated = likely_ < blocks_.size() ? likely_ : 0;
     std::rotate(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(rotated), blocks_.end());
     const auto original = [&](std::size_t b) { return (b + rotated) % blocks_.size(); };
-    // [b]: still to be tested start by start; not when all farthest starts less b are one position
-    // and the search from it found b is not decoration.
-    untested_.assign(blocks_.size(), 1);
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      Without(blocks_[b]);
-      subSet_.clear();
-      for (const auto& [key, rank] : farthest_) subSet_.push_back(Less(rank, blocks_[b]));
-      std::sort(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank < y.rank; });
-      subSet_.erase(
-          std::unique(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank == y.rank; }),
-          subSet_.end());
-      const bool one = subSet_.size() == 1;
-      if (FarFromExits(moves)) {
-        likely_ = original(b);
-        return farthest_.size();
-      }
-      untested_[b] = one ? 0 : 1;
+    if (blocks_.empty()) return 0;  // the main block alone
+    // The likely block first, in all starts at once.
+    bool one = false;
+    if (DecorationFrom(0, 0, moves, one)) {
+      likely_ = original(0);
+      return farthest_.size();
     }
+    // Then start by start, the block found decoration in the start before tried first (neighbours
+    // in key order differ in a block or two); a start less a block that was tested already is not
+    // again. The first time a block is decoration in a start, it is tested in all the starts after
+    // it at once as well, which ends the search when it is decoration in every one.
+    order_.clear();
+    for (std::size_t b = one ? 1 : 0; b < blocks_.size(); ++b) order_.push_back(b);
+    triedFrom_.assign(blocks_.size(), 0);
+    triedFrom_[0] = 1;
+    tested_.resize(blocks_.size());
+    for (auto& each : tested_) each.clear();
     for (std::size_t i = 0; i < farthest_.size(); ++i) {
       bool minimal = true;
-      for (std::size_t b = 0; b < blocks_.size() && minimal; ++b) {
-        if (untested_[b] == 0 || !IsDecoration(farthest_[i].second, blocks_[b], moves)) continue;
+      for (std::size_t at = 0; at < order_.size() && minimal; ++at) {
+        const std::size_t b = order_[at];
+        if (!IsDecoration(farthest_[i].node, blocks_[b], moves, tested_[b])) continue;
         minimal = false;
         likely_ = original(b);
+        std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(at),
+                    order_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+        if (triedFrom_[b] != 0 || i + 1 == farthest_.size()) continue;
+        triedFrom_[b] = 1;
+        if (DecorationFrom(b, i + 1, moves, one)) return farthest_.size();
+        // Not decoration in the one position all the later starts less it make.
+        if (one) order_.erase(order_.begin());
       }
       if (minimal) return i;
     }
     return farthest_.size();
+  }
+
+  // Block b is decoration in every farthest start from `from` on, by one search from all of them
+  // less it; `one`: they make one position less it.
+  bool DecorationFrom(std::size_t b, std::size_t from, int moves, bool& one) {
+    Without(blocks_[b]);
+    subSet_.clear();
+    for (std::size_t i = from; i < farthest_.size(); ++i) subSet_.push_back(Less(farthest_[i].node, blocks_[b]));
+    std::sort(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank < y.rank; });
+    subSet_.erase(
+        std::unique(subSet_.begin(), subSet_.end(), [](const Node& x, const Node& y) { return x.rank == y.rank; }),
+        subSet_.end());
+    one = subSet_.size() == 1;
+    return FarFromExits(moves);
   }
 
   struct BlockAt {
@@ -633,14 +768,14 @@ class SignatureWalk {
   }
 
   // The position at `rank` of the signature less the block, in sub_ (set by Without).
-  Node Less(std::uint64_t rank, const BlockAt& block) const {
+  Node Less(const Node& start, const BlockAt& block) const {
     const std::size_t l = block.line;
     const auto kind = static_cast<std::size_t>(kinds_[l]);
     const KindPlacements& placements = placements_.kinds[kind];
-    const std::size_t digit = (rank / strides_[l]) % placements.at.size();
-    const std::uint64_t low = rank % strides_[l];
-    const std::uint64_t high = rank / strides_[l + 1];
-    Node node = NodeOf(BoardOf(rank), rank);
+    const std::size_t digit = PlacementAt(start, l);
+    const std::uint64_t low = start.rank % strides_[l];
+    const std::uint64_t high = start.rank / strides_[l + 1];
+    Node node = start;
     node.rank = low + placements_.without[kind][static_cast<std::size_t>(block.k)].placement[digit] * sub_.strides[l] +
                 high * sub_.strides[l + 1];
     const BoardBlock taken = Placements::Block(l, solver::kLineKinds[kind], placements.at[digit], block.k);
@@ -648,19 +783,43 @@ class SignatureWalk {
     return node;
   }
 
-  // Nothing stands between the main block and the exit: one move solves the position.
-  bool WayOut(const Node& node) const {
-    const auto place = static_cast<int>(node.rank % strides_[1]);
-    return (solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)) == 0;
+  // Where the main block stands (it is alone in its row), and whether at the exit: from the cells,
+  // as the rank would take a division.
+  static int MainPlace(const Node& node) {
+    return std::countr_zero(static_cast<unsigned>(node.rows >> (kMainRow * kBoardSize)) & 63);
   }
+  static bool Solved(const Node& node) { return MainPlace(node) == kExitColumn; }
+
+  // The blocks between the main block and the exit (each crosses the main row along its column):
+  // each must move before the main block leaves, so at least as many moves as there are stand
+  // before a way out.
+  static int Blockers(const Node& node) {
+    const int place = MainPlace(node);
+    // A table, as a portable build has no popcount instruction.
+    static constexpr auto kCount = [] {
+      std::array<std::uint8_t, 64> count{};
+      for (unsigned cells = 0; cells < 64; ++cells) count[cells] = static_cast<std::uint8_t>(std::popcount(cells));
+      return count;
+    }();
+    return kCount[solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)];
+  }
+  // Nothing stands between the main block and the exit: one move solves the position.
+  static bool WayOut(const Node& node) { return Blockers(node) == 0; }
 
   // The block is decoration at the farthest start `rank`: without it the start is still `moves`
   // from an exit, so no position within moves - 2 of it has a way out.
-  bool IsDecoration(std::uint64_t rank, const BlockAt& block, int moves) {
+  // `tested`: the starts less the block tested so far, with the answer.
+  bool IsDecoration(const Node& start, const BlockAt& block, int moves,
+                    std::vector<std::pair<std::uint64_t, bool>>& tested) {
     Without(block);
     subSet_.clear();
-    subSet_.push_back(Less(rank, block));
-    return FarFromExits(moves);
+    subSet_.push_back(Less(start, block));
+    const std::uint64_t less = subSet_.back().rank;
+    const auto known = std::find_if(tested.begin(), tested.end(), [&](const auto& each) { return each.first == less; });
+    if (known != tested.end()) return known->second;
+    const bool decoration = FarFromExits(moves);
+    tested.emplace_back(less, decoration);
+    return decoration;
   }
 
   // No position within moves - 2 of those in subSet_ (distinct positions of the signature less a
@@ -671,13 +830,25 @@ class SignatureWalk {
     for (const Node& node : subSet_) met_.Insert(node.rank);
     bool found = std::any_of(subSet_.begin(), subSet_.end(), [&](const Node& node) { return WayOut(node); });
     const auto meet = [&](std::uint64_t rank) { return met_.Insert(rank); };
+    // A position is first met at its least depth, so one whose blockers cannot all move aside
+    // within the depth left leads to no way out in reach: it is not queued.
+    const int reach = moves - 2;
     std::size_t layer = 0;
-    for (int depth = 0; depth < moves - 2 && !found; ++depth) {
+    for (int depth = 0; depth < reach && !found; ++depth) {
       const std::size_t end = subSet_.size();
+      const int left = reach - depth - 1;
       for (std::size_t head = layer; head < end && !found; ++head) {
-        const std::size_t from = subSet_.size();
+        std::size_t kept = subSet_.size();
         Expand(sub_.movers, subSet_[head], subSet_, meet);
-        for (std::size_t n = from; n < subSet_.size() && !found; ++n) found = WayOut(subSet_[n]);
+        for (std::size_t n = kept; n < subSet_.size(); ++n) {
+          const int blockers = Blockers(subSet_[n]);
+          if (blockers == 0) {
+            found = true;
+            break;
+          }
+          if (blockers <= left) subSet_[kept++] = subSet_[n];
+        }
+        subSet_.resize(kept);
       }
       if (subSet_.size() == end) break;
       layer = end;
@@ -694,17 +865,25 @@ class SignatureWalk {
   }
 
   // The solver's key of a position: 3 bits a block, its place along its line, lines in walk order.
-  std::uint64_t KeyOf(std::uint64_t rank) const {
+  std::uint64_t KeyOf(const Node& node) const {
     std::uint64_t key = 0;
     int shift = 0;
     for (std::size_t l = 0; l < kWalkLines.size(); ++l) {
       if (kinds_[l] == kEmpty) continue;
       const KindPlacements& placements = placements_.kinds[static_cast<std::size_t>(kinds_[l])];
-      const auto& at = placements.at[(rank / strides_[l]) % placements.at.size()];
+      const auto& at = placements.at[PlacementAt(node, l)];
       key |= static_cast<std::uint64_t>(Placements::Field(placements, at)) << shift;
       shift += 3 * placements.blocks;
     }
     return key;
+  }
+
+  // The index of the placement of walk line l's blocks (a line that holds some): its digit of the
+  // rank, read from the cells without dividing.
+  std::size_t PlacementAt(const Node& node, std::size_t l) const {
+    const LineOfWalk& line = kWalkLines[l];
+    const std::uint64_t own = (line.alongX ? node.rows : node.columns) >> (line.line * kBoardSize) & 63;
+    return placements_.placementOfCells[static_cast<std::size_t>(kinds_[l])][own];
   }
 
   Board BoardOf(std::uint64_t rank) const {
@@ -736,7 +915,8 @@ class SignatureWalk {
   Kinds kinds_{};
   Strides strides_{};
   std::array<std::vector<Spot>, kWalkLines.size()> frontiers_;
-  RankMarks seen_;  // by rank, within the signature at hand
+  bool onlyRoom_ = false;  // listing the parts: the frontiers tell only whether there is room
+  RankMarks seen_;         // by rank, within the signature at hand
   Movers movers_;
   // The signature less one block, and the marks of its positions, for the minimality tests.
   struct {
@@ -746,12 +926,21 @@ class SignatureWalk {
   } sub_{};
   RankSet met_;  // positions of the signature less a block met by the search at hand
   std::vector<Node> subSet_;
-  std::vector<BlockAt> blocks_;         // of the set at hand but its main block
-  std::size_t likely_ = 0;              // in blocks_, the block last found decoration
-  std::vector<std::uint8_t> untested_;  // by blocks_
+  std::vector<BlockAt> blocks_;          // of the set at hand but its main block
+  std::size_t likely_ = 0;               // in blocks_, the block last found decoration
+  std::vector<std::uint8_t> triedFrom_;  // by blocks_: DecorationFrom tried it already
+  std::vector<std::size_t> order_;       // of blocks_ to test start by start, the latest decoration first
+  std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> farthest_;  // (key, rank) of the farthest positions
+  std::vector<Node> sources_;     // the solved positions FloodSolved starts from
+  bool distancesKnown_ = false;   // FloodSolved found byDistance_ and histogram_ itself
+  std::size_t farthestFrom_ = 0;  // in byDistance_
+  struct Farthest {
+    std::uint64_t key;  // the solver's
+    Node node;
+  };
+  std::vector<Farthest> farthest_;
   std::vector<std::uint32_t> histogram_;
   Part part_;
   std::uint64_t unflushed_ = 0;
@@ -791,7 +980,11 @@ CatalogueSummary BoardCatalogue::Enumerate(const CatalogueOptions& options,
                                            const std::function<void(const CatalogueProgress&)>& progress) {
   std::atomic<std::uint64_t> positions{0};
   std::atomic<std::uint64_t> sets{0};
-  const auto parts = SignatureWalk(options, positions, sets).Parts();
+  std::vector<std::array<int, kPartLines>> parts;
+  const auto all = SignatureWalk(options, positions, sets).Parts();
+  for (std::size_t i = options.sampleOffset; i < all.size(); i += std::max<std::size_t>(1, options.sampleEvery)) {
+    parts.push_back(all[i]);
+  }
   struct Walker {
     std::optional<SignatureWalk> walk;
   };

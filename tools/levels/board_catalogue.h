@@ -44,6 +44,10 @@ struct CatalogueOptions {
   int jobs = 1;
   int minMoves = 1;
   int maxBlocks = kMaxBoardBlocks;  // blocks on the board, the main block included
+  // Only parts sampleOffset, sampleOffset + sampleEvery, ... of the walk: a sample of the whole
+  // for measurements, each part walked whole.
+  std::size_t sampleEvery = 1;
+  std::size_t sampleOffset = 0;
 };
 
 struct CatalogueProgress {

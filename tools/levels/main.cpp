@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
       "<states> <board> <positions at each distance>\", the board as 36 characters, top row first. Every position "
       "is visited once (the progress bar counts them, and the parts of the walk finished), but for those of a line "
       "filled end to end, which are passed over: 1.39 billion up to 8 blocks (--max-blocks). The run time follows "
-      "that count and the minimality tests of the farthest starts: up to 8 blocks about 4 minutes of one core's "
+      "that count and the minimality tests of the farthest starts: up to 8 blocks about 2 minutes of one core's "
       "time; the whole catalogue is over 20 times larger.");
   enumerateCommand->add_option("--jobs", enumerate.options.jobs, "Threads (the output does not depend on it)")
       ->capture_default_str()
@@ -355,6 +355,11 @@ int main(int argc, char** argv) {
   enumerateCommand->add_option("--max-blocks", enumerate.options.maxBlocks, "Only boards of at most this many blocks")
       ->capture_default_str()
       ->check(CLI::Range(1, 18));
+  enumerateCommand
+      ->add_option("--sample", enumerate.options.sampleEvery,
+                   "Walk only every n-th part of the walk, as a sample for measurements; the summary counts those")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   enumerateCommand->add_option("--output,-o", enumerate.output, "File to write (standard output by default)");
   enumerateCommand->add_flag("--quiet", enumerate.quiet, "No progress bar");
 
