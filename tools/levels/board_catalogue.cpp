@@ -1048,9 +1048,9 @@ std::vector<GeneratedLevel> BoardCatalogue::Draw(const std::vector<CatalogueSet>
     const CatalogueSet& set = *group->second.back();
     group->second.pop_back();
     if (group->second.empty()) byMoves.erase(group);
-    // A catalogue written before sets with blocks that never move were left out may hold some.
-    if (!solver.FrozenBlocks(set.start).empty()) continue;
     const solver::SolveResult solved = solver.Solve(set.start);
+    // A catalogue written before sets with blocks that never move were left out may hold some.
+    if (!solved.frozen.empty()) continue;
     if (!solved.solvable || solved.moves != set.moves) {
       throw std::runtime_error(fmt::format("catalogue set {} is not {} moves long", set.ToLine(), set.moves));
     }

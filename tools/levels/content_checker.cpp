@@ -61,7 +61,7 @@ LevelResult CheckOne(const std::string& levelText, const std::string& hintText, 
                                         fmt::join(decoration, ", "), one ? "is" : "are", solved.moves,
                                         solved.moves == 1 ? "" : "s", one ? "it" : "any one of them"));
   }
-  const std::vector<int> frozen = solver.FrozenBlocks(level.board);
+  const std::vector<int>& frozen = solved.frozen;
   if (!frozen.empty()) {
     const bool one = frozen.size() == 1;
     result.faults.push_back(fmt::format("block{} {} cannot move in any position of the level: {} a wall",

@@ -111,7 +111,7 @@ std::vector<std::string> DailyListMaker::CheckAgainst(const std::string& text,
     if (solved.moves < minMoves)
       result.faults.push_back(fmt::format("{} moves, fewer than {}", solved.moves, minMoves));
     if (!solver.Minimal(day.board, solved.moves)) result.faults.emplace_back("has a decoration block");
-    if (!solver.FrozenBlocks(day.board).empty()) result.faults.emplace_back("has a block that never moves");
+    if (!solved.frozen.empty()) result.faults.emplace_back("has a block that never moves");
   });
   std::map<solver::ClusterId, std::size_t> owners;
   for (std::size_t i = 0; i < results.size(); ++i) {

@@ -361,16 +361,15 @@ ClusterId BoardSolver::Cluster(std::uint64_t minKey) const {
   return id;
 }
 
-std::uint64_t BoardSolver::MinKey(const Queue& queue, std::size_t from, std::size_t to) {
-  const std::vector<Entry>& entries = queue.entries;
-  std::uint64_t least = ~std::uint64_t{0};
-  for (std::size_t i = from; i < to; ++i) least = std::min(least, entries[i].key);
-  return least;
+BoardSolver::KeyRange BoardSolver::RangeOf(const Queue& queue) {
+  KeyRange range;
+  for (std::size_t i = 0; i < queue.size; ++i) range.Add(queue.entries[i].key);
+  return range;
 }
 
-std::uint32_t BoardSolver::FrozenPieces(std::uint64_t allKeys, std::uint64_t anyKey) const {
+std::uint32_t BoardSolver::FrozenPieces(const KeyRange& range) const {
   // A block stands still when its field of the key is the same in every position.
-  const std::uint64_t varies = allKeys ^ anyKey;
+  const std::uint64_t varies = range.all ^ range.any;
   std::uint32_t frozen = 0;
   for (int i = 0; i < count_; ++i) {
     if (((varies >> (3 * i)) & 7) == 0) frozen |= std::uint32_t{1} << i;
@@ -378,22 +377,20 @@ std::uint32_t BoardSolver::FrozenPieces(std::uint64_t allKeys, std::uint64_t any
   return frozen;
 }
 
-std::vector<int> BoardSolver::FrozenBlocks(const Board& puzzle) {
-  Prepare(puzzle);
-  Start(forward_);
-  Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX);
-  std::uint64_t allKeys = ~std::uint64_t{0};
-  std::uint64_t anyKey = 0;
-  for (std::size_t i = 0; i < forward_.size; ++i) {
-    allKeys &= forward_.entries[i].key;
-    anyKey |= forward_.entries[i].key;
-  }
+std::vector<int> BoardSolver::FrozenIndices(const KeyRange& range) const {
   std::vector<int> frozen;
-  for (std::uint32_t pieces = FrozenPieces(allKeys, anyKey); pieces != 0; pieces &= pieces - 1) {
+  for (std::uint32_t pieces = FrozenPieces(range); pieces != 0; pieces &= pieces - 1) {
     frozen.push_back(entries_[static_cast<std::size_t>(std::countr_zero(pieces))]);
   }
   std::sort(frozen.begin(), frozen.end());
   return frozen;
+}
+
+std::vector<int> BoardSolver::FrozenBlocks(const Board& puzzle) {
+  Prepare(puzzle);
+  Start(forward_);
+  Explore<Goal::kWholeSet, Record::kNothing>(forward_, SIZE_MAX);
+  return FrozenIndices(RangeOf(forward_));
 }
 
 SolveResult BoardSolver::Solve(const Board& puzzle) {
@@ -402,7 +399,9 @@ SolveResult BoardSolver::Solve(const Board& puzzle) {
   Explore<Goal::kWholeSet, Record::kParents>(forward_, SIZE_MAX);
   SolveResult result;
   result.states = forward_.size;
-  result.cluster = Cluster(MinKey(forward_, 0, forward_.size));
+  const KeyRange range = RangeOf(forward_);
+  result.cluster = Cluster(range.least);
+  result.frozen = FrozenIndices(range);
   // Breadth-first order: the first solved position in the queue is a nearest one.
   std::size_t solved = 0;
   while (solved < forward_.size && !Solved(forward_.entries[solved].key)) ++solved;
@@ -503,20 +502,16 @@ Analysis BoardSolver::AnalyseFound(std::size_t limit) {
   const std::uint32_t* const edgeStart = edgeStart_.data();
   // One pass over the set for its name, its blocks that never move and its solved positions.
   std::size_t tail = 0;
-  std::uint64_t least = ~std::uint64_t{0};
-  std::uint64_t allKeys = ~std::uint64_t{0};
-  std::uint64_t anyKey = 0;
+  KeyRange range;
   for (std::size_t i = 0; i < forward_.size; ++i) {
     const Entry& position = forward_.entries[i];
-    least = std::min(least, position.key);
-    allKeys &= position.key;
-    anyKey |= position.key;
+    range.Add(position.key);
     if (!Solved(position.key)) continue;
     reached[i] = 1;
     order[tail++] = static_cast<std::uint32_t>(i);
   }
-  analysis.cluster = Cluster(least);
-  analysis.frozen = FrozenPieces(allKeys, anyKey) != 0;
+  analysis.cluster = Cluster(range.least);
+  analysis.frozen = FrozenPieces(range) != 0;
   if (tail == 0) return analysis;
   layers_.assign(1, 0);
   std::size_t layerEnd = tail;

@@ -23,6 +23,7 @@
 // needs more room than any search before it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,9 @@ struct SolveResult {
   std::size_t states = 0;  // positions reachable from the start, the start and solved ones included
   std::vector<HintInfor> steps;
   ClusterId cluster;
+  // The blocks (indices into the puzzle's blocks, ascending) that stand still in every position of
+  // the set, as FrozenBlocks gives them.
+  std::vector<int> frozen;
 };
 
 struct Analysis {
@@ -172,10 +176,24 @@ class BoardSolver {
   void Start(Queue& queue);
   // The rest of Analyse once the forward search has been done, with Record::kEdges.
   Analysis AnalyseFound(std::size_t limit);
-  static std::uint64_t MinKey(const Queue& queue, std::size_t from, std::size_t to);
+  // What every position of a set has in common, gathered key by key: the smallest key, and the
+  // AND and the OR of all keys (a block's field equal in both stands still in every position).
+  struct KeyRange {
+    std::uint64_t least = ~std::uint64_t{0};
+    std::uint64_t all = ~std::uint64_t{0};
+    std::uint64_t any = 0;
+    void Add(std::uint64_t key) {
+      least = std::min(least, key);
+      all &= key;
+      any |= key;
+    }
+  };
+  static KeyRange RangeOf(const Queue& queue);
   // Bit i set when piece i of pieces_ stands still in every position of a set, given the AND and
   // the OR of all of its positions' keys.
-  std::uint32_t FrozenPieces(std::uint64_t allKeys, std::uint64_t anyKey) const;
+  std::uint32_t FrozenPieces(const KeyRange& range) const;
+  // The same as indices into the puzzle's blocks, ascending.
+  std::vector<int> FrozenIndices(const KeyRange& range) const;
   Board Decode(std::uint64_t key) const;
   ClusterId Cluster(std::uint64_t minKey) const;
 

@@ -215,6 +215,7 @@ TEST(BoardSolverTest, SolutionsReplayAndAgreeWithANaiveSearch) {
     const NaiveResult naive = NaiveSolve(puzzle);
     ASSERT_EQ(result.states, naive.states) << puzzle.ToBoardString();
     EXPECT_EQ(solver.FrozenBlocks(puzzle), naive.frozen) << puzzle.ToBoardString();
+    EXPECT_EQ(result.frozen, naive.frozen) << puzzle.ToBoardString();
     if (!naive.frozen.empty()) ++frozen;
     EXPECT_EQ(solver.Analyse(puzzle).frozen, !naive.frozen.empty()) << puzzle.ToBoardString();
     // The moves-only solve too, boards already solved or one move from it and unsolvable ones included.
@@ -250,6 +251,7 @@ TEST(BoardSolverTest, CrowdedBoardsAgreeWithANaiveSearch) {
     EXPECT_EQ(result.solvable ? result.moves : -1, naive.moves) << puzzle.ToBoardString();
     EXPECT_EQ(solver.SolveMoves(puzzle), naive.moves) << puzzle.ToBoardString();
     EXPECT_EQ(solver.FrozenBlocks(puzzle), naive.frozen) << puzzle.ToBoardString();
+    EXPECT_EQ(result.frozen, naive.frozen) << puzzle.ToBoardString();
     if (result.solvable) {
       EXPECT_TRUE(ReplaysToExit(puzzle, result.steps)) << puzzle.ToBoardString();
     }
@@ -273,6 +275,7 @@ TEST(BoardSolverTest, FindsBlocksThatCanNeverMove) {
   for (const auto& c : cases) {
     const Board puzzle = PuzzleFromBoard(c.board);
     EXPECT_EQ(solver.FrozenBlocks(puzzle), c.frozen) << c.board;
+    EXPECT_EQ(solver.Solve(puzzle).frozen, c.frozen) << c.board;
     EXPECT_EQ(solver.Analyse(puzzle).frozen, !c.frozen.empty()) << c.board;
   }
 }
