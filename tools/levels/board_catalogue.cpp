@@ -478,6 +478,33 @@ class SignatureWalk {
     std::uint64_t rank;
     std::uint64_t rows;     // cells of the blocks along rows, bit y * 6 + x
     std::uint64_t columns;  // cells of the blocks along columns, bit x * 6 + y
+    // The same cells the other way round, so the cells a line's crossing blocks take of it lie at
+    // the line's own shift, with no gather across the words above.
+    std::uint64_t rowsAcross;     // bit x * 6 + y
+    std::uint64_t columnsAcross;  // bit y * 6 + x
+
+    // Puts the block there, or takes it away.
+    void Toggle(const BoardBlock& block) {
+      const std::uint64_t own = solver::LineCells(block.length, block.pos);
+      if (block.alongX) {
+        rows ^= own << (block.line * kBoardSize);
+        rowsAcross ^= Across(own) << block.line;
+      } else {
+        columns ^= own << (block.line * kBoardSize);
+        columnsAcross ^= Across(own) << block.line;
+      }
+    }
+    // A line's 6 cells, bit k, as the other axis numbers them: bit k * 6.
+    static std::uint64_t Across(std::uint64_t cells) {
+      static constexpr auto kAcross = [] {
+        std::array<std::uint64_t, 64> across{};
+        for (unsigned c = 0; c < 64; ++c) {
+          for (int k = 0; k < kBoardSize; ++k) across[c] |= std::uint64_t{c >> k & 1} << (k * kBoardSize);
+        }
+        return across;
+      }();
+      return kAcross[cells];
+    }
   };
   struct Mover {
     const StepTable* steps;
@@ -537,13 +564,23 @@ class SignatureWalk {
       const Mover& mover = movers.at[m];
       const bool alongX = m < movers.rows;
       const std::uint64_t own = (alongX ? node.rows : node.columns) >> mover.ownShift & 63;
-      const unsigned cross = solver::GatherLine(alongX ? node.columns : node.rows, mover.crossShift);
+      const std::uint64_t cross = (alongX ? node.columnsAcross : node.rowsAcross) >> mover.ownShift & 63;
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
         if (!meet(rank)) continue;
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
-        sink(Node{rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
+        const std::uint64_t across = Node::Across(steps.flip[k]) << mover.crossShift;
+        Node next = node;
+        next.rank = rank;
+        if (alongX) {
+          next.rows ^= flip;
+          next.rowsAcross ^= across;
+        } else {
+          next.columns ^= flip;
+          next.columnsAcross ^= across;
+        }
+        sink(next);
       }
     }
   }
@@ -779,7 +816,7 @@ class SignatureWalk {
     node.rank = low + placements_.without[kind][static_cast<std::size_t>(block.k)].placement[digit] * sub_.strides[l] +
                 high * sub_.strides[l + 1];
     const BoardBlock taken = Placements::Block(l, solver::kLineKinds[kind], placements.at[digit], block.k);
-    (taken.alongX ? node.rows : node.columns) &= ~(taken.alongX ? taken.Cells() : ColumnCells(taken));
+    node.Toggle(taken);
     return node;
   }
 
@@ -801,7 +838,7 @@ class SignatureWalk {
       for (unsigned cells = 0; cells < 64; ++cells) count[cells] = static_cast<std::uint8_t>(std::popcount(cells));
       return count;
     }();
-    return kCount[solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)];
+    return kCount[(node.columnsAcross >> (kMainRow * kBoardSize) & 63) >> (place + kMainLength)];
   }
   // Nothing stands between the main block and the exit: one move solves the position.
   static bool WayOut(const Node& node) { return Blockers(node) == 0; }
@@ -857,10 +894,8 @@ class SignatureWalk {
   }
 
   Node NodeOf(const Board& board, std::uint64_t rank) const {
-    Node node{rank, 0, 0};
-    for (const BoardBlock& block : board.blocks) {
-      (block.alongX ? node.rows : node.columns) |= block.alongX ? block.Cells() : ColumnCells(block);
-    }
+    Node node{rank, 0, 0, 0, 0};
+    for (const BoardBlock& block : board.blocks) node.Toggle(block);
     return node;
   }
 
