@@ -98,6 +98,9 @@ struct Placements {
   std::array<std::array<std::vector<std::uint16_t>, 64>, solver::kLineKinds.size()> fitting;
   // [kind][block]
   std::array<std::array<KindWithout, 3>, solver::kLineKinds.size()> without;
+  // [kind][cells of a column's own blocks]: bit `crossing cells` is set when the block on the main
+  // row can leave it in one move.
+  std::array<std::array<std::uint64_t, 64>, solver::kLineKinds.size()> leavesMainRow{};
 
   Placements() {
     for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
@@ -112,6 +115,19 @@ struct Placements {
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
       for (std::size_t p = 0; p < placements.at.size(); ++p) {
         placementOfCells[kind][solver::LineCells(lengths, placements.at[p])] = static_cast<std::uint8_t>(p);
+      }
+      for (const auto& at : placements.at) {
+        const unsigned own = solver::LineCells(lengths, at);
+        for (unsigned cross = 0; cross < 64; ++cross) {
+          if ((cross & own) != 0) continue;
+          solver::ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
+            constexpr unsigned kMainRowCell = 1u << kMainRow;
+            if ((solver::LineCells(lengths[k], at[k]) & kMainRowCell) != 0 &&
+                (solver::LineCells(lengths[k], to) & kMainRowCell) == 0) {
+              leavesMainRow[kind][own] |= std::uint64_t{1} << cross;
+            }
+          });
+        }
       }
       for (unsigned taken = 0; taken < 64; ++taken) {
         for (std::size_t p = 0; p < placements.at.size(); ++p) {
@@ -802,6 +818,11 @@ class SignatureWalk {
           (sub_.kinds[l] == kEmpty ? 1 : placements_.kinds[static_cast<std::size_t>(sub_.kinds[l])].at.size());
     }
     SetMovers(sub_.kinds, sub_.strides, sub_.movers);
+    for (int x = 0; x < kBoardSize; ++x) {
+      const int kind = sub_.kinds[static_cast<std::size_t>(kWalkRows + x)];
+      sub_.leavesMainRow[static_cast<std::size_t>(x)] =
+          kind == kEmpty ? nullptr : &placements_.leavesMainRow[static_cast<std::size_t>(kind)];
+    }
   }
 
   // The position at `rank` of the signature less the block, in sub_ (set by Without).
@@ -842,6 +863,21 @@ class SignatureWalk {
   }
   // Nothing stands between the main block and the exit: one move solves the position.
   static bool WayOut(const Node& node) { return Blockers(node) == 0; }
+  // Some blocker of a position of the signature less a block (sub_) cannot leave the main row in
+  // one move. It stays so until a block that is no blocker moves (the blockers are in other
+  // columns, and its own moves keep its run of free cells), so a way out is one move further.
+  bool BlockerStuck(const Node& node) const {
+    const int place = MainPlace(node);
+    auto blockers = static_cast<unsigned>(node.columnsAcross >> (kMainRow * kBoardSize) & 63) >>
+                    (place + kMainLength) << (place + kMainLength);
+    for (; blockers != 0; blockers &= blockers - 1) {
+      const int x = std::countr_zero(blockers);
+      const std::uint64_t own = node.columns >> (x * kBoardSize) & 63;
+      const std::uint64_t cross = node.rowsAcross >> (x * kBoardSize) & 63;
+      if (((*sub_.leavesMainRow[static_cast<std::size_t>(x)])[own] >> cross & 1) == 0) return true;
+    }
+    return false;
+  }
 
   // The block is decoration at the farthest start `rank`: without it the start is still `moves`
   // from an exit, so no position within moves - 2 of it has a way out.
@@ -868,7 +904,8 @@ class SignatureWalk {
     bool found = std::any_of(subSet_.begin(), subSet_.end(), [&](const Node& node) { return WayOut(node); });
     const auto meet = [&](std::uint64_t rank) { return met_.Insert(rank); };
     // A position is first met at its least depth, so one whose blockers cannot all move aside
-    // within the depth left leads to no way out in reach: it is not queued.
+    // within the depth left (one more when one of them is stuck) leads to no way out in reach: it
+    // is not queued.
     const int reach = moves - 2;
     std::size_t layer = 0;
     for (int depth = 0; depth < reach && !found; ++depth) {
@@ -883,7 +920,7 @@ class SignatureWalk {
             found = true;
             break;
           }
-          if (blockers <= left) subSet_[kept++] = subSet_[n];
+          if (blockers < left || (blockers == left && !BlockerStuck(subSet_[n]))) subSet_[kept++] = subSet_[n];
         }
         subSet_.resize(kept);
       }
@@ -958,6 +995,7 @@ class SignatureWalk {
     Kinds kinds;
     Strides strides;
     Movers movers;
+    std::array<const std::array<std::uint64_t, 64>*, kBoardSize> leavesMainRow;  // by column
   } sub_{};
   RankSet met_;  // positions of the signature less a block met by the search at hand
   std::vector<Node> subSet_;
