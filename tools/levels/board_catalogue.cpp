@@ -638,33 +638,20 @@ class SignatureWalk {
   bool FloodSolved(std::uint64_t rank) {
     constexpr int kRestarts = 8;
     const Board board = BoardOf(rank);
-    const auto solved = [](const Node& node) { return Solved(node); };
     sources_.assign(1, NodeOf(board, rank));
-    for (int attempt = 0;; ++attempt) {
-      byDistance_.clear();
-      for (const Node& source : sources_) {
-        seen_.Mark(source.rank);
-        byDistance_.push_back(source);
-      }
-      set_.clear();  // the first layer's neighbours not solved: the second layer
-      for (std::size_t head = 0; head < byDistance_.size(); ++head) {
-        Expand<true>(movers_, seen_, byDistance_[head],
-                     [&](const Node& node) { (solved(node) ? byDistance_ : set_).push_back(node); });
-      }
-      histogram_.assign(1, static_cast<std::uint32_t>(byDistance_.size()));
-      byDistance_.insert(byDistance_.end(), set_.begin(), set_.end());
-      distancesKnown_ = true;
-      farthestFrom_ = 0;
+    histogram_.assign(1, static_cast<std::uint32_t>(FirstLayers(byDistance_)));
+    std::size_t layer = histogram_[0];
+    distancesKnown_ = true;
+    for (int restarts = 0;; ++restarts) {
       bool again = false;
-      std::size_t layer = histogram_[0];
       while (layer < byDistance_.size() && !again) {
         const std::size_t end = byDistance_.size();
         histogram_.push_back(static_cast<std::uint32_t>(end - layer));
         for (std::size_t head = layer; head < end && !again; ++head) {
           Expand<true>(movers_, seen_, byDistance_[head], [&](const Node& node) {
-            if (solved(node)) {
+            if (Solved(node)) {
               distancesKnown_ = false;
-              again = attempt < kRestarts;
+              again = restarts < kRestarts;
             }
             byDistance_.push_back(node);
           });
@@ -673,14 +660,91 @@ class SignatureWalk {
         layer = end;
       }
       if (!again) break;
-      sources_.clear();
-      for (const Node& node : byDistance_) {
-        seen_.Unmark(node.rank);
-        if (solved(node)) sources_.push_back(node);
-      }
+      layer = Restart();
+      distancesKnown_ = true;
     }
     if (!distancesKnown_) std::swap(set_, byDistance_);
     return EveryBlockMoves(board, distancesKnown_ ? byDistance_ : set_);
+  }
+
+  // The solved positions sources_, marked, and those met from them with the main block staying at
+  // the exit: layer 0, into `layers`, followed by layer 1. Gives the size of layer 0.
+  std::size_t FirstLayers(std::vector<Node>& layers) {
+    layers.clear();
+    for (const Node& source : sources_) {
+      seen_.Mark(source.rank);
+      layers.push_back(source);
+    }
+    set_.clear();  // layer 1
+    for (std::size_t head = 0; head < layers.size(); ++head) {
+      Expand<true>(movers_, seen_, layers[head],
+                   [&](const Node& node) { (Solved(node) ? layers : set_).push_back(node); });
+    }
+    const std::size_t first = layers.size();
+    layers.insert(layers.end(), set_.begin(), set_.end());
+    return first;
+  }
+
+  // FloodSolved met a solved position outside layer 0 while laying layer d (histogram_ holds the
+  // layers before it): the layers are laid again from every solved position met, and the search
+  // goes on from the layer Restart gives. The layers up to h = (d - 1) / 2 are kept: every solved
+  // position outside layer 0 is at least d from it, so more than k from a position of layer k <= h,
+  // which is then still k away. The positions within h of the new solved positions are none of
+  // those, and are laid from them alone and merged in layer by layer, unless they meet yet another
+  // group; then all is laid again.
+  std::size_t Restart() {
+    const std::size_t h = (histogram_.size() - 1) / 2;
+    std::size_t kept = 0;
+    for (std::size_t m = 0; m <= h; ++m) kept += histogram_[m];
+    sources_.clear();
+    for (std::size_t i = kept; i < byDistance_.size(); ++i) {
+      seen_.Unmark(byDistance_[i].rank);
+      if (Solved(byDistance_[i])) sources_.push_back(byDistance_[i]);
+    }
+    byDistance_.resize(kept);
+    if (h > 0) {
+      std::vector<std::size_t>& near = nearLayers_;  // where each layer of nearby_ starts
+      near.assign(1, 0);
+      near.push_back(FirstLayers(nearby_));
+      bool met = false;
+      for (std::size_t m = 1; m < h && !met; ++m) {
+        const std::size_t end = nearby_.size();
+        near.push_back(end);
+        for (std::size_t head = near[m]; head < end && !met; ++head) {
+          Expand<true>(movers_, seen_, nearby_[head], [&](const Node& node) {
+            met = met || Solved(node);
+            nearby_.push_back(node);
+          });
+        }
+      }
+      near.push_back(nearby_.size());
+      if (!met) {
+        set_.clear();
+        std::size_t from = 0;
+        std::size_t layerH = 0;  // where merged layer h starts
+        for (std::size_t m = 0; m <= h; ++m) {
+          if (m == h) layerH = set_.size();
+          const auto oldLayer = byDistance_.begin() + static_cast<std::ptrdiff_t>(from);
+          set_.insert(set_.end(), oldLayer, oldLayer + histogram_[m]);
+          from += histogram_[m];
+          set_.insert(set_.end(), nearby_.begin() + static_cast<std::ptrdiff_t>(near[m]),
+                      nearby_.begin() + static_cast<std::ptrdiff_t>(near[m + 1]));
+          histogram_[m] += static_cast<std::uint32_t>(near[m + 1] - near[m]);
+        }
+        std::swap(set_, byDistance_);
+        histogram_.resize(h);  // the search counts layer h as it lays the next
+        return layerH;
+      }
+      // The new solved positions are in nearby_'s layer 0.
+      byDistance_.insert(byDistance_.end(), nearby_.begin(), nearby_.end());
+      sources_.clear();
+    }
+    for (const Node& node : byDistance_) {
+      seen_.Unmark(node.rank);
+      if (Solved(node)) sources_.push_back(node);
+    }
+    histogram_.assign(1, static_cast<std::uint32_t>(FirstLayers(byDistance_)));
+    return histogram_[0];
   }
 
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
@@ -1006,7 +1070,9 @@ class SignatureWalk {
   std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
-  std::vector<Node> sources_;     // the solved positions FloodSolved starts from
+  std::vector<Node> sources_;  // the solved positions FloodSolved starts from
+  std::vector<Node> nearby_;   // positions near the solved positions a restart adds
+  std::vector<std::size_t> nearLayers_;
   bool distancesKnown_ = false;   // FloodSolved found byDistance_ and histogram_ itself
   std::size_t farthestFrom_ = 0;  // in byDistance_
   struct Farthest {
