@@ -632,9 +632,9 @@ class SignatureWalk {
   // positions when they can all be reached from this one with the main block staying at the exit:
   // they are then the first layer, met before any other position, and the search goes on layer by
   // layer into byDistance_ and histogram_ (distancesKnown_). A solved position met later is of
-  // another such group: the search starts again from every solved position met so far (it mostly
-  // meets the other group soon), at most kRestarts times; then it floods on, and Analyse searches
-  // back from all of them as for any set.
+  // another such group: the search starts again from every solved position met so far (Restart;
+  // it mostly meets the other group soon), at most kRestarts times; then it floods on, and Analyse
+  // searches back from all of them as for any set.
   bool FloodSolved(std::uint64_t rank) {
     constexpr int kRestarts = 8;
     const Board board = BoardOf(rank);
