@@ -104,7 +104,8 @@ TEST(BoardCatalogueTest, VisitsEveryPositionAndSetOnce) {
 }
 
 // Each set written is solvable, minimal, the first minimal one of the hardest starts of its own
-// set, with a histogram of its set; the order does not depend on the threads; a line reads back as it was written.
+// set, with the positions of its set at each distance; the order does not depend on the threads; a
+// line reads back as it was written.
 TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
   std::vector<CatalogueSet> one;
   std::vector<CatalogueSet> four;
@@ -128,7 +129,9 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
     // The start written is the first minimal one of the farthest starts in the solver's order of
     // keys (3 bits a block, blocks in its canonical order, as PuzzleAt gives them).
     std::vector<std::pair<std::uint64_t, Board>> farthest;
+    std::vector<std::uint32_t> histogram(static_cast<std::size_t>(set.moves) + 1);
     for (std::size_t s = 0; s < solver.AnalysedStates(); ++s) {
+      ++histogram.at(static_cast<std::size_t>(solver.DistanceAt(s)));
       if (solver.DistanceAt(s) != set.moves) continue;
       const Board start = solver.PuzzleAt(s);
       std::uint64_t key = 0;
@@ -145,9 +148,7 @@ TEST(BoardCatalogueTest, WritesMinimalHardestStartsInTheSameOrderOnAnyThreads) {
     ASSERT_NE(firstMinimal, farthest.end()) << set.ToLine();
     EXPECT_EQ(Sorted(firstMinimal->second), Sorted(set.start)) << set.ToLine();
     if (firstMinimal != farthest.begin()) ++otherStarts;
-    std::uint64_t total = 0;
-    for (std::uint32_t count : set.histogram) total += count;
-    EXPECT_EQ(total, set.states) << set.ToLine();
+    EXPECT_EQ(histogram, set.histogram) << set.ToLine();
     EXPECT_TRUE(clusters.insert(analysis.cluster).second) << set.ToLine();
     CatalogueSet reread;
     ASSERT_TRUE(CatalogueSet::FromLine(set.ToLine(), reread)) << set.ToLine();

@@ -98,6 +98,9 @@ struct Placements {
   std::array<std::array<std::vector<std::uint16_t>, 64>, solver::kLineKinds.size()> fitting;
   // [kind][block]
   std::array<std::array<KindWithout, 3>, solver::kLineKinds.size()> without;
+  // [kind][cells of a column's own blocks]: bit `crossing cells` is set when the block on the main
+  // row can leave it in one move.
+  std::array<std::array<std::uint64_t, 64>, solver::kLineKinds.size()> leavesMainRow{};
 
   Placements() {
     for (std::size_t kind = 0; kind < solver::kLineKinds.size(); ++kind) {
@@ -112,6 +115,19 @@ struct Placements {
       for (const auto& each : placements.at) AddSteps(placements, lengths, each, steps[kind]);
       for (std::size_t p = 0; p < placements.at.size(); ++p) {
         placementOfCells[kind][solver::LineCells(lengths, placements.at[p])] = static_cast<std::uint8_t>(p);
+      }
+      for (const auto& at : placements.at) {
+        const unsigned own = solver::LineCells(lengths, at);
+        for (unsigned cross = 0; cross < 64; ++cross) {
+          if ((cross & own) != 0) continue;
+          solver::ForEachLineMove(lengths, at, cross, [&](std::size_t k, int to) {
+            constexpr unsigned kMainRowCell = 1u << kMainRow;
+            if ((solver::LineCells(lengths[k], at[k]) & kMainRowCell) != 0 &&
+                (solver::LineCells(lengths[k], to) & kMainRowCell) == 0) {
+              leavesMainRow[kind][own] |= std::uint64_t{1} << cross;
+            }
+          });
+        }
       }
       for (unsigned taken = 0; taken < 64; ++taken) {
         for (std::size_t p = 0; p < placements.at.size(); ++p) {
@@ -478,6 +494,33 @@ class SignatureWalk {
     std::uint64_t rank;
     std::uint64_t rows;     // cells of the blocks along rows, bit y * 6 + x
     std::uint64_t columns;  // cells of the blocks along columns, bit x * 6 + y
+    // The same cells the other way round, so the cells a line's crossing blocks take of it lie at
+    // the line's own shift, with no gather across the words above.
+    std::uint64_t rowsAcross;     // bit x * 6 + y
+    std::uint64_t columnsAcross;  // bit y * 6 + x
+
+    // Puts the block there, or takes it away.
+    void Toggle(const BoardBlock& block) {
+      const std::uint64_t own = solver::LineCells(block.length, block.pos);
+      if (block.alongX) {
+        rows ^= own << (block.line * kBoardSize);
+        rowsAcross ^= Across(own) << block.line;
+      } else {
+        columns ^= own << (block.line * kBoardSize);
+        columnsAcross ^= Across(own) << block.line;
+      }
+    }
+    // A line's 6 cells, bit k, as the other axis numbers them: bit k * 6.
+    static std::uint64_t Across(std::uint64_t cells) {
+      static constexpr auto kAcross = [] {
+        std::array<std::uint64_t, 64> across{};
+        for (unsigned c = 0; c < 64; ++c) {
+          for (int k = 0; k < kBoardSize; ++k) across[c] |= std::uint64_t{c >> k & 1} << (k * kBoardSize);
+        }
+        return across;
+      }();
+      return kAcross[cells];
+    }
   };
   struct Mover {
     const StepTable* steps;
@@ -537,13 +580,23 @@ class SignatureWalk {
       const Mover& mover = movers.at[m];
       const bool alongX = m < movers.rows;
       const std::uint64_t own = (alongX ? node.rows : node.columns) >> mover.ownShift & 63;
-      const unsigned cross = solver::GatherLine(alongX ? node.columns : node.rows, mover.crossShift);
+      const std::uint64_t cross = (alongX ? node.columnsAcross : node.rowsAcross) >> mover.ownShift & 63;
       const LineSteps& steps = (*mover.steps)[own][cross];
       for (std::uint8_t k = 0; k < steps.count; ++k) {
         const std::uint64_t rank = node.rank + static_cast<std::uint64_t>(steps.delta[k] * mover.stride);
         if (!meet(rank)) continue;
         const std::uint64_t flip = static_cast<std::uint64_t>(steps.flip[k]) << mover.ownShift;
-        sink(Node{rank, alongX ? node.rows ^ flip : node.rows, alongX ? node.columns : node.columns ^ flip});
+        const std::uint64_t across = Node::Across(steps.flip[k]) << mover.crossShift;
+        Node next = node;
+        next.rank = rank;
+        if (alongX) {
+          next.rows ^= flip;
+          next.rowsAcross ^= across;
+        } else {
+          next.columns ^= flip;
+          next.columnsAcross ^= across;
+        }
+        sink(next);
       }
     }
   }
@@ -579,39 +632,26 @@ class SignatureWalk {
   // positions when they can all be reached from this one with the main block staying at the exit:
   // they are then the first layer, met before any other position, and the search goes on layer by
   // layer into byDistance_ and histogram_ (distancesKnown_). A solved position met later is of
-  // another such group: the search starts again from every solved position met so far (it mostly
-  // meets the other group soon), at most kRestarts times; then it floods on, and Analyse searches
-  // back from all of them as for any set.
+  // another such group: the search starts again from every solved position met so far (Restart;
+  // it mostly meets the other group soon), at most kRestarts times; then it floods on, and Analyse
+  // searches back from all of them as for any set.
   bool FloodSolved(std::uint64_t rank) {
     constexpr int kRestarts = 8;
     const Board board = BoardOf(rank);
-    const auto solved = [](const Node& node) { return Solved(node); };
     sources_.assign(1, NodeOf(board, rank));
-    for (int attempt = 0;; ++attempt) {
-      byDistance_.clear();
-      for (const Node& source : sources_) {
-        seen_.Mark(source.rank);
-        byDistance_.push_back(source);
-      }
-      set_.clear();  // the first layer's neighbours not solved: the second layer
-      for (std::size_t head = 0; head < byDistance_.size(); ++head) {
-        Expand<true>(movers_, seen_, byDistance_[head],
-                     [&](const Node& node) { (solved(node) ? byDistance_ : set_).push_back(node); });
-      }
-      histogram_.assign(1, static_cast<std::uint32_t>(byDistance_.size()));
-      byDistance_.insert(byDistance_.end(), set_.begin(), set_.end());
-      distancesKnown_ = true;
-      farthestFrom_ = 0;
+    histogram_.assign(1, static_cast<std::uint32_t>(FirstLayers(byDistance_)));
+    std::size_t layer = histogram_[0];
+    distancesKnown_ = true;
+    for (int restarts = 0;; ++restarts) {
       bool again = false;
-      std::size_t layer = histogram_[0];
       while (layer < byDistance_.size() && !again) {
         const std::size_t end = byDistance_.size();
         histogram_.push_back(static_cast<std::uint32_t>(end - layer));
         for (std::size_t head = layer; head < end && !again; ++head) {
           Expand<true>(movers_, seen_, byDistance_[head], [&](const Node& node) {
-            if (solved(node)) {
+            if (Solved(node)) {
               distancesKnown_ = false;
-              again = attempt < kRestarts;
+              again = restarts < kRestarts;
             }
             byDistance_.push_back(node);
           });
@@ -620,14 +660,91 @@ class SignatureWalk {
         layer = end;
       }
       if (!again) break;
-      sources_.clear();
-      for (const Node& node : byDistance_) {
-        seen_.Unmark(node.rank);
-        if (solved(node)) sources_.push_back(node);
-      }
+      layer = Restart();
+      distancesKnown_ = true;
     }
     if (!distancesKnown_) std::swap(set_, byDistance_);
     return EveryBlockMoves(board, distancesKnown_ ? byDistance_ : set_);
+  }
+
+  // The solved positions sources_, marked, and those met from them with the main block staying at
+  // the exit: layer 0, into `layers`, followed by layer 1. Gives the size of layer 0.
+  std::size_t FirstLayers(std::vector<Node>& layers) {
+    layers.clear();
+    for (const Node& source : sources_) {
+      seen_.Mark(source.rank);
+      layers.push_back(source);
+    }
+    set_.clear();  // layer 1
+    for (std::size_t head = 0; head < layers.size(); ++head) {
+      Expand<true>(movers_, seen_, layers[head],
+                   [&](const Node& node) { (Solved(node) ? layers : set_).push_back(node); });
+    }
+    const std::size_t first = layers.size();
+    layers.insert(layers.end(), set_.begin(), set_.end());
+    return first;
+  }
+
+  // FloodSolved met a solved position outside layer 0 while laying layer d (histogram_ holds the
+  // layers before it): the layers are laid again from every solved position met, and the search
+  // goes on from the layer Restart gives. The layers up to h = (d - 1) / 2 are kept: every solved
+  // position outside layer 0 is at least d from it, so more than k from a position of layer k <= h,
+  // which is then still k away. The positions within h of the new solved positions are none of
+  // those, and are laid from them alone and merged in layer by layer, unless they meet yet another
+  // group; then all is laid again.
+  std::size_t Restart() {
+    const std::size_t h = (histogram_.size() - 1) / 2;
+    std::size_t kept = 0;
+    for (std::size_t m = 0; m <= h; ++m) kept += histogram_[m];
+    sources_.clear();
+    for (std::size_t i = kept; i < byDistance_.size(); ++i) {
+      seen_.Unmark(byDistance_[i].rank);
+      if (Solved(byDistance_[i])) sources_.push_back(byDistance_[i]);
+    }
+    byDistance_.resize(kept);
+    if (h > 0) {
+      std::vector<std::size_t>& near = nearLayers_;  // where each layer of nearby_ starts
+      near.assign(1, 0);
+      near.push_back(FirstLayers(nearby_));
+      bool met = false;
+      for (std::size_t m = 1; m < h && !met; ++m) {
+        const std::size_t end = nearby_.size();
+        near.push_back(end);
+        for (std::size_t head = near[m]; head < end && !met; ++head) {
+          Expand<true>(movers_, seen_, nearby_[head], [&](const Node& node) {
+            met = met || Solved(node);
+            nearby_.push_back(node);
+          });
+        }
+      }
+      near.push_back(nearby_.size());
+      if (!met) {
+        set_.clear();
+        std::size_t from = 0;
+        std::size_t layerH = 0;  // where merged layer h starts
+        for (std::size_t m = 0; m <= h; ++m) {
+          if (m == h) layerH = set_.size();
+          const auto oldLayer = byDistance_.begin() + static_cast<std::ptrdiff_t>(from);
+          set_.insert(set_.end(), oldLayer, oldLayer + histogram_[m]);
+          from += histogram_[m];
+          set_.insert(set_.end(), nearby_.begin() + static_cast<std::ptrdiff_t>(near[m]),
+                      nearby_.begin() + static_cast<std::ptrdiff_t>(near[m + 1]));
+          histogram_[m] += static_cast<std::uint32_t>(near[m + 1] - near[m]);
+        }
+        std::swap(set_, byDistance_);
+        histogram_.resize(h);  // the search counts layer h as it lays the next
+        return layerH;
+      }
+      // The new solved positions are in nearby_'s layer 0.
+      byDistance_.insert(byDistance_.end(), nearby_.begin(), nearby_.end());
+      sources_.clear();
+    }
+    for (const Node& node : byDistance_) {
+      seen_.Unmark(node.rank);
+      if (Solved(node)) sources_.push_back(node);
+    }
+    histogram_.assign(1, static_cast<std::uint32_t>(FirstLayers(byDistance_)));
+    return histogram_[0];
   }
 
   // The distances of set_ from its solved positions, by a search from all of them at once (moves
@@ -765,6 +882,11 @@ class SignatureWalk {
           (sub_.kinds[l] == kEmpty ? 1 : placements_.kinds[static_cast<std::size_t>(sub_.kinds[l])].at.size());
     }
     SetMovers(sub_.kinds, sub_.strides, sub_.movers);
+    for (int x = 0; x < kBoardSize; ++x) {
+      const int kind = sub_.kinds[static_cast<std::size_t>(kWalkRows + x)];
+      sub_.leavesMainRow[static_cast<std::size_t>(x)] =
+          kind == kEmpty ? nullptr : &placements_.leavesMainRow[static_cast<std::size_t>(kind)];
+    }
   }
 
   // The position at `rank` of the signature less the block, in sub_ (set by Without).
@@ -779,7 +901,7 @@ class SignatureWalk {
     node.rank = low + placements_.without[kind][static_cast<std::size_t>(block.k)].placement[digit] * sub_.strides[l] +
                 high * sub_.strides[l + 1];
     const BoardBlock taken = Placements::Block(l, solver::kLineKinds[kind], placements.at[digit], block.k);
-    (taken.alongX ? node.rows : node.columns) &= ~(taken.alongX ? taken.Cells() : ColumnCells(taken));
+    node.Toggle(taken);
     return node;
   }
 
@@ -801,10 +923,25 @@ class SignatureWalk {
       for (unsigned cells = 0; cells < 64; ++cells) count[cells] = static_cast<std::uint8_t>(std::popcount(cells));
       return count;
     }();
-    return kCount[solver::GatherLine(node.columns, kMainRow) >> (place + kMainLength)];
+    return kCount[(node.columnsAcross >> (kMainRow * kBoardSize) & 63) >> (place + kMainLength)];
   }
   // Nothing stands between the main block and the exit: one move solves the position.
   static bool WayOut(const Node& node) { return Blockers(node) == 0; }
+  // Some blocker of a position of the signature less a block (sub_) cannot leave the main row in
+  // one move. It stays so until a block that is no blocker moves (the blockers are in other
+  // columns, and its own moves keep its run of free cells), so a way out is one move further.
+  bool BlockerStuck(const Node& node) const {
+    const int place = MainPlace(node);
+    auto blockers = static_cast<unsigned>(node.columnsAcross >> (kMainRow * kBoardSize) & 63) >>
+                    (place + kMainLength) << (place + kMainLength);
+    for (; blockers != 0; blockers &= blockers - 1) {
+      const int x = std::countr_zero(blockers);
+      const std::uint64_t own = node.columns >> (x * kBoardSize) & 63;
+      const std::uint64_t cross = node.rowsAcross >> (x * kBoardSize) & 63;
+      if (((*sub_.leavesMainRow[static_cast<std::size_t>(x)])[own] >> cross & 1) == 0) return true;
+    }
+    return false;
+  }
 
   // The block is decoration at the farthest start `rank`: without it the start is still `moves`
   // from an exit, so no position within moves - 2 of it has a way out.
@@ -831,7 +968,8 @@ class SignatureWalk {
     bool found = std::any_of(subSet_.begin(), subSet_.end(), [&](const Node& node) { return WayOut(node); });
     const auto meet = [&](std::uint64_t rank) { return met_.Insert(rank); };
     // A position is first met at its least depth, so one whose blockers cannot all move aside
-    // within the depth left leads to no way out in reach: it is not queued.
+    // within the depth left (one more when one of them is stuck) leads to no way out in reach: it
+    // is not queued.
     const int reach = moves - 2;
     std::size_t layer = 0;
     for (int depth = 0; depth < reach && !found; ++depth) {
@@ -846,7 +984,7 @@ class SignatureWalk {
             found = true;
             break;
           }
-          if (blockers <= left) subSet_[kept++] = subSet_[n];
+          if (blockers < left || (blockers == left && !BlockerStuck(subSet_[n]))) subSet_[kept++] = subSet_[n];
         }
         subSet_.resize(kept);
       }
@@ -857,10 +995,8 @@ class SignatureWalk {
   }
 
   Node NodeOf(const Board& board, std::uint64_t rank) const {
-    Node node{rank, 0, 0};
-    for (const BoardBlock& block : board.blocks) {
-      (block.alongX ? node.rows : node.columns) |= block.alongX ? block.Cells() : ColumnCells(block);
-    }
+    Node node{rank, 0, 0, 0, 0};
+    for (const BoardBlock& block : board.blocks) node.Toggle(block);
     return node;
   }
 
@@ -923,6 +1059,7 @@ class SignatureWalk {
     Kinds kinds;
     Strides strides;
     Movers movers;
+    std::array<const std::array<std::uint64_t, 64>*, kBoardSize> leavesMainRow;  // by column
   } sub_{};
   RankSet met_;  // positions of the signature less a block met by the search at hand
   std::vector<Node> subSet_;
@@ -933,7 +1070,9 @@ class SignatureWalk {
   std::vector<std::vector<std::pair<std::uint64_t, bool>>> tested_;  // by blocks_: for IsDecoration
   std::vector<Node> set_;
   std::vector<Node> byDistance_;
-  std::vector<Node> sources_;     // the solved positions FloodSolved starts from
+  std::vector<Node> sources_;  // the solved positions FloodSolved starts from
+  std::vector<Node> nearby_;   // positions near the solved positions a restart adds
+  std::vector<std::size_t> nearLayers_;
   bool distancesKnown_ = false;   // FloodSolved found byDistance_ and histogram_ itself
   std::size_t farthestFrom_ = 0;  // in byDistance_
   struct Farthest {
