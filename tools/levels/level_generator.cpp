@@ -106,13 +106,14 @@ bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, G
   };
   // Most steps try a change tried before, or one that lands in a set already analysed.
   SetAnalyses analyses;
-  auto analyse = [&](const Board& puzzle) -> const solver::Analysis& {
-    if (!options_.reuseAnalyses) analyses.Clear();
+  // Each is a copy: a few blocks, against the search it saves.
+  auto analyse = [&](const Board& puzzle) -> solver::Analysis {
+    if (!options_.reuseAnalyses) return solver.Analyse(puzzle, options_.stateLimit);
     if (const solver::Analysis* known = analyses.Find(puzzle)) return *known;
     return analyses.Store(puzzle, solver.Analyse(puzzle, options_.stateLimit));
   };
   Board board = RandomBoard(rng);
-  const solver::Analysis& analysis = analyse(board);
+  const solver::Analysis analysis = analyse(board);
   int score = fitness(analysis);
   // The climb works on the hardest start of the current board's set: a block added there tends
   // to lengthen the way out.
@@ -123,7 +124,7 @@ bool LevelGenerator::RunTask(std::uint64_t index, solver::BoardSolver& solver, G
   for (int step = 0; step < options_.climbSteps && bestScore < 0; ++step) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
     const Board candidate = Mutate(rng, base);
-    const solver::Analysis& next = analyse(candidate);
+    const solver::Analysis next = analyse(candidate);
     const int candidateScore = fitness(next);
     // Equal scores are taken too, so the climb can cross plateaus.
     if (candidateScore < score) continue;

@@ -77,9 +77,4 @@ const solver::Analysis& SetAnalyses::Store(const Board& board, solver::Analysis 
   return kept;
 }
 
-void SetAnalyses::Clear() {
-  analyses_.clear();
-  byShape_.clear();
-}
-
 }  // namespace exitrow::levels

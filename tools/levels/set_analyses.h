@@ -26,12 +26,11 @@ class SetAnalyses {
   explicit SetAnalyses(int slides = 2) : slides_(slides) {}
 
   // The analysis of the set holding `board` when a stored board lies within the slides given above,
-  // else null (its set may still be stored). Valid until Clear. The limit the analyses were made
+  // else null (its set may still be stored). Valid while this lives. The limit the analyses were made
   // with must not change between Store and Find.
   const solver::Analysis* Find(const Board& board);
   // Stores the analysis of the set holding `board` under it and under the set's hardest start.
   const solver::Analysis& Store(const Board& board, solver::Analysis analysis);
-  void Clear();
 
  private:
   // A board with its blocks in an order every position of its set shares (by axis, line, then
